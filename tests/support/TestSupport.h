@@ -1,0 +1,41 @@
+#pragma once
+// Shared test fixtures.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace velquor::test {
+
+// A fresh temporary folder, removed at destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Points XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a temporary folder and
+// scripts every message box (answer OK), so nothing touches the user's files
+// and no window blocks. Restores the environment afterwards.
+class IsolatedEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempDir temp_;
+
+private:
+    std::string oldConfig_, oldRuntime_;
+    bool hadConfig_ = false, hadRuntime_ = false;
+};
+
+// Reads a whole file as bytes.
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace velquor::test
