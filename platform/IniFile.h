@@ -15,7 +15,13 @@
 // settings store's "Shared"), whose reads re-read the file first.
 //
 // A write that cannot reach the disk keeps the value in memory; Write*
-// returns false and lastError() says why. Threads: one thread per object.
+// returns false and lastError() says why. Such a change stays pending and is
+// written again with the next write that succeeds. Threads: one thread per object.
+//
+// Names and values are trimmed of surrounding blanks (as INI files read them).
+// A value holding a line break, or a key holding '=' or starting with '[' or
+// ';', cannot be stored in the file: such a write stores nothing and returns
+// false. Comment lines (';') of a file are kept when it is rewritten.
 
 #include <filesystem>
 #include <string>
@@ -52,25 +58,42 @@ public:
     // Re-reads the file from disk (values written by another program appear).
     void Reload();
 
+    // Between BeginUpdate and EndUpdate writes change memory only; EndUpdate
+    // writes them all at once (one lock, one rename). Nested pairs count.
+    // EndUpdate returns false when that write failed (lastError says why).
+    void BeginUpdate() { ++batchDepth_; }
+    bool EndUpdate();
+
     const std::string& lastError() const { return lastError_; }
 
 private:
-    struct Entry { std::string key, value; };
-    struct Section { std::string name; std::vector<Entry> entries; };
+    // raw: a line kept as written (comment or other non key=value text; held in key).
+    struct Entry { std::string key, value; bool raw = false; };
+    // header false: the lines before the first section.
+    struct Section { std::string name; std::vector<Entry> entries; bool header = true; };
+    // One change: value set (hasValue), key deleted, or whole section erased.
+    struct Change { std::string section, key, value; bool hasValue = false, eraseSection = false; };
 
     bool isVolatile(const std::string& section) const;
-    Section* findSection(std::vector<Section>& sections, const std::string& name);
-    Entry* findEntry(Section& section, const std::string& key);
+    static Section* findSection(std::vector<Section>& sections, const std::string& name);
+    static Entry* findEntry(Section& section, const std::string& key);
     const std::string* lookup(const std::string& section, const std::string& key);
     bool mutate(const std::string& section, const std::string& key, const std::string* value, bool eraseSection);
 
     static std::vector<Section> parse(const std::string& text);
     static std::string format(const std::vector<Section>& sections);
+    static void apply(std::vector<Section>& sections, const Change& change);
+
+    bool validate(const std::string& section, const std::string* key, const std::string* value);
+    bool flush();                                  // writes the pending changes under the lock
+    void refreshSection(const std::string& name);  // volatile reads
 
     std::filesystem::path path_;
     std::vector<std::string> volatileSections_;
     std::vector<Section> sections_;
+    std::vector<Change> pending_;  // changes not yet on disk (a write failed)
     std::string lastError_;
+    int batchDepth_ = 0;
 };
 
 }  // namespace velquor

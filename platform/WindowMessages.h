@@ -6,7 +6,8 @@
 // the Qt event loop, to the window's onMessage. A message to a handle that no
 // longer exists is dropped. Handles are never reused within a process.
 // Threads: PostMessage may be called from any thread; everything else from
-// the GUI thread.
+// the GUI thread. A window's own queued messages are dropped when it is destroyed;
+// a subclass must not run an event loop in its destructor (onMessage is gone then).
 
 #include <cstdint>
 
@@ -33,7 +34,9 @@ private:
 
 bool PostMessage(WindowHandle window, unsigned message, std::intptr_t wParam, std::intptr_t lParam);
 
-// Delivers queued messages until none is left (tests; a stand-in for the message loop).
+// Delivers queued messages until none is left (tests; a stand-in for the message loop):
+// runs the current thread's posted events and event loop, again while messages posted
+// by the handlers arrive. Messages for windows of other threads are left to those threads.
 void ProcessPostedMessages();
 
 }  // namespace velquor

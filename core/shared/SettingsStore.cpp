@@ -231,33 +231,33 @@ const std::vector<Descriptor>& table() {
 }
 
 // Reads one key with its default into its global and writes it straight back.
-bool loadOne(IniFile& store, const Descriptor& d) {
+void loadOne(IniFile& store, const Descriptor& d) {
     struct Visitor {
         IniFile& store;
         const Descriptor& d;
-        bool operator()(bool* g) {
+        void operator()(bool* g) {
             *g = store.ReadBool(d.section, d.key, d.def == "1");
-            return store.WriteBool(d.section, d.key, *g);
+            store.WriteBool(d.section, d.key, *g);
         }
-        bool operator()(int* g) {
+        void operator()(int* g) {
             *g = store.ReadInteger(d.section, d.key, StrToIntDef(d.def, 0));
-            return store.WriteInteger(d.section, d.key, *g);
+            store.WriteInteger(d.section, d.key, *g);
         }
-        bool operator()(std::string* g) {
+        void operator()(std::string* g) {
             *g = store.ReadString(d.section, d.key, d.def);
-            return store.WriteString(d.section, d.key, *g);
+            store.WriteString(d.section, d.key, *g);
         }
-        bool operator()(Extended* g) {
+        void operator()(Extended* g) {
             *g = store.ReadFloat(d.section, d.key, StrToFloatDef(d.def, 1));
-            return store.WriteFloat(d.section, d.key, *g);
+            store.WriteFloat(d.section, d.key, *g);
         }
-        bool operator()(const CodeMap& m) {
+        void operator()(const CodeMap& m) {
             const int stored = store.ReadInteger(d.section, d.key, StrToIntDef(d.def, 0));
             if (stored >= 0 && stored < static_cast<int>(m.codes.size())) *m.target = m.codes[stored];
-            return store.WriteInteger(d.section, d.key, stored);
+            store.WriteInteger(d.section, d.key, stored);
         }
     };
-    return std::visit(Visitor{store, d}, d.target);
+    std::visit(Visitor{store, d}, d.target);
 }
 
 void readPcmFormat(const char* section, int defaultBytes, std::uint8_t& channels, int& rate, std::uint8_t& bits,
@@ -271,11 +271,12 @@ void readPcmFormat(const char* section, int defaultBytes, std::uint8_t& channels
 
 void writePcmFormat(const char* section, std::uint8_t channels, int rate, std::uint8_t bits, int bytes) {
     IniFile& s = Settings();
-    bool ok = s.WriteInteger(section, "Channels", channels);
-    ok = s.WriteInteger(section, "Sampling Frequency", rate) && ok;
-    ok = s.WriteInteger(section, "Bits", bits) && ok;
-    ok = s.WriteInteger(section, "Bytes in Buffer", bytes) && ok;
-    if (!ok) reportWriteFailureOnce(s);
+    s.BeginUpdate();
+    s.WriteInteger(section, "Channels", channels);
+    s.WriteInteger(section, "Sampling Frequency", rate);
+    s.WriteInteger(section, "Bits", bits);
+    s.WriteInteger(section, "Bytes in Buffer", bytes);
+    if (!s.EndUpdate()) reportWriteFailureOnce(s);
 }
 
 }  // namespace
@@ -308,9 +309,10 @@ void WritePcmOutFormat(std::uint8_t channels, int sampleRate, std::uint8_t bits,
 void LoadSettings() {
     OpenSettingsRegistry();
     IniFile& store = Settings();
-    bool ok = true;
-    for (const Descriptor& d : table()) ok = loadOne(store, d) && ok;
-    if (!ok) reportWriteFailureOnce(store);
+    // One write of the whole table instead of one per key.
+    store.BeginUpdate();
+    for (const Descriptor& d : table()) loadOne(store, d);
+    if (!store.EndUpdate()) reportWriteFailureOnce(store);
 }
 
 std::vector<SettingKey> LoadSettingsKeys() {

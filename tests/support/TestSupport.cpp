@@ -26,6 +26,7 @@ void IsolatedEnvironment::SetUp() {
     if (const char* v = std::getenv("XDG_RUNTIME_DIR")) { hadRuntime_ = true; oldRuntime_ = v; }
     std::filesystem::create_directories(temp_ / "config");
     std::filesystem::create_directories(temp_ / "runtime");
+    std::filesystem::permissions(temp_ / "runtime", std::filesystem::perms::owner_all);
     setenv("XDG_CONFIG_HOME", (temp_ / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (temp_ / "runtime").c_str(), 1);
     testing_hooks::SetMessageAnswers({});
