@@ -1,0 +1,80 @@
+// Throughput of the simulated sound card on its fast clock: stereo 16-bit at
+// 48 kHz through the "Loudspeaker" model, a looped output played and one long
+// recording taken per iteration. realtime_factor is the seconds of audio per
+// second of wall time (the goal is 200 or more).
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
+
+namespace {
+
+using namespace velquor;
+
+WaveFormat Stereo16() {
+    WaveFormat f;
+    f.FormatTag = WAVE_FORMAT_PCM;
+    f.Channels = 2;
+    f.SamplesPerSec = 48000;
+    f.BlockAlign = 4;
+    f.AvgBytesPerSec = 48000 * 4;
+    f.BitsPerSample = 16;
+    return f;
+}
+
+void BM_SimulatedCardFastLoudspeaker(benchmark::State& state) {
+    constexpr int Rate = 48000;
+    constexpr std::size_t Frames = 10 * Rate;  // ten seconds of audio per iteration
+    SimulatedCardConfig config;
+    config.Model = "Loudspeaker";
+    SimulatedCard::Configure(config);
+    SimulatedCard::SetClock(SimulatedClock::Fast);
+
+    const WaveFormat format = Stereo16();
+    HWaveOut out = NoWaveHandle;
+    HWaveIn in = NoWaveHandle;
+    if (waveOutOpen(&out, 0, &format, NoWindow, 0, CALLBACK_WINDOW) != MMSYSERR_NOERROR ||
+        waveInOpen(&in, 0, &format, NoWindow, 0, CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
+        state.SkipWithError("the simulated card did not open");
+        return;
+    }
+    std::vector<char> period(4 * 4095);
+    for (std::size_t i = 0; i < period.size(); ++i) period[i] = static_cast<char>((i * 7919) >> 3);
+    std::vector<char> recording(Frames * 4);
+    WaveHeader play, record;
+    play.Data = period.data();
+    play.BufferLength = static_cast<std::uint32_t>(period.size());
+    play.Flags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
+    play.Loops = 1u << 30;
+    record.Data = recording.data();
+    record.BufferLength = static_cast<std::uint32_t>(recording.size());
+    waveInPrepareHeader(in, &record, sizeof(WaveHeader));
+    waveOutPrepareHeader(out, &play, sizeof(WaveHeader));
+    waveOutWrite(out, &play, sizeof(WaveHeader));
+
+    for (auto _ : state) {
+        waveInAddBuffer(in, &record, sizeof(WaveHeader));
+        waveInStart(in);
+        while (!(WaveHeaderFlags(record) & WHDR_DONE)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        waveInReset(in);
+    }
+    const double frames = static_cast<double>(Frames) * state.iterations();
+    state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] = benchmark::Counter(frames / Rate, benchmark::Counter::kIsRate);
+
+    waveOutReset(out);
+    waveInUnprepareHeader(in, &record, sizeof(WaveHeader));
+    waveOutUnprepareHeader(out, &play, sizeof(WaveHeader));
+    waveInClose(in);
+    waveOutClose(out);
+}
+BENCHMARK(BM_SimulatedCardFastLoudspeaker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

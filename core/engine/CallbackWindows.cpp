@@ -1,0 +1,39 @@
+#include "core/engine/CallbackWindows.h"
+
+#include "core/engine/Transport.h"
+#include "core/engine/WaveIO.h"
+#include "platform/wave/WaveApi.h"
+
+namespace velquor {
+
+WindowHandle WaveOutCallbackWnd = NoWindow;
+WindowHandle WaveInCallbackWnd = NoWindow;
+
+namespace {
+
+InputBlockHandler& Handler() {
+    static InputBlockHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetInputBlockHandler(InputBlockHandler handler) { Handler() = std::move(handler); }
+
+void TCallBackWinOut::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    if (message != MM_WOM_DONE || static_cast<HWaveOut>(wParam) != WaveOutHandle ||
+        !waveOutCompletionIsLive(wParam, lParam))
+        return;
+    StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+    Playing = false;
+    UpdateTransportIndicators();
+}
+
+void TCallBackWinIn::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    if (message != MM_WIM_DATA || static_cast<HWaveIn>(wParam) != WaveInHandle ||
+        !waveInCompletionIsLive(wParam, lParam))
+        return;
+    if (Handler()) Handler()(reinterpret_cast<WaveHeader*>(lParam));
+}
+
+}  // namespace velquor

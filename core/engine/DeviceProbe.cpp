@@ -1,0 +1,39 @@
+#include "core/engine/DeviceProbe.h"
+
+#include "core/engine/CallbackWindows.h"
+#include "core/engine/Transport.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+
+namespace velquor {
+
+bool TestDeviceFormats(int sampleRate, int outChannels, int outBits, int inChannels, int inBits) {
+    ReleaseOutput();
+    AllocateOutput();
+    ReleaseInput();
+    AllocateInput();
+
+    SetPcmFormat(WaveOutFormat, outChannels, sampleRate, outBits);
+    OpenWaveOut(WaveOutHandle, WaveOutFormat, WaveOutCallbackWnd);
+    const bool outputOpened = WaveIOStatus == "OK";
+    if (outputOpened) StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+
+    SetPcmFormat(WaveInFormat, inChannels, sampleRate, inBits);
+    OpenWaveIn(WaveInHandle, WaveInFormat, WaveInCallbackWnd);
+    const bool inputOpened = WaveIOStatus == "OK";
+    if (inputOpened) StopCloseWaveIn(WaveInHandle);
+    return outputOpened && inputOpened;
+}
+
+bool CheckFullDuplexRate(int sampleRate) {
+    if (!DoFDTest) return true;
+    return TestDeviceFormats(sampleRate, PcmOutChannels, PcmOutBits, PcmInChannels, PcmInBits);
+}
+
+RateCheck ProbeDeviceRate(int sampleRate) {
+    if (sampleRate < MinSampleRate || sampleRate > MaxSampleRate) return RateCheck::OutOfRange;
+    if (!DoFDTest) return RateCheck::CheckDisabled;
+    return CheckFullDuplexRate(sampleRate) ? RateCheck::Passed : RateCheck::Failed;
+}
+
+}  // namespace velquor

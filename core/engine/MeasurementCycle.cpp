@@ -1,0 +1,196 @@
+#include "core/engine/MeasurementCycle.h"
+
+#include <algorithm>
+
+#include <QTimer>
+
+#include "core/engine/EngineValues.h"
+#include "core/engine/InputBlockProcessing.h"
+#include "core/engine/MeasurementDisplay.h"
+#include "core/engine/MeasurementState.h"
+#include "core/engine/SamplingInfo.h"
+#include "core/engine/Transport.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/signal/PrelithBinding.h"
+#include "platform/MessageBox.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr int AsyncRestartIntervalMs = 50;
+constexpr const char* SyncFailedText =
+    "Synchronous Play/Rec Failed\rPossible causes:\r  - the audio device is in use by another application\r  - "
+    "unsupported Sampling Rate\r\rCheck Settings/Hardware options and try selecting another audio device\rTry "
+    "selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
+
+MeasurementDisplay* display() { return CurrentMeasurementDisplay(); }
+
+QTimer& asyncRestartTimer() {
+    static QTimer* timer = [] {
+        auto* t = new QTimer;
+        t->setInterval(AsyncRestartIntervalMs);
+        QObject::connect(t, &QTimer::timeout, [] { AsyncRestartTick(); });
+        return t;
+    }();
+    return *timer;
+}
+
+void unlockWindow() {
+    if (display()) {
+        display()->EnableMeasureControls(true);
+        display()->LiberaMouseMain();
+    }
+    UnlockTaskSwitch();
+}
+
+void withPluginsMinimised(const char* text) {
+    const EngineHooks& hooks = CurrentEngineHooks();
+    if (hooks.MinimizePluginForms) hooks.MinimizePluginForms();
+    MessageDlg(text, MsgType::Error);
+    if (hooks.RestorePluginForms) hooks.RestorePluginForms();
+}
+
+void writeLog(std::initializer_list<const char*> lines) {
+    InfoDisplay* info = CurrentInfoDisplay();
+    if (!info) return;
+    for (const char* line : lines) info->AppendLogLine(line, EngineColour::Red);
+}
+
+void logStatusLines(const char* last) {
+    InfoDisplay* info = CurrentInfoDisplay();
+    if (!info) return;
+    info->SetLabel(21, InfoDashLine);
+    info->SetLabel(22, "");
+    info->SetLabel(23, last);
+    info->EnableLog(info->Visible() && !BlindedMode);
+}
+
+void resetAveraging() {
+    std::fill_n(ImpulseResponseWork.begin(), std::clamp(MLSLength, 0, ImpulseResponseElements), 0);
+    AveragesDone = 0;
+}
+
+void findPeaks() {
+    const int n = std::clamp(MLSLength, 0, ImpulseResponseElements - 1);
+    int index = 0;
+    FindPeak(ImpulseResponse1.data(), n, index, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), n, index, IrPeak2);
+}
+
+CycleCommandResult startSynchronous() {
+    if (!CheckFullDuplexRate(PcmInSamplingFrequency)) {
+        withPluginsMinimised(SyncFailedText);
+        return CycleCommandResult::Failed;
+    }
+    LockTaskSwitch();
+    if (display()) {
+        display()->EnableMeasureControls(false);
+        display()->ConfinaMouseMain();
+        display()->ShowStatus("ADJUSTING  ", EngineColour::Yellow);
+    }
+    resetAveraging();
+    ExpectedPeakPosition = 0;
+    PeakPositionError = false;
+    AverageStartTick = TickCountMs();
+    AverageTimeEstimate = 0;
+
+    ReleaseInput();
+    AllocateInput();
+    if (!OpenInput()) {
+        unlockWindow();
+        return CycleCommandResult::Failed;
+    }
+    ReleaseOutput();
+    AllocateOutput();
+    if (!OpenOutput()) {
+        // No device stays open after a failed start.
+        CloseDevicesAfterFailedStart();
+        unlockWindow();
+        withPluginsMinimised("Unsupported Playing Sampling Rate.\rPlease select another Frequency.");
+        return CycleCommandResult::Failed;
+    }
+    StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
+    if (WaveIOStatus != "OK") {
+        const std::string status = WaveIOStatus;
+        CloseDevicesAfterFailedStart();
+        MessageDlg(status, MsgType::Error);
+        unlockWindow();
+        return CycleCommandResult::Failed;
+    }
+    Playing = Recording = CycleRunning = true;
+    UpdateTransportIndicators();
+    return CycleCommandResult::Started;
+}
+
+}  // namespace
+
+CycleCommandResult SampAndMLSCycle() {
+    if (Recording && Playing) {
+        writeLog({"", "Manual Stop of Measurement Cycle"});
+        logStatusLines("Manual Stop of Measurement Cycle");
+        findPeaks();
+    } else {
+        if (InfoDisplay* info = CurrentInfoDisplay()) {
+            info->ClearLog();
+            writeLog({"Start Measurement Cycle", AverageRepeat ? "Mode: Average" : "Mode: Repeat"});
+            info->SetLabel(21, InfoDashLine);
+            info->SetLabel(22, "");
+            info->SetLabel(23, "Waiting for Start...");
+            writeLog({""});
+            info->EnableLog(info->Visible() && !BlindedMode);
+        }
+    }
+    SetAsyncRestartEnabled(false);
+    if (Recording || Playing) {
+        StopRecording();
+        StopPlaying();
+        unlockWindow();
+        return CycleCommandResult::Stopped;
+    }
+    return startSynchronous();
+}
+
+void SamplingOnOff() {
+    if (Recording) {
+        StopRecording();
+        writeLog({"", "Manual Stop of Measurement Cycle"});
+        logStatusLines("Manual Stop of Measurement Cycle");
+        return;
+    }
+    resetAveraging();
+    StartRecording();
+    if (InfoDisplay* info = CurrentInfoDisplay()) {
+        info->ClearLog();
+        writeLog({"Start Measurement Cycle", AverageRepeat ? "Mode: Average" : "Mode: Repeat", ""});
+        info->EnableLog(info->Visible() && !BlindedMode);
+    }
+}
+
+void PlayOnOff() {
+    if (Playing) StopPlaying();
+    else StartPlaying();
+}
+
+void SetAsyncRestartEnabled(bool enabled) {
+    if (enabled) asyncRestartTimer().start();
+    else asyncRestartTimer().stop();
+}
+
+bool AsyncRestartEnabled() { return asyncRestartTimer().isActive(); }
+
+bool AsyncRestartTick() {
+    if (CurrentInputBuffer >= 1 && WaveInBufferPending(CurrentInputBuffer)) return false;
+    SetAsyncRestartEnabled(false);
+    if (!AsyncRecordOnly) OpenOutput();
+    OpenInput();
+    if (!AsyncRecordOnly) StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
+    Recording = true;
+    if (AsyncRecordOnly) StartWaveIn(WaveInHandle);
+    else Playing = true;
+    UpdateTransportIndicators();
+    return true;
+}
+
+}  // namespace velquor

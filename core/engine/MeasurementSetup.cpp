@@ -1,0 +1,78 @@
+#include "core/engine/MeasurementSetup.h"
+
+#include <algorithm>
+
+#include "core/dsp/CompensationTables.h"
+#include "core/engine/InputBufferPlan.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
+#include "core/signal/PrelithBinding.h"
+#include "core/signal/StimulusBuilder.h"
+#include "platform/NumberFormat.h"
+
+namespace velquor {
+
+void DeriveAddedSamples() {
+    const bool mls = MLSType < FirstNonMlsSignalType;
+    const bool longCustom =
+        MLSType == CustomSignalType && (EnabCustomSignWAV || EnabCustomSignFr5 || EnabCustomSignFr6);
+    AddedInputSamples = mls || longCustom ? 0 : 2;
+    AddedSignalSamples = mls || longCustom ? 0 : 1;
+}
+
+void PrepareMLS() {
+    InSamplesScale1 = InSamplesScale2 = 1.0L;
+    const int type = ClampedSignalType(MLSType);
+    const bool bound = PrelithLoaded();
+    MLSOrderIndex = 1;
+    if (bound) Prelith().ag(type, &MLSOrderIndex, MLSOrderTable.data(), MLSParamTable.data());
+    const int index = std::clamp<int>(MLSOrderIndex, 1, MLSTableEntries) - 1;
+    MLSOrder = bound ? MLSOrderTable[index] : SignalOrderOfType(type);
+    MLSStart = 0;
+    MLSLimit = MLSArrayCapacity;
+    if (type >= FirstNonMlsSignalType) {
+        const int bytesPerSample = std::max(1, PcmInBits / 8);
+        const int frames = ClampedBytesInBuffer(PcmInBytesInBuffer, PcmInChannels, PcmInBits) / bytesPerSample;
+        MLSOrder = static_cast<int>(Round(Log2(frames)));
+        MLSLength = static_cast<int>(Round(static_cast<Extended>(frames) / std::max(1, PcmInChannels) / 1024)) * 1024;
+        return;
+    }
+    MLSOrder = std::clamp(MLSOrder, MinMLSOrder, MaxMLSOrder);
+    MLSLength = 1 << MLSOrder;
+    if (!bound) return;
+    Prelith().aa(&MLSOrderIndex, MLSOrderTable.data(), &MLSStart, MLSParamTable.data(), MLSSequence.data(),
+                 MlsWorkArea.data(), &MLSLimit);
+    Prelith().ab(MLSSequence.data(), MLSLength);
+}
+
+void BuildCompensationTables() {
+    ClearCompensationTable(WeightingCurve);
+    ClearCompensationTable(MicCompCurve);
+    const int order = ClampedOrdineFFT(OrdineFFT);
+    if (FreqWeighting) BuildWeightingTable(WeightType, order, ClampedSampleRate(PcmOutSamplingFrequency));
+    const int degree = Settings().ReadInteger("CalibComp", "MicCompsDegree", 4);
+    const int gain = Settings().ReadInteger("CalibComp", "MicCompsGain", 0);
+    if (MicCompensation)
+        BuildMicCompensation(order, ClampedSampleRate(PcmInSamplingFrequency), std::span<const int>(MicCompsFreq, 16),
+                             std::span<const int>(MicCompsGain, 16), degree, gain);
+}
+
+void ApplyMeasurementSettings() {
+    DeriveAddedSamples();
+    if (PcmInSamplingFrequency > MaxSampleRate) {
+        PcmInSamplingFrequency = PcmOutSamplingFrequency = MaxSampleRate;
+        Settings().WriteInteger("PCM_IN", "Sampling Frequency", MaxSampleRate);
+        Settings().WriteInteger("PCM_OUT", "Sampling Frequency", MaxSampleRate);
+    }
+    FFTLength = 1 << ClampedOrdineFFT(OrdineFFT);
+    SetWeighWindowName(WeighWind, WeighWindType);
+    PrepareMLS();
+    BuildCompensationTables();
+    BuildOutputSignal();
+    PlanInputBuffers(PcmInBytesInBuffer, PcmInChannels, PcmInBits, StepBlocks);
+    Settings().WriteInteger("General", "StepBlocks", StepBlocks);
+    ClearBuffer(RecBuffer, 2 * std::clamp(PcmInBytesInBuffer, 0, RecBufferBytes / 2));
+}
+
+}  // namespace velquor

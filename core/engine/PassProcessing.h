@@ -1,0 +1,24 @@
+#pragma once
+// What happens once per pass, when the buffer after the data window returns:
+// the scope trace and levels, the impulse responses (MLS signals, when
+// shown or needed), their averaging, the spectra, the "Auto" plug-ins and the
+// Sampling Info window; and what happens when the cycle's last pass is done.
+// GUI thread only.
+
+#include <cstdint>
+
+namespace velquor {
+
+// Scope trace, levels and offset sums of the data window in RecBuffer.
+void MeasureScope();
+// Deconvolves each channel and averages or replaces the stored responses.
+void ComputeImpulseResponses();
+// True when the deconvolution runs this pass: an MLS signal whose response is
+// shown (impulse-response or Sampling Info window) or a latency calibration.
+bool ImpulseResponseNeeded();
+// The whole pass, steps in order.
+void ProcessPass(std::int64_t inputBytePosition);
+// Closes the input and tells everyone that the cycle ended.
+void EndMeasurementCycle();
+
+}  // namespace velquor

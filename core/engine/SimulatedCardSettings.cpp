@@ -1,0 +1,49 @@
+#include "core/engine/SimulatedCardSettings.h"
+
+#include "core/shared/SettingsStore.h"
+#include "platform/wave/SimulatedCard.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr const char* Section = "SimulatedCard";
+
+std::string ReadText(const char* key, const std::string& def) {
+    IniFile& ini = Settings();
+    if (!ini.ValueExists(Section, key)) ini.WriteString(Section, key, def);
+    return ini.ReadString(Section, key, def);
+}
+
+double ReadNumber(const char* key, double def) {
+    IniFile& ini = Settings();
+    if (!ini.ValueExists(Section, key)) ini.WriteFloat(Section, key, def);
+    return static_cast<double>(ini.ReadFloat(Section, key, def));
+}
+
+int ReadWhole(const char* key, int def) {
+    IniFile& ini = Settings();
+    if (!ini.ValueExists(Section, key)) ini.WriteInteger(Section, key, def);
+    return ini.ReadInteger(Section, key, def);
+}
+
+}  // namespace
+
+SimulatedCardConfig ReadSimulatedCardSettings() {
+    const SimulatedCardConfig d;
+    SimulatedCardConfig c;
+    c.Model = ReadText("Model", d.Model);
+    c.Gain = ReadNumber("Gain", d.Gain);
+    c.Latency = ReadWhole("Latency", d.Latency);
+    c.NoiseLevel = ReadNumber("NoiseLevel", d.NoiseLevel);
+    c.RightGain = ReadNumber("RightGain", d.RightGain);
+    c.HighPassHz = ReadNumber("HighPass", d.HighPassHz);
+    c.LowPassHz = ReadNumber("LowPass", d.LowPassHz);
+    c.Reflection = ReadNumber("Reflection", d.Reflection);
+    c.ReflectionDelay = ReadWhole("ReflectionDelay", d.ReflectionDelay);
+    return c;
+}
+
+void ApplySimulatedCardSettings() { SimulatedCard::Configure(ReadSimulatedCardSettings()); }
+
+}  // namespace velquor

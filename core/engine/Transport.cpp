@@ -1,0 +1,252 @@
+#include "core/engine/Transport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine/CallbackWindows.h"
+#include "core/engine/EngineValues.h"
+#include "core/engine/InputBufferPlan.h"
+#include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
+#include "core/signal/SignalBuffer.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberFormat.h"
+
+namespace velquor {
+
+bool OutputAllocated = false, InputAllocated = false;
+bool Playing = false, Recording = false;
+int OutputFrameBytes = 0, InputFrameBytes = 0;
+std::int64_t RecordStartTick = 0;
+std::int64_t PassElapsedMs = 0, PrevPassElapsedMs = 0;
+std::int64_t ExpectedPassMs = 0;
+int CpuOverrunCount = 0;
+
+namespace {
+
+TransportDisplay* display = nullptr;
+TransportHooks hooks;
+
+const char* const FailureCauses =
+    "\rPossible causes:\r  - the audio device is in use by another application\r  - unsupported Sampling Rate\r\r"
+    "Check Settings/Hardware options and try selecting another audio device\r"
+    "Try selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+// Plug-in windows are minimised around every box that can cover them.
+void ShowFailure(const std::string& text) {
+    Call(hooks.minimizePluginForms);
+    MessageDlg(text, MsgType::Error);
+    Call(hooks.restorePluginForms);
+}
+
+int PlannedInputBytes() {
+    int sum = 0;
+    for (int i = 1; i <= InputBufferCount && i <= MaxInputBuffers; ++i) sum += InputBufferSize[i];
+    return sum;
+}
+
+// Output loops: the cycle's passes, AddedPlayCycles more, and two periods.
+int OutputLoops() {
+    if (LevelCalibrationPending) return CalibPlayLoops * (PcmOutBits / 8);
+    const int inputFrame = BytesPerFrame(PcmInChannels, PcmInBits);
+    const long long frames = inputFrame > 0 ? PlannedInputBytes() / inputFrame : 0;
+    const long long period = (1LL << SignalOrderOfType(MLSType)) - 1 + AddedSignalSamples;
+    if (period <= 0) return 2;
+    return static_cast<int>(Round(static_cast<Extended>(frames) / period * (BlocksToBeAveraged + AddedPlayCycles)) + 2);
+}
+
+void ClearMeasurementArrays() {
+    ScopeData.fill(0);
+    InSamples1.fill(0);
+    InSamples2.fill(0);
+    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, Extended{0});
+    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, Extended{0});
+    IrPeakIndex1 = IrPeakIndex2 = 0;
+    ScopePeakIndexLeft = ScopePeakIndexRight = 0;
+    IrNormPeak1 = IrNormPeak2 = IrPeak1 = IrPeak2 = 0;
+    ScopePeakLeft = ScopePeakRight = 0;
+}
+
+}  // namespace
+
+std::int64_t TickCountMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetTransportDisplay(TransportDisplay* d) { display = d; }
+void SetTransportHooks(TransportHooks h) { hooks = std::move(h); }
+
+void UpdateTransportIndicators() {
+    if (display) display->ShowTransport(Playing, Recording);
+}
+
+// ---- output ---------------------------------------------------------------------
+
+void ReleaseOutput() {
+    if (!OutputAllocated) return;
+    FreeWaveOutBuffer();
+    FreeWaveOutHeader();
+    OutputAllocated = false;
+}
+
+void AllocateOutput() {
+    if (OutputAllocated) return;
+    AllocWaveOutHeader();
+    AllocWaveOutBuffer(4 * std::max(SignalBytes, 0));
+    OutputAllocated = true;
+}
+
+bool OpenOutput() {
+    SetPcmFormat(WaveOutFormat, PcmOutChannels, PcmOutSamplingFrequency, PcmOutBits);
+    OutputFrameBytes = BytesPerFrame(PcmOutChannels, PcmOutBits);
+    OpenWaveOut(WaveOutHandle, WaveOutFormat, WaveOutCallbackWnd);
+    if (WaveIOStatus != "OK") {
+        StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+        ShowFailure(std::string("Playing Failed") + FailureCauses);
+        return false;
+    }
+    const int length = std::clamp(SignalBytes, 0, PlayBufferBytes);
+    PrepareWaveOut(WaveOutHandle, WaveOutHeader, PlayBuffer, length, OutputLoops());
+    if (WaveIOStatus != "OK") MessageDlg(WaveIOStatus, MsgType::Error);
+    // One period and the word after it, as far as both buffers reach.
+    const int words = SignalBytes / 2 + 1;
+    const int bytes = std::min({2 * words, PlayBufferBytes, SignalBufferBytes});
+    if (bytes > 0) std::memcpy(PlayBuffer, SignalBuffer.data(), static_cast<std::size_t>(bytes));
+    return true;
+}
+
+void StartPlaying() {
+    ReleaseOutput();
+    AllocateOutput();
+    if (!OpenOutput()) return;
+    PlayWaveOut(WaveOutHandle, WaveOutHeader);
+    if (WaveIOStatus != "OK") {
+        const std::string status = WaveIOStatus;
+        MessageDlg(status, MsgType::Error);
+        StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+        WaveIOStatus = status;
+        Playing = false;
+        UpdateTransportIndicators();
+        return;
+    }
+    Playing = true;
+    UpdateTransportIndicators();
+}
+
+void StopPlaying() {
+    StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+    Playing = false;
+    UpdateTransportIndicators();
+}
+
+// ---- input ----------------------------------------------------------------------
+
+void ReleaseInput() {
+    if (!InputAllocated) return;
+    FreeWaveInHeaders();
+    FreeWaveInBuffers();
+    InputAllocated = false;
+}
+
+void AllocateInput() {
+    if (InputAllocated) return;
+    AllocWaveInHeaders();
+    AllocWaveInBuffers();
+    InputAllocated = true;
+}
+
+bool OpenInput() {
+    ClearBuffer(RecBuffer, 2097152);
+    SetPcmFormat(WaveInFormat, PcmInChannels, PcmInSamplingFrequency, PcmInBits);
+    InputFrameBytes = BytesPerFrame(PcmInChannels, PcmInBits);
+    OpenWaveIn(WaveInHandle, WaveInFormat, WaveInCallbackWnd);
+    if (WaveIOStatus != "OK") {
+        StopCloseWaveIn(WaveInHandle);
+        ShowFailure(std::string("Recording Failed") + FailureCauses);
+        return false;
+    }
+    PrepareAllWaveIn(WaveInHandle);
+    if (WaveIOStatus != "OK") {
+        // A ring that could not be queued would record nothing: say so and close.
+        const std::string status = WaveIOStatus;
+        StopCloseWaveIn(WaveInHandle);
+        WaveIOStatus = status;
+        MessageDlg(status, MsgType::Error);
+        return false;
+    }
+    BlocksPerCycle = BlocksToBeAveraged;
+    ClearMeasurementArrays();
+    RecordStartTick = TickCountMs();
+    PassElapsedMs = PrevPassElapsedMs = 0;
+    const Extended bytesPerSecond = static_cast<Extended>(PcmInSamplingFrequency) * std::max(InputFrameBytes, 1);
+    ExpectedPassMs = Round(PlannedInputBytes() / bytesPerSecond * 1000);
+    CpuOverrunCount = 0;
+    return true;
+}
+
+std::string RecordingLengthText() {
+    const int frameBytes = std::max(BytesPerFrame(PcmInChannels, PcmInBits), 1);
+    const std::int64_t k = Round(static_cast<Extended>(PcmInBytesInBuffer) / (frameBytes * 1024.0L));
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "%4.1f",
+                  BufferSeconds(PcmInSamplingFrequency, 2 * (PcmInBytesInBuffer / frameBytes)));
+    return "Total " + IntToStr(k) + "K - " + seconds + " s.";
+}
+
+void StartRecording() {
+    ReleaseInput();
+    AllocateInput();
+    if (!OpenInput()) {
+        CycleRunning = false;
+        return;
+    }
+    Call(hooks.refreshTimeWindows);
+    StartWaveIn(WaveInHandle);
+    if (WaveIOStatus != "OK") {
+        const std::string status = WaveIOStatus;
+        StopCloseWaveIn(WaveInHandle);
+        WaveIOStatus = status;
+        Recording = false;
+        CycleRunning = false;
+        MessageDlg(status, MsgType::Error);
+        UpdateTransportIndicators();
+        return;
+    }
+    Recording = true;
+    CycleRunning = true;
+    if (display) {
+        display->ShowStatus("RECORDING", TransportColour::Red);
+        display->ShowFormat("Fs (Hz)   " + IntToStr(PcmInSamplingFrequency) + " Hz", "Bit/Sample  " + IntToStr(PcmInBits),
+                            "Channels  " + IntToStr(PcmInChannels));
+        display->ShowLength(RecordingLengthText());
+    }
+    UpdateTransportIndicators();
+}
+
+void StopRecording() {
+    StopCloseWaveIn(WaveInHandle);
+    ClearRecBufferTail(RecBuffer, RecBufferBytes);
+    Call(hooks.refreshTimeWindows);
+    Recording = false;
+    if (display) display->ShowStatus("STOPPED     ", TransportColour::Yellow);
+    UpdateTransportIndicators();
+    if (hooks.setCpuGauge) hooks.setCpuGauge(0);
+}
+
+void CloseDevicesAfterFailedStart() {
+    StopCloseWaveIn(WaveInHandle);
+    StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+    Playing = Recording = CycleRunning = false;
+    UpdateTransportIndicators();
+}
+
+}  // namespace velquor

@@ -1,0 +1,68 @@
+#include "core/files/FreeFieldReference.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "core/files/DataFileReaders.h"
+#include "core/files/ExtraInfoTrailer.h"
+#include "core/shared/SharedTypes.h"
+
+namespace velquor {
+
+namespace {
+
+void ClearRecord() { FreeFieldIr = FreeFieldIrRec{}; }
+
+std::string UpperExtension(const std::string& fileName) {
+    std::string ext = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+void LoadFreeFieldReference(const std::string& FileName) {
+    if (FileName.empty() || FileName == "<none>") return;
+    std::error_code ec;
+    if (!std::filesystem::exists(FileName, ec)) {
+        ClearRecord();
+        FreeFieldIrData.fill(0.0L);
+        return;
+    }
+    const std::string type = UpperExtension(FileName);
+    std::span<Extended> target(FreeFieldIrData);
+    int count = 0, sampleRate = 0, fileBytes = 0, selStart = 0, selEnd = 0;
+    std::uint8_t blockAlign = 0, bits = 0;
+    std::string channelText;
+    bool loaded = false;
+    if (type == "TIM") {
+        // Every kind goes into the reference: a scope-kind file must not replace the recording.
+        loaded = LoadTimFile(target, target, FileName, fileBytes, channelText, blockAlign, bits, sampleRate, count);
+        selEnd = count;
+    } else if (type == "IRE") {
+        int selBStart = -1, selBEnd = -1;
+        const bool selection = ReadReferenceTrailer(FileName, selStart, selEnd, selBStart, selBEnd);
+        loaded = LoadImpulseFile(target, {}, FileName, count, sampleRate, blockAlign, bits, channelText);
+        // Count is per channel pair for stereo; the reference keeps channel 1 whole.
+        if (channelText == "STEREO") count *= 2;
+        if (!selection) {
+            selStart = 0;
+            selEnd = count;
+        }
+    }
+    if (!loaded) {
+        ClearRecord();
+        return;
+    }
+    std::fill(FreeFieldIrData.begin() + count, FreeFieldIrData.end(), 0.0L);
+    FreeFieldIr.Loaded = true;
+    FreeFieldIr.FileName = FileName;
+    FreeFieldIr.Points = count;
+    FreeFieldIr.SampleRate = sampleRate;
+    FreeFieldIr.SelStart = selStart;
+    FreeFieldIr.SelEnd = selEnd;
+    FindPeak(FreeFieldIrData.data(), count - 2, FreeFieldIr.PeakIndex, FreeFieldIr.PeakValue);
+}
+
+}  // namespace velquor

@@ -1,0 +1,123 @@
+#include "core/signal/StimulusBuilder.h"
+
+#include <algorithm>
+
+#include "core/dsp/Equalisation.h"
+#include "core/dsp/PinkFilter.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
+#include "core/signal/OutputSampleFormat.h"
+#include "core/signal/PrelithBinding.h"
+#include "core/signal/SignalBuffer.h"
+#include "core/signal/StimulusFiles.h"
+#include "core/signal/StimulusWaveforms.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberFormat.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr int WorkBank = 4;
+constexpr int EqualisationBank = 3;
+
+bool isNamed(const std::string& fileName) { return !fileName.empty() && fileName != "<none>"; }
+
+bool outputEqualisationOn() { return OutputEqFileSelect && isNamed(OutputEqFile); }
+
+// The largest period that the work bank (P + 2 elements) and SignalBuffer hold.
+int boundedPeriod(int order, const OutputFormat& format) {
+    const long period = (1L << std::clamp(order, 1, MaxBufferOrder)) - 1 + AddedSignalSamples;
+    const long limit = std::min<long>(DataBankElements - 2, SignalBufferBytes / format.frameBytes());
+    return static_cast<int>(std::clamp<long>(period, 1, limit));
+}
+
+StimulusShape currentShape(int type, int period, const OutputFormat& format) {
+    StimulusShape s;
+    s.type = type;
+    s.period = period;
+    s.peak = PeakAmplitude(format.bits, MLSLevel);
+    s.fullScale = static_cast<std::int64_t>(OutputFullScale(format.bits));
+    s.rate = ClampedSampleRate(format.rate);
+    s.fftLength = FFTLength;
+    s.invertPolarity = InvertMLSpol;
+    CustomSignalShape& c = s.custom;
+    const int frequencies[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
+    const int percents[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
+    const bool sines[4] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3, EnabCustomSignFr4};
+    std::copy(std::begin(frequencies), std::end(frequencies), c.frequency);
+    std::copy(std::begin(percents), std::end(percents), c.percent);
+    std::copy(std::begin(sines), std::end(sines), c.sine);
+    c.square = EnabCustomSignFr5;
+    c.ramp = EnabCustomSignFr6;
+    return s;
+}
+
+// Order and length of the output filters: MLSOrder and MLSLength, kept
+// within the work bank and the transform.
+int filterOrder() { return std::clamp(MLSOrder, 1, MaxBufferOrder); }
+int filterLength() { return std::clamp(MLSLength, 1, 1 << filterOrder()); }
+
+// Pink filter and output equalisation over the work bank. The filters take a
+// time signal in elements 1..N, so the period moves up one element for them
+// and back afterwards.
+void applyOutputFilters(const OutputFormat& format, int period) {
+    const bool pink = OutPinkWeight;
+    const bool equalise = outputEqualisationOn();
+    if (!pink && !equalise) return;
+
+    DataBankArray& bank = DataBank[WorkBank];
+    const int length = filterLength();
+    const int used = std::min(std::max(period + 2, length + 1), DataBankElements - 1);
+    std::copy_backward(bank.begin(), bank.begin() + used, bank.begin() + used + 1);
+    bank[0] = ComplexValue{};
+
+    if (pink) PinkFilterBank(WorkBank, length, filterOrder(), ClampedSampleRate(format.rate));
+    if (equalise)
+        CompensateOutputEq(WorkBank, EqualisationBank, length, filterOrder(), OutputEqFileOp, OutputEqFile,
+                           format.bits);
+
+    for (int i = 0; i < used; ++i) bank[i] = ComplexValue{static_cast<double>(Round(bank[i + 1].Re)), 0.0};
+}
+
+// Sample j = (i + offset) mod P receives element i; each period sample is written once.
+void writePeriod(const OutputFormat& format, int period, long long offset) {
+    std::fill(SignalBuffer.begin(), SignalBuffer.end(), std::uint8_t{0});
+    const long long shift = ((offset % period) + period) % period;
+    const DataBankArray& bank = DataBank[WorkBank];
+    for (int i = 0; i < period; ++i)
+        WriteOutputFrame(SignalBuffer.data(), SignalBuffer.size(), format, (i + shift) % period,
+                         Round(bank[static_cast<std::size_t>(i)].Re));
+}
+
+}  // namespace
+
+void BuildOutputSignal() {
+    std::uint8_t channels = 0, bits = 0;
+    int rate = 0, bytesInBuffer = 0;
+    ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
+    const OutputFormat format{channels, rate, bits};
+    if (!IsSupportedOutputFormat(channels, bits)) {
+        MessageDlg("OUTPUT format not supported: " + IntToStr(channels) + " channels, " + IntToStr(bits) +
+                       " bits.\rPlease check the OUTPUT settings",
+                   MsgType::Error);
+        SignalBytes = 0;
+        return;
+    }
+
+    const int type = ClampedSignalType(MLSType);
+    const int period = boundedPeriod(SignalOrderOfType(type), format);
+    const StimulusShape shape = currentShape(type, period, format);
+    ComputeStimulus(shape, std::span<const std::int32_t>(MLSSequence), DataBank[WorkBank], filterLength() + 1);
+
+    SignalBytes = format.frameBytes() * period;
+    WritePcmOutFormat(channels, rate, bits, SignalBytes);
+
+    applyOutputFilters(format, period);
+    writePeriod(format, period, LatencyTimeCalibManual ? Wrap : 0);
+
+    if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
+    if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes);
+}
+
+}  // namespace velquor

@@ -1,0 +1,39 @@
+#include "core/spectra/ScopeSpectrumAverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dsp/ComplexOp.h"
+
+namespace velquor {
+
+namespace {
+
+DataBankArray average{};
+
+int LastElement(int length) { return std::clamp(length, 0, DataBankElements - 1); }
+
+}  // namespace
+
+void FoldIntoScopeAverage(const DataBankArray& spectrum, int passesBefore, bool powerAverage, int length) {
+    const int last = LastElement(length);
+    if (passesBefore < 1) {
+        std::copy_n(spectrum.begin(), last + 1, average.begin());
+        return;
+    }
+    const double n = passesBefore;
+    for (int k = 1; k <= last; ++k) {
+        ComplexValue mixed{1 / (n + 1), n / (n + 1)};  // the two weights of the running mean
+        ComplexOp(spectrum[k], average[k], mixed, OpMix);
+        if (powerAverage) mixed = {std::hypot(mixed.Re, mixed.Im), 0};
+        average[k] = mixed;
+    }
+}
+
+void CopyScopeAverage(DataBankArray& target, int length) {
+    std::copy_n(average.begin(), LastElement(length) + 1, target.begin());
+}
+
+void ClearScopeAverage() { average.fill(ComplexValue{}); }
+
+}  // namespace velquor

@@ -1,0 +1,23 @@
+// libFuzzer target: LoadSpectrumFile (.spe).
+#include <cstdio>
+
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
+#include "core/files/DataFileReaders.h"
+#include "core/files/ExtraInfoTrailer.h"
+#include "core/files/FreeFieldReference.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace velquor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::InputFile(data, size, "spe");
+    [[maybe_unused]] int count = 0, rate = 0, dataBytes = 0, fileBytes = 0;
+    [[maybe_unused]] std::uint8_t blockAlign = 0, bits = 0;
+    [[maybe_unused]] std::string channels;
+    DataBank[2][0].Re = 0.5;
+    const bool loaded = LoadSpectrumFile(2, path, dataBytes, rate, blockAlign, bits, channels);
+    fuzz::CheckClosed();
+    if (!loaded && DataBank[2][0].Re != 0.5) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,25 @@
+// libFuzzer target: LoadWavAsImpulse (16-bit .wav).
+#include <cstdio>
+
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
+#include "core/files/DataFileReaders.h"
+#include "core/files/ExtraInfoTrailer.h"
+#include "core/files/FreeFieldReference.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace velquor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::InputFile(data, size, "wav");
+    [[maybe_unused]] int count = 0, rate = 0, dataBytes = 0, fileBytes = 0;
+    [[maybe_unused]] std::uint8_t blockAlign = 0, bits = 0;
+    [[maybe_unused]] std::string channels;
+    fuzz::Mark(ImpulseResponse1);
+    fuzz::Mark(ImpulseResponse2);
+    const bool loaded = LoadWavAsImpulse(ImpulseResponse1, ImpulseResponse2, path, dataBytes, rate, blockAlign,
+                                         bits, channels, (size & 1) != 0);
+    fuzz::Check(loaded, ImpulseResponse1);
+    fuzz::Check(loaded, ImpulseResponse2);
+    return 0;
+}

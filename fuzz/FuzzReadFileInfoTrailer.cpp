@@ -1,0 +1,26 @@
+// libFuzzer target: the file-information trailer reader.
+#include <cstdio>
+
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
+#include "core/files/DataFileReaders.h"
+#include "core/files/ExtraInfoTrailer.h"
+#include "core/files/FreeFieldReference.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace velquor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::InputFile(data, size, "spe");
+    [[maybe_unused]] int count = 0, rate = 0, dataBytes = 0, fileBytes = 0;
+    [[maybe_unused]] std::uint8_t blockAlign = 0, bits = 0;
+    [[maybe_unused]] std::string channels;
+    ExtraInfoTrailer info;
+    const bool known = ReadFileInfoTrailer(path, info);
+    fuzz::CheckClosed();
+    if (info.Comment.size() > TrailerCommentShownChars) __builtin_trap();
+    if (known && (info.Kind == ExtraInfoKind::FFTData || info.Kind == ExtraInfoKind::ThirdOctave ||
+                  info.Kind == ExtraInfoKind::Octave) && !IsSpectrumMeasurementKind(info.IdType))
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,22 @@
+// The Hadamard kernels for any x86-64 processor (SSE2, 2 lanes of 64 bits).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "libs/prelith/HadamardKernels.h"
+
+namespace velquor::prelith::generic {
+
+#define HADAMARD_LANES 2
+#include "libs/prelith/HadamardKernels.inl"
+#undef HADAMARD_LANES
+
+}  // namespace velquor::prelith::generic
+
+namespace velquor::prelith {
+
+void HadamardGeneric(std::int32_t* samples, int order, std::int64_t* scratch) { generic::Transform(samples, order, scratch); }
+
+}  // namespace velquor::prelith

@@ -1,0 +1,17 @@
+#pragma once
+// The Hadamard transform of one period in transform order (ad).
+//
+// With H[u] = sum over c of (-1)^popcount(u & c) * x[c], the result is
+// D[u] = H[0] - H[u]: twice the sum of the samples where the sequence bit of
+// row u is 1, which is N times the response at that row's lag (the sequence's
+// offset of one is removed this way). Every D fits the int32 range while
+// N * max|x| does; the sums run in 64 bits and a D beyond it saturates.
+
+#include <cstdint>
+
+namespace velquor::prelith {
+
+// samples[0..2^order - 1] in place; scratch holds 2^order words.
+void HadamardWithOffsetRemoved(std::int32_t* samples, int order, std::int64_t* scratch);
+
+}  // namespace velquor::prelith

@@ -1,0 +1,18 @@
+#pragma once
+// The two permutations between the recording and the Hadamard transform (ac, ae).
+//
+// Recorded sample t goes to transform index v_t (the register state); lag j
+// is read from index w_j (the row sequence), see TapSets.h. Every index is
+// masked to the transform's length, so a damaged table cannot reach outside it.
+
+#include <cstdint>
+
+namespace velquor::prelith {
+
+// samples[2..N] (one period) -> samples[0..N-1] in transform order, samples[N] = 0.
+void ToTransformOrder(std::int32_t* samples, const std::int32_t* workArea, int order, std::int32_t* scratch);
+
+// Transform order -> lag j at samples[1 + j]; samples[0] = samples[N] = 0.
+void ToLagOrder(std::int32_t* samples, const std::int32_t* workArea, int order, std::int32_t* scratch);
+
+}  // namespace velquor::prelith

@@ -1,0 +1,126 @@
+#include "core/engine/InputBufferPlan.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/signal/HardwareAdjustment.h"
+#include "platform/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor {
+namespace {
+
+TEST(InputBufferPlan, EveryFormatLengthAndStepKeepsTheRingInvariants) {
+    for (int bits : {16, 24, 32})
+        for (int channels : {1, 2})
+            for (int order = MinBufferOrder; order <= MaxBufferOrder; ++order)
+                for (int added : {0, 2})
+                    for (int step = 1; step <= 8; ++step) {
+                        const int frameBytes = channels * bits / 8;
+                        const int bytes = (1 << order) * frameBytes;
+                        const auto plan = ComputeInputBufferPlan(bytes, channels, bits, step, added, 0);
+                        const long long period = ((1LL << order) - 1 + added / 2) * frameBytes;
+                        SCOPED_TRACE(::testing::Message() << bits << " bits, " << channels << " ch, order " << order
+                                                          << ", added " << added << ", step " << step);
+                        ASSERT_TRUE(plan.count == 6 || plan.count == 8);
+                        EXPECT_EQ(plan.first, 3);
+                        EXPECT_EQ(plan.passBytes(), (step + 2) * period);
+                        EXPECT_GE(plan.dataBytes(), period) << "the data window covers a whole period";
+                        EXPECT_LE(plan.dataBytes(), RecBufferBytes);
+                        for (int i = 1; i <= plan.count; ++i) {
+                            EXPECT_GT(plan.size[i], 0) << "buffer " << i;
+                            EXPECT_LT(plan.size[i], MaxInputBufferBytes) << "buffer " << i;
+                        }
+                    }
+}
+
+TEST(InputBufferPlan, TunedRowsKeepTheirSizes) {
+    // 8 KB mono 16-bit MLS with one step: the last buffer is 4096 bytes.
+    auto plan = ComputeInputBufferPlan(8192, 1, 16, 1, 0, 0);
+    EXPECT_EQ(plan.count, 6);
+    EXPECT_EQ(plan.last, 4);
+    EXPECT_EQ((std::array<int, 7>{0, 4096, 4096, 4096, 4096, 4090, 4096}),
+              (std::array<int, 7>{0, plan.size[1], plan.size[2], plan.size[3], plan.size[4], plan.size[5], plan.size[6]}));
+    // 128 KB stereo 16-bit, sine family.
+    plan = ComputeInputBufferPlan(131072, 2, 16, 2, 2, 0);
+    EXPECT_EQ(plan.size[1], 65526);
+    EXPECT_EQ(plan.size[2], 65542);
+    EXPECT_EQ(plan.size[8], 131072 * 2 - 32780);
+}
+
+TEST(InputBufferPlan, MonoOneHundredTwentyEightKMlsDataCoversTheWholePeriod) {
+    const auto plan = ComputeInputBufferPlan(131072, 1, 16, 2, 0, 0);
+    EXPECT_EQ(plan.dataBytes(), 131070);
+    EXPECT_EQ(plan.size[1] + plan.size[2], 65530 + 65538) << "the data window starts where it always did";
+    EXPECT_EQ(plan.passBytes(), 4 * 131070);
+}
+
+TEST(InputBufferPlan, AdjustmentSpreadsOverItsBuffers) {
+    const auto base = ComputeInputBufferPlan(8192, 1, 16, 2, 0, 0);
+    const auto three = ComputeInputBufferPlan(8192, 1, 16, 2, 0, 3);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(three.size[i] - base.size[i], (i >= 3 && i <= 5) ? 1 : 0) << i;
+    EXPECT_EQ(three.passBytes(), base.passBytes() + 3);
+
+    for (int d : {7, -7, 100}) {
+        const auto ignored = ComputeInputBufferPlan(8192, 1, 16, 2, 0, d);
+        EXPECT_EQ(ignored.size, base.size) << d;
+    }
+    // A plan of another length moves by one sample per unit.
+    const auto general = ComputeInputBufferPlan(3 * 16384, 1, 24, 2, 0, 0);
+    const auto shortened = ComputeInputBufferPlan(3 * 16384, 1, 24, 2, 0, -2);
+    EXPECT_EQ(shortened.passBytes(), general.passBytes() - 2 * 3);
+}
+
+TEST(InputBufferPlan, UnplannableFormatsGiveNoPlan) {
+    EXPECT_EQ(ComputeInputBufferPlan(10000, 1, 16, 2, 0, 0).count, -1);   // not a power of two
+    EXPECT_EQ(ComputeInputBufferPlan(4096, 1, 16, 2, 0, 0).count, -1);    // 2K frames
+    EXPECT_EQ(ComputeInputBufferPlan(8192, 1, 8, 2, 0, 0).count, -1);     // 8-bit input
+    EXPECT_EQ(ComputeInputBufferPlan(8192, 3, 16, 2, 0, 0).count, -1);
+    EXPECT_EQ(ComputeInputBufferPlan(8192, 1, 16, 0, 0, 0).count, -1);    // step 0 empties a buffer
+}
+
+class PlanInputBuffersTest : public test::IsolatedEnvironment {
+protected:
+    void TearDown() override {
+        AudioHardwareAdjust_16_MLS_MONO.fill(0);
+        AddedInputSamples = 0;
+        SetProgramEndHandler([] { std::exit(EXIT_FAILURE); });
+        test::IsolatedEnvironment::TearDown();
+    }
+};
+
+TEST_F(PlanInputBuffersTest, StoresThePlanWithTheTableCellOfTheFormat) {
+    AudioHardwareAdjust_16_MLS_MONO[12] = 3;
+    AddedInputSamples = 0;
+    int step = 2;
+    PlanInputBuffers(8192, 1, 16, step);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(InputBufferCount, 6);
+    EXPECT_EQ(FirstDataBuffer, 3);
+    EXPECT_EQ(LastDataBuffer, 4);
+    EXPECT_EQ(InputBufferSize[3], 4097);
+    EXPECT_EQ(InputBufferSize[5], 4091);
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
+}
+
+TEST_F(PlanInputBuffersTest, NoPlanAndTooLargeBuffersAreReported) {
+    int step = 2;
+    PlanInputBuffers(10000, 1, 16, step);
+    EXPECT_EQ(InputBufferCount, -1);
+    ASSERT_EQ(testing_hooks::ShownMessages().size(), 1u);
+    EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR #41");
+
+    testing_hooks::ClearShownMessages();
+    int ended = 0;
+    SetProgramEndHandler([&] { ++ended; });
+    step = 40;  // 256K stereo 32-bit: the shared buffers grow past 8 MB
+    PlanInputBuffers(1 << 21, 2, 32, step);
+    ASSERT_EQ(testing_hooks::ShownMessages().size(), 1u);
+    EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR: Too Large Buffer");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(InputBufferCount, -1) << "nothing is allocated from a refused plan";
+}
+
+}  // namespace
+}  // namespace velquor

@@ -1,0 +1,55 @@
+#pragma once
+// A main window stand-in that records what the engine shows.
+
+#include <string>
+#include <vector>
+
+#include "core/engine/MeasurementDisplay.h"
+
+namespace velquor::test {
+
+class RecordingDisplay : public MeasurementDisplay {
+public:
+    void ShowTransport(bool playing, bool recording) override { transport.push_back({playing, recording}); }
+    void ShowStatus(const std::string& text, std::uint32_t colour) override {
+        lastStatus = text;
+        lastStatusColour = colour;
+        statuses.push_back(text);
+    }
+    void ShowFormat(const std::string&, const std::string&, const std::string&) override {}
+    void ShowLength(const std::string& text) override { length = text; }
+    void ShowAveraging(const std::string& text) override { averaging = text; }
+    void ShowProgress(const std::string& text, int permille) override {
+        progress = text;
+        progressPermille = permille;
+    }
+    void ShowChannelMeter(int channel, int value, std::uint32_t colour) override {
+        meter[channel & 1] = value;
+        meterColour[channel & 1] = colour;
+    }
+    void ShowCpuLoad(int value, std::uint32_t) override { cpuLoad = value; }
+    void ShowStatusBar(const std::string& text) override { statusBar = text; }
+    void ShowPeakCheck(const std::string& text, std::uint32_t colour) override {
+        peakCheck = text;
+        peakCheckColour = colour;
+    }
+    int BlocksComboIndex() const override { return blocksCombo; }
+    void SetBlocksComboIndex(int index) override { blocksCombo = index; }
+    void EnableMeasureControls(bool enable) override { controlsEnabled = enable; }
+    void ConfinaMouseMain() override { mouseConfined = true; }
+    void LiberaMouseMain() override { mouseConfined = false; }
+    void RefreshTimeWindows() override { ++timeRefreshes; }
+    bool ApplicationActive() const override { return active; }
+    void SetBusyCursor(bool busy) override { busyCursor = busy; }
+
+    std::vector<std::pair<bool, bool>> transport;
+    std::vector<std::string> statuses;
+    std::string lastStatus, length, averaging, progress, statusBar, peakCheck;
+    std::uint32_t lastStatusColour = 0, peakCheckColour = 0;
+    int progressPermille = 0, cpuLoad = 0, blocksCombo = 3, timeRefreshes = 0;
+    int meter[2] = {0, 0};
+    std::uint32_t meterColour[2] = {0, 0};
+    bool controlsEnabled = true, mouseConfined = false, active = true, busyCursor = false;
+};
+
+}  // namespace velquor::test

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "core/scales/AxisMapping.h"
+#include "tests/core/scales/ScalesFixture.h"
+
+namespace velquor::test {
+namespace {
+
+using AxisMapping = ScalesTest;
+
+TEST_F(AxisMapping, FreqToBinAtTheEndsAndOnHalfBins) {
+    const Extended df = 48000.0L / 4096;
+    EXPECT_EQ(BinWidth(), df);
+    EXPECT_EQ(FreqToBin(0), 1);
+    EXPECT_EQ(FreqToBin(24000), 4096 / 2 + 1);
+    EXPECT_EQ(FreqToBin(2.5L * df), 3);  // halves go to even: round(2.5) = 2
+    EXPECT_EQ(FreqToBin(3.5L * df), 5);
+    PcmInSamplingFrequency = 0;  // a bad rate reads as the nearest allowed one
+    EXPECT_EQ(FreqToBin(500), 2049);
+}
+
+TEST_F(AxisMapping, AxisPositionsAtTheirMargins) {
+    const int w = 447;
+    EXPECT_EQ(LinAxisPos(w, 50, 24000, 50), 40);
+    EXPECT_EQ(LinAxisPos(w, 50, 24000, 24000), 40 + w);
+    EXPECT_EQ(LogAxisPos(w, 50, 24000, 50), 40);
+    EXPECT_EQ(LogAxisPos(w, 50, 24000, 24000), 40 + w);
+    EXPECT_EQ(LogAxisPos(w, 0, 1000, 0), 40);  // 0 Hz has a position thanks to the 0.001
+    GraphMarginLeft = 120;                      // an export scales the margin
+    EXPECT_EQ(LinAxisPos(w, 0, 100, 50), 120 + 224);  // 223.5 rounds to even
+    // A degenerate range gives the margin rather than an undefined conversion.
+    EXPECT_EQ(LinAxisPos(w, 100, 100, 100), 120);
+}
+
+TEST_F(AxisMapping, AxisPosToFreqInvertsTheMargins) {
+    Spectrum_ViewState vs;
+    vs.MinFreq = 50;
+    vs.MaxFreq = 24000;
+    const int w = 447;
+    for (std::uint8_t axis : {XAxisLinear, XAxisLogarithmic, XAxisOctaveBands}) {
+        vs.XAxis = axis;
+        EXPECT_EQ(AxisPosToFreq(vs, 40, w), 50) << int(axis);
+        EXPECT_EQ(AxisPosToFreq(vs, 40 + w, w), 24000) << int(axis);
+    }
+    vs.XAxis = XAxisLogarithmic;
+    vs.MinFreq = 10;
+    vs.MaxFreq = 10000;
+    EXPECT_EQ(AxisPosToFreq(vs, 40 + 100, 300), 100);  // one decade per 100 pixels
+    vs.XAxis = XAxisLinear;
+    EXPECT_EQ(AxisPosToFreq(vs, 40 + 150, 300), 5005);
+    EXPECT_EQ(AxisPosToFreq(vs, 40 + 150, 0), 10);  // no plot width: the range start
+}
+
+}  // namespace
+}  // namespace velquor::test

@@ -1,0 +1,92 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "core/scales/BandValues.h"
+#include "tests/core/scales/ScalesFixture.h"
+
+namespace velquor::test {
+namespace {
+
+// A flat spectrum whose every bin shows 1.0 on "Module (Lin.)" (48 kHz, 4096 points).
+class BandValues : public ScalesTest {
+protected:
+    void SetUp() override {
+        ScalesTest::SetUp();
+        for (int k = 1; k <= 4096; ++k) DataBank[2][k] = {2048, 0};
+        view.XAxis = XAxisOctaveBands;
+        view.YAxis = YAxisMagnitude;
+        view.YScale = YScaleModuleLin;
+        view.YTop = 120;
+    }
+    // Width of a band in bins: the bins inside plus the parts of the edge bins.
+    static Extended BinsInBand(Extended centre, Extended factor) {
+        return (centre * factor - centre / factor) / (48000.0L / 4096);
+    }
+    Spectrum_ViewState view;
+};
+
+TEST_F(BandValues, FlatSpectrumSumsTheBandWidth) {
+    ComputeThirdOctaveBands(6, 2, view, 48000, 4096);
+    ComputeOctaveBands(6, 2, view, 48000, 4096);
+    EXPECT_NEAR(static_cast<double>(ThirdOctaveBandValues[2][30]),
+                static_cast<double>(BinsInBand(1000, ThirdOctaveHalfBandFactor)), 1e-9);
+    EXPECT_NEAR(static_cast<double>(ThirdOctaveBandValues[2][43]),
+                static_cast<double>(BinsInBand(20000, ThirdOctaveHalfBandFactor)), 1e-9);
+    EXPECT_NEAR(static_cast<double>(OctaveBandValues[2][10]),
+                static_cast<double>(BinsInBand(1000, OctaveHalfBandFactor)), 1e-9);
+    // 10 Hz: edges 8.9 and 11.2 Hz lie within one 11.7 Hz bin.
+    EXPECT_EQ(ThirdOctaveBandValues[2][10], 0);
+    EXPECT_EQ(ThirdOctaveBandValues[1][30], 0);  // other banks untouched
+}
+
+TEST_F(BandValues, WindowCorrectionAndDecibels) {
+    CurrentWindowName = "Full-Hanning";  // each bin shows 2.0, the sum is scaled by sqrt2 * 0.5
+    ComputeThirdOctaveBands(6, 2, view, 48000, 4096);
+    const Extended width = BinsInBand(1000, ThirdOctaveHalfBandFactor);
+    EXPECT_NEAR(static_cast<double>(ThirdOctaveBandValues[2][30]),
+                static_cast<double>(2 * width * std::sqrt(2.0L) * 0.5L), 1e-9);
+
+    CurrentWindowName = "Rectangular";
+    view.YScale = YScalePowerDb;  // power summed linearly, then in dB
+    ComputeThirdOctaveBands(6, 2, view, 48000, 4096);
+    EXPECT_NEAR(static_cast<double>(ThirdOctaveBandValues[2][30]), 10 * std::log10(static_cast<double>(width)),
+                1e-7);  // the program's 10-digit log factor
+    EXPECT_EQ(ThirdOctaveBandValues[2][10], -120);  // zero band in dB: -YTop
+}
+
+TEST_F(BandValues, BandsAtOrAboveHalfTheRate) {
+    ComputeThirdOctaveBands(6, 2, view, 32000, 4096);
+    EXPECT_EQ(ThirdOctaveBandValues[2][42], 0);  // 16 kHz centre at 32 kHz
+    EXPECT_GT(ThirdOctaveBandValues[2][41], 0);
+    view.YScale = YScalePowerDb;
+    ComputeOctaveBands(6, 2, view, 32000, 4096);
+    EXPECT_EQ(OctaveBandValues[2][14], -120);
+    // A low rate with a long FFT: the upper bands lie far beyond the spectrum.
+    ComputeThirdOctaveBands(6, 2, view, 1000, 262144);
+    EXPECT_EQ(ThirdOctaveBandValues[2][43], -120);
+}
+
+TEST_F(BandValues, OtherAxesAndViews) {
+    ThirdOctaveBandValues[2][20] = 5;
+    view.XAxis = XAxisLogarithmic;  // only the octave-band axis computes bands
+    ComputeThirdOctaveBands(6, 2, view, 48000, 4096);
+    EXPECT_EQ(ThirdOctaveBandValues[2][20], 5);
+
+    view.XAxis = XAxisOctaveBands;
+    view.YAxis = YAxisPhase;  // bands of a phase view are 0
+    OctaveBandValues[2][3] = 5;
+    ComputeThirdOctaveBands(6, 2, view, 48000, 4096);
+    ComputeOctaveBands(6, 2, view, 48000, 4096);
+    EXPECT_EQ(ThirdOctaveBandValues[2][20], 0);
+    EXPECT_EQ(OctaveBandValues[2][3], 0);
+
+    view.YAxis = YAxisMagnitude;
+    ComputeThirdOctaveBands(6, 5, view, 48000, 4096);  // no such bank: ignored
+    ComputeThirdOctaveBands(6, -1, view, 48000, 4096);
+    ComputeOctaveBands(6, 2, view, 0, 4096);
+    EXPECT_EQ(OctaveBandValues[2][10], 0);
+}
+
+}  // namespace
+}  // namespace velquor::test

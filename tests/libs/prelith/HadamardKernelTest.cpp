@@ -1,0 +1,111 @@
+// Every instruction-set variant of the transform against a plain one, with
+// inputs inside the bound and across the whole int32 range.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "libs/prelith/HadamardKernels.h"
+
+namespace velquor::test {
+namespace {
+
+using Kernel = void (*)(std::int32_t*, int, std::int64_t*);
+
+std::int32_t Clamped(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// H[0] - H[u], by the textbook in-place transform in 64 bits.
+std::vector<std::int32_t> PlainTransform(const std::vector<std::int32_t>& x)
+{
+    std::vector<std::int64_t> h(x.begin(), x.end());
+    for (std::size_t len = 1; len < h.size(); len <<= 1) {
+        for (std::size_t i = 0; i < h.size(); i += 2 * len) {
+            for (std::size_t k = i; k < i + len; ++k) {
+                const std::int64_t a = h[k], b = h[k + len];
+                h[k] = a + b;
+                h[k + len] = a - b;
+            }
+        }
+    }
+    std::vector<std::int32_t> d(h.size());
+    for (std::size_t u = 0; u < h.size(); ++u) d[u] = Clamped(h[0] - h[u]);
+    return d;
+}
+
+std::vector<std::int32_t> Random(int order, std::int64_t limit, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<std::int64_t> value(-limit, limit);
+    std::vector<std::int32_t> x(static_cast<std::size_t>(1) << order);
+    for (auto& v : x) v = static_cast<std::int32_t>(std::clamp<std::int64_t>(value(rng), INT32_MIN, INT32_MAX));
+    return x;
+}
+
+struct Variant {
+    const char* name;
+    const char* feature;  // nullptr: every x86-64 processor
+    Kernel kernel;
+};
+
+const Variant Variants[] = {
+    {"generic", nullptr, prelith::HadamardGeneric},
+    {"avx2", "avx2", prelith::HadamardAvx2},
+    {"avx512", "avx512f", prelith::HadamardAvx512},
+};
+
+bool Supported(const Variant& v)
+{
+    __builtin_cpu_init();
+    if (!v.feature) return true;
+    return std::string(v.feature) == "avx2" ? __builtin_cpu_supports("avx2") : __builtin_cpu_supports("avx512f");
+}
+
+TEST(HadamardKernels, PlainTransformIsTheDefinition)
+{
+    // D[u] = 2 * sum of x[c] where popcount(u & c) is odd.
+    const std::vector<std::int32_t> x = Random(10, 1 << 20, 1);
+    const std::vector<std::int32_t> d = PlainTransform(x);
+    for (std::size_t u = 0; u < x.size(); ++u) {
+        std::int64_t sum = 0;
+        for (std::size_t c = 0; c < x.size(); ++c) {
+            if (std::popcount(u & c) & 1) sum += 2 * static_cast<std::int64_t>(x[c]);
+        }
+        ASSERT_EQ(d[u], Clamped(sum)) << u;
+    }
+}
+
+TEST(HadamardKernels, EveryVariantMatchesThePlainTransform)
+{
+    // The kernels want their scratch aligned to 64 bytes, as the library's is.
+    struct alignas(64) Line { std::int64_t words[8]; };
+    std::vector<Line> lines((std::size_t{1} << 18) / 8);
+    std::int64_t* scratch = lines.front().words;
+    for (const Variant& v : Variants) {
+        if (!Supported(v)) {
+            std::printf("%s: not supported by this processor, not checked\n", v.name);
+            continue;
+        }
+        for (int order = 10; order <= 18; ++order) {
+            const std::int64_t bound = 2147483640LL >> order;
+            for (std::int64_t limit : {bound, std::int64_t{INT32_MAX}}) {
+                const std::vector<std::int32_t> x = Random(order, limit, static_cast<unsigned>(order));
+                const std::vector<std::int32_t> expected = PlainTransform(x);
+                std::vector<std::int32_t> samples = x;
+                v.kernel(samples.data(), order, scratch);
+                ASSERT_EQ(samples, expected) << v.name << " order " << order << " inputs up to " << limit;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velquor::test
