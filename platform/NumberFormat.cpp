@@ -13,16 +13,16 @@
 
 namespace velquor {
 
-namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 std::string Trimmed(const std::string& s) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
+
+namespace {
+
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

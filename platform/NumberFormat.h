@@ -20,6 +20,9 @@
 
 namespace velquor {
 
+// Text without the blanks and control characters around it.
+std::string Trimmed(const std::string& text);
+
 std::int64_t Round(Extended x);
 std::int64_t Trunc(Extended x);
 

@@ -132,8 +132,8 @@ void closeForAsyncRestart() {
     UpdateTransportIndicators();
 }
 
-// A device error in the middle of a cycle: give everything back, silently.
-void endAfterWaveError() {
+// Stops both devices and gives the window back to the user.
+void stopAndRelease() {
     StopRecording();
     StopPlaying();
     UpdateTransportIndicators();
@@ -152,7 +152,8 @@ void handleBlock(WaveHeader* header) {
     WaveInBlockDone(WaveInHandle, RecBuffer, header, inBytes, outBytes, WaveOutHandle, WaveInPosition,
                     WaveOutPosition, PcmInChannels, PcmInBits, InputPeakLeft, InputPeakRight);
     if (WaveIOStatus != "OK") {
-        endAfterWaveError();
+        // A device error in the middle of a cycle: end it silently.
+        stopAndRelease();
         return;
     }
     if (PcmInBits == 24) {
@@ -202,16 +203,7 @@ std::deque<WaveHeader*> deferredBlocks;
 }  // namespace
 
 void HaltMeasurement(const char* message, bool warning) {
-    if (Recording || Playing) {
-        StopRecording();
-        StopPlaying();
-        UpdateTransportIndicators();
-        if (display()) {
-            display()->EnableMeasureControls(true);
-            display()->LiberaMouseMain();
-        }
-        UnlockTaskSwitch();
-    }
+    if (Recording || Playing) stopAndRelease();
     const EngineHooks& hooks = CurrentEngineHooks();
     if (hooks.MinimizePluginForms) hooks.MinimizePluginForms();
     MessageDlg(message, warning ? MsgType::Warning : MsgType::Error);

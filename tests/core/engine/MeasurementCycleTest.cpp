@@ -1,95 +1,12 @@
 // Whole measurement cycles on the simulated card: stimulus, devices, passes,
 // deconvolution, averaging and the end of the cycle.
 
-#include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "core/engine/EngineValues.h"
-#include "core/engine/InputBlockProcessing.h"
-#include "core/engine/MeasurementCycle.h"
-#include "core/engine/MeasurementDisplay.h"
-#include "core/engine/MeasurementSetup.h"
-#include "core/engine/MeasurementState.h"
-#include "core/engine/SimulatedCardSettings.h"
-#include "core/engine/Transport.h"
-#include "core/engine/WaveIO.h"
-#include "core/shared/SettingsStore.h"
-#include "core/signal/PrelithBinding.h"
-#include "platform/MessageBox.h"
-#include "platform/wave/DeviceModels.h"
-#include "platform/wave/SimulatedCard.h"
-#include "tests/core/engine/EngineTestSupport.h"
-#include "tests/core/engine/RecordingDisplay.h"
+#include "tests/core/engine/MeasurementFixture.h"
 
 namespace velquor::test {
 namespace {
-
-class MeasurementCycleTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(LoadPrelith()) << PrelithPath();
-        LoadSettings();  // a fresh installation: 4K MLS, 48 kHz, mono 16-bit, 4 averages, 50 %
-        SetMeasurementDisplay(&display_);
-        SetInfoDisplay(nullptr);
-        InstallInputBlockProcessing();
-        IrWindowCount = 1;  // the impulse response is shown, so it is computed
-        SpecWindowCount = ScopeWindowCount = 0;
-    }
-    void TearDown() override {
-        SetAsyncRestartEnabled(false);
-        SetMeasurementDisplay(nullptr);
-        SetEngineHooks({});
-        IrWindowCount = 0;
-        EngineTest::TearDown();
-    }
-
-    void useCard(const std::string& model, double gain, int latency) {
-        Settings().WriteString("SimulatedCard", "Model", model);
-        Settings().WriteFloat("SimulatedCard", "Gain", gain);
-        Settings().WriteInteger("SimulatedCard", "Latency", latency);
-        Settings().WriteFloat("SimulatedCard", "NoiseLevel", NoiseOffLevel);
-    }
-
-    // Runs the card in virtual time until the cycle has ended.
-    bool runCycle() {
-        ApplyMeasurementSettings();
-        const CycleCommandResult started = SampAndMLSCycle();
-        for (const auto& m : testing_hooks::ShownMessages()) ADD_FAILURE() << "message: " << m.text;
-        testing_hooks::ClearShownMessages();
-        if (started != CycleCommandResult::Started) {
-            ADD_FAILURE() << "not started: " << static_cast<int>(started) << " " << WaveIOStatus;
-            return false;
-        }
-        // The output outlasts the recording by two periods and then ends by itself.
-        for (int step = 0; step < 200000 && (Recording || Playing); ++step) {
-            SimulatedCard::Advance(2048);
-            ProcessPostedMessages();
-        }
-        return !Recording && !Playing;
-    }
-
-    // Index (1..N) and value of the largest response element, and the
-    // largest magnitude elsewhere relative to it, in dB.
-    struct Peak { int index; Extended value; Extended restDb; };
-    static Peak peakOf(const ImpulseResponseData& ir, int n, int exclude = 0) {
-        Peak p{1, 0, 0};
-        for (int i = 1; i <= n; ++i)
-            if (std::fabs(ir[i]) > std::fabs(p.value)) p = {i, ir[i], 0};
-        Extended rest = 0;
-        for (int i = 1; i <= n; ++i) {
-            const int d = std::abs(i - p.index);
-            if (std::min(d, n - d) <= exclude) continue;
-            rest = std::max(rest, std::fabs(ir[i]));
-        }
-        p.restDb = rest > 0 ? 20 * std::log10(rest / std::fabs(p.value)) : -400;
-        return p;
-    }
-
-    RecordingDisplay display_;
-};
 
 TEST_F(MeasurementCycleTest, LoopbackGivesOnePeakAtTheLatencyWithTheLevelsAmplitude) {
     RemoveOffset = false;  // see OffsetRemovalCostsOnePartInTheSequenceLength

@@ -1,0 +1,189 @@
+// Averaging and repeat modes, the asynchronous mode, the halt guards, device
+// errors in a running cycle and the finished notice.
+
+#include <vector>
+
+#include "core/engine/PassProcessing.h"
+#include "core/signal/SignalBuffer.h"
+#include "tests/core/engine/MeasurementFixture.h"
+
+namespace velquor::test {
+namespace {
+
+// Records the messages posted to it.
+class MessageRecorder : public MessageWindow {
+public:
+    struct Message { unsigned message; std::intptr_t wParam, lParam; };
+    std::vector<Message> received;
+
+protected:
+    void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override {
+        received.push_back({message, wParam, lParam});
+    }
+};
+
+TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteWindow) {
+    MessageRecorder remote;
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(remote.handle()));
+    ASSERT_TRUE(runCycle());
+    ProcessPostedMessages();
+    ASSERT_EQ(remote.received.size(), 1u);
+    EXPECT_EQ(remote.received[0].message, 0x0440u);
+    EXPECT_EQ(remote.received[0].wParam, 0x0440);
+    EXPECT_EQ(remote.received[0].lParam, 128);
+}
+
+TEST_F(MeasurementCycleTest, CycleEndTellsTheCalibrationsAndReleasesTheWindow) {
+    int levelDone = 0, latencyDone = 0, buttonsDisabled = 0;
+    SetEngineHooks({.AmpliCalibrationDone = [&] { ++levelDone; },
+                    .LatencyCalibrationDone = [&] { ++latencyDone; },
+                    .DisableCalibrationButtons = [&] { ++buttonsDisabled; }});
+    // (A pending level calibration would shorten the output to its own loop count.)
+    LatencyCalibrationPending = true;
+    LatencyCalibrationRunning = LevelCalibrationRunning = true;
+    IrWindowCount = 0;  // the latency calibration alone asks for the response
+    ASSERT_TRUE(runCycle());
+    LatencyCalibrationRunning = LevelCalibrationRunning = false;
+    EXPECT_FALSE(LatencyCalibrationPending);
+    EXPECT_EQ(levelDone, 1);
+    EXPECT_EQ(latencyDone, 1);
+    EXPECT_EQ(buttonsDisabled, 1);
+    EXPECT_GT(IrPeak1, 0.4L);  // computed although no window shows it
+    EXPECT_TRUE(display_.controlsEnabled);
+}
+
+TEST_F(MeasurementCycleTest, ResponsesAreNotComputedWhenNobodyNeedsThem) {
+    IrWindowCount = 0;
+    ASSERT_TRUE(runCycle());
+    EXPECT_EQ(IrPeak1, 0);
+    EXPECT_EQ(AveragesDone, 4);
+    EXPECT_GT(ScopePeakLeft, 0.4L);  // the scope trace is always measured
+}
+
+// The averaging weight: with gains g1 and g2 in two passes the average mode
+// keeps (g1 + g2) / 2, the repeat mode g2.
+TEST_F(MeasurementCycleTest, AveragingWeighsPassesEquallyAndRepeatReplaces) {
+    RemoveOffset = false;
+    ApplyMeasurementSettings();
+    const int period = MLSLength - 1;
+    auto record = [&](double gain) {
+        // A loopback recording of the played period, in the data window's layout.
+        for (int i = 0; i < PcmInBytesInBuffer / 2; ++i) {
+            const int at = 2 * (i % period);
+            const auto played = static_cast<std::int16_t>(SignalBuffer[at] | (SignalBuffer[at + 1] << 8));
+            const auto v = static_cast<std::int16_t>(std::lround(played * gain));
+            RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+            RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+        }
+    };
+    for (bool average : {true, false}) {
+        AverageRepeat = average;
+        ImpulseResponse1.fill(0);
+        AveragesDone = 0;
+        record(1.0);
+        MeasureScope();
+        ComputeImpulseResponses();
+        AveragesDone = 1;
+        record(0.5);
+        MeasureScope();
+        ComputeImpulseResponses();
+        const Peak p = peakOf(ImpulseResponse1, MLSLength);
+        EXPECT_NEAR(static_cast<double>(p.value), average ? 0.375 : 0.25, 1e-4) << (average ? "average" : "repeat");
+        EXPECT_LT(p.restDb, -80);
+    }
+}
+
+TEST_F(MeasurementCycleTest, AsynchronousModeRestartsAfterEveryPassUntilStopped) {
+    AsyncMode = true;
+    ASSERT_TRUE(startCycle());
+    int restarts = 0;
+    for (int step = 0; step < 4000 && AveragesDone < 3; ++step) {
+        advance(2048);
+        if (AsyncRestartEnabled()) {
+            EXPECT_FALSE(Playing);
+            restarts += AsyncRestartTick() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(AveragesDone, 3);
+    EXPECT_GE(restarts, 2);
+    EXPECT_TRUE(Recording);
+    EXPECT_EQ(display_.averaging, "Async.");
+    EXPECT_EQ(display_.blocksCombo, 22);
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());  // the deliberate closes are no errors
+
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+    EXPECT_FALSE(Recording || Playing);
+    EXPECT_FALSE(AsyncRestartEnabled());
+    EXPECT_TRUE(display_.controlsEnabled);
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<void(RecordingDisplay&)> arm;
+    const char* message;
+    int passesKept;
+};
+
+class HaltGuardTest : public MeasurementCycleTest, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(HaltGuardTest, HaltsGivesTheControlsBackAndKeepsTheHaltedPassOut) {
+    const GuardCase& c = GetParam();
+    c.arm(display_);
+    ASSERT_TRUE(startCycle());
+    if (std::string(c.name) == "cpu") ExpectedPassMs = -1000;  // a machine that cannot keep up
+    for (int step = 0; step < 4000 && (Recording || Playing); ++step) advance(2048);
+    EXPECT_FALSE(Recording || Playing);
+    EXPECT_TRUE(display_.controlsEnabled);
+    EXPECT_FALSE(display_.mouseConfined);
+    EXPECT_FALSE(TaskSwitchLocked());
+    EXPECT_EQ(AveragesDone, c.passesKept);
+    const auto shown = testing_hooks::ShownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind(c.message, 0), 0u) << shown[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, HaltGuardTest,
+    ::testing::Values(
+        GuardCase{"focus", [](RecordingDisplay& d) { d.active = false; HaltLoosefoc = true; },
+                  "Operation Halted...\r(See Advanced Settings)", 0},
+        GuardCase{"delay", [](RecordingDisplay&) { HaltInOutDiff = true; InOutMaxDiffValue = -1; },
+                  "Error! IN/OUT Audio data delay too large (", 0},
+        GuardCase{"cpu", [](RecordingDisplay&) { DiscardifCPUOVERLOAD = true; }, "CPU OVERLOAD\rCurrent measurement", 2}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MeasurementCycleTest, DelayGuardWithinItsLimitOnlyReportsTheDifference) {
+    HaltInOutDiff = true;
+    InOutMaxDiffValue = 100000;
+    ASSERT_TRUE(runCycle());
+    EXPECT_EQ(AveragesDone, 4);
+    EXPECT_EQ(display_.statusBar.rfind("Difference IN/OUT = ", 0), 0u);
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
+}
+
+TEST_F(MeasurementCycleTest, DeviceErrorInARunningCycleEndsItCleanly) {
+    ASSERT_TRUE(startCycle());
+    advance(4096);
+    SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input, MMSYSERR_NOMEM);
+    for (int step = 0; step < 100 && (Recording || Playing); ++step) advance(2048);
+    EXPECT_FALSE(Recording || Playing);
+    EXPECT_TRUE(display_.controlsEnabled);
+    EXPECT_FALSE(TaskSwitchLocked());
+    EXPECT_EQ(display_.lastStatus, "STOPPED     ");
+}
+
+TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {
+    InfoDisplay* none = nullptr;
+    SetInfoDisplay(none);
+    ASSERT_TRUE(startCycle());
+    advance(16384);
+    EXPECT_GT(display_.meter[1], 15000);  // the left meter follows the 50 % stimulus
+    EXPECT_EQ(display_.meterColour[1], EngineColour::Navy);
+    InputPeakLeft = -20000;  // a negative held peak drops to 0 at the next block
+    advance(2048);
+    EXPECT_GE(InputPeakLeft, 0);
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+}
+
+}  // namespace
+}  // namespace velquor::test
