@@ -23,7 +23,6 @@ std::string Trimmed(const std::string& s) {
 
 namespace {
 
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::int64_t ClampToInt64(long double r) {

@@ -1,6 +1,7 @@
 // Whole measurement cycles on the simulated card: stimulus, devices, passes,
 // deconvolution, averaging and the end of the cycle.
 
+#include <complex>
 #include <vector>
 
 #include "tests/core/engine/MeasurementFixture.h"
@@ -45,24 +46,42 @@ TEST_F(MeasurementCycleTest, OffsetRemovalCostsOnePartInTheSequenceLength) {
     EXPECT_NEAR(static_cast<double>(p.restDb), 20 * std::log10(1.0 / n), 0.5);
 }
 
-TEST_F(MeasurementCycleTest, LoudspeakerResponseMatchesTheModel) {
-    // Lag 0 from a loopback run, then the model's own response from there on.
+TEST_F(MeasurementCycleTest, LoudspeakerResponseAndSpectrumMatchTheModel) {
+    RemoveOffset = false;
+    // Where lag 0 lands for this format, then a latency that brings it to element 1.
     useCard("Loopback", 1.0, 0);
     ASSERT_TRUE(runCycle());
     const int n = MLSLength;
-    const int lag0 = peakOf(ImpulseResponse1, n).index;
-    useCard("Loudspeaker", 1.0, 0);
+    const int period = n - 1;
+    const int latency = (period - (peakOf(ImpulseResponse1, n).index - 1)) % period;
+
+    useCard("Loudspeaker", 1.0, latency);
+    SpecWindowCount = 1;
+    IrSelectionA = {0, n - 1, true, 0, 0};  // elements 1..n: lags 0..n - 1
     ASSERT_TRUE(runCycle());
-    const SimulatedCardConfig config = ReadSimulatedCardSettings();
-    const std::vector<double> model = SimulatedModelImpulseResponse(config, 48000, n);
+    SimulatedCardConfig config = ReadSimulatedCardSettings();
+    config.Latency = 0;
+    const std::vector<double> model = SimulatedModelImpulseResponse(config, 48000, period);
+
     Extended peak = 0, error = 0;
-    for (int j = 0; j < n - 1; ++j) {
-        const int element = 1 + (lag0 - 1 + j) % (n - 1);
+    for (int j = 0; j < period; ++j) {
         const Extended expected = 0.5L * model[j];  // 50 % output level
         peak = std::max(peak, std::fabs(expected));
-        error = std::max(error, std::fabs(ImpulseResponse1[element] - expected));
+        error = std::max(error, std::fabs(ImpulseResponse1[1 + j] - expected));
     }
     EXPECT_LT(20 * std::log10(error / peak), -60) << "largest deviation " << error << " of peak " << peak;
+
+    // Selection A's spectrum against the model's own magnitude response.
+    const double binHz = 48000.0 / n;
+    double worstDb = 0;
+    for (int k = static_cast<int>(std::ceil(100 / binHz)); k * binHz <= 10000; ++k) {
+        std::complex<double> h = 0;
+        for (int j = 0; j < period; ++j) h += 0.5 * model[j] * std::polar(1.0, -2 * M_PI * k * j / n);
+        const ComplexValue& bin = DataBank[1][k + 1];
+        const double measuredDb = 20 * std::log10(std::hypot(bin.Re, bin.Im));
+        worstDb = std::max(worstDb, std::fabs(measuredDb - 20 * std::log10(std::abs(h))));
+    }
+    EXPECT_LT(worstDb, 0.1);
 }
 
 struct FormatCase {

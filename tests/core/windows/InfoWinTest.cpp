@@ -19,17 +19,14 @@
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
+#include "core/windows/InfoWinDisplay.h"
+#include "tests/core/windows/TestApplication.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor {
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "core_windows_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
+using test::EnsureApplication;
 
 std::string text(const QLabel* label) { return label->text().toStdString(); }
 QColor background(const QLabel* label) { return label->palette().color(QPalette::Window); }
@@ -172,6 +169,27 @@ TEST_F(InfoWinTest, LogKeepsLinesAndColours) {
     window_->AppendLogLine("", Qt::red);  // a leading empty line is kept
     window_->AppendLogLine("End of Measurement Cycle", Qt::red);
     EXPECT_EQ(window_->InfoRichedit()->toPlainText().toStdString(), "\nEnd of Measurement Cycle");
+}
+
+TEST_F(InfoWinTest, EngineWritesThroughItsDisplay) {
+    InfoWinDisplay display(*window_);
+    display.SetLabel(10, "RECORDING");
+    display.AppendLogLine("Averaged 1/4 Blocks", 0x00FF00);  // lime, stored as 0x00BBGGRR
+    display.AppendLogLine("End", 0x0000FF);                  // red
+    EXPECT_EQ(window_->LabelText(10), "RECORDING");
+    const QTextDocument* doc = window_->InfoRichedit()->document();
+    EXPECT_EQ(doc->firstBlock().begin().fragment().charFormat().foreground().color(), QColor(0, 255, 0));
+    EXPECT_EQ(doc->lastBlock().begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    display.EnableLog(false);
+    EXPECT_TRUE(window_->InfoRichedit()->isEnabled());
+    display.DisableLog();
+    EXPECT_FALSE(window_->InfoRichedit()->isEnabled());
+    window_->Button1()->setEnabled(false);
+    display.EnableCloseButton();
+    EXPECT_TRUE(window_->Button1()->isEnabled());
+    EXPECT_FALSE(display.Visible());
+    display.ClearLog();
+    EXPECT_TRUE(window_->InfoRichedit()->toPlainText().isEmpty());
 }
 
 TEST_F(InfoWinTest, OnlyTheEngineLabelsCanBeSet) {
