@@ -172,6 +172,27 @@ TEST_F(MeasurementCycleTest, DeviceErrorInARunningCycleEndsItCleanly) {
     EXPECT_EQ(display_.lastStatus, "STOPPED     ");
 }
 
+// A message box runs its own event loop, so blocks can arrive inside a pass:
+// they wait until the pass is done instead of starting another one within it.
+TEST_F(MeasurementCycleTest, BlocksArrivingInsideAPassWaitForIt) {
+    PlugInfo& plugin = PluginTable[20];
+    plugin.FileName = "auto.so";
+    plugin.OpenCount = 1;
+    plugin.RefreshType = "Auto";
+    int nestedPasses = 0, calls = 0;
+    SetEngineHooks({.RunPluginAction = [&](const std::string&, int) {
+        ++calls;
+        const int before = AveragesDone;
+        advance(20000);  // a nested event loop delivering more than a whole pass of blocks
+        nestedPasses += AveragesDone - before;
+    }});
+    ASSERT_TRUE(runCycle());
+    plugin = PlugInfo{};
+    EXPECT_EQ(nestedPasses, 0);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(AveragesDone, 4);
+}
+
 TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {
     InfoDisplay* none = nullptr;
     SetInfoDisplay(none);
