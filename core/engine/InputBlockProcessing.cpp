@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "core/engine/CallbackWindows.h"
 #include "core/engine/InputBufferPlan.h"
@@ -198,7 +199,9 @@ void handleBlock(WaveHeader* header) {
 }
 
 bool insideBlock = false;
-std::deque<WaveHeader*> deferredBlocks;
+// A deferred block keeps the handle it came from: the ring may be closed and
+// freed while it waits.
+std::deque<std::pair<HWaveIn, WaveHeader*>> deferredBlocks;
 
 }  // namespace
 
@@ -215,15 +218,17 @@ void ProcessInputBlock(WaveHeader* header) {
     // A message box shown below runs its own event loop: blocks that arrive
     // meanwhile wait until this one is done, in their order.
     if (insideBlock) {
-        deferredBlocks.push_back(header);
+        deferredBlocks.emplace_back(WaveInHandle, header);
         return;
     }
     insideBlock = true;
     handleBlock(header);
     while (!deferredBlocks.empty()) {
-        WaveHeader* next = deferredBlocks.front();
+        const auto [handle, next] = deferredBlocks.front();
         deferredBlocks.pop_front();
-        if (Recording && InputAllocated) handleBlock(next);
+        const bool live = handle == WaveInHandle && waveInCompletionIsLive(static_cast<std::intptr_t>(handle),
+                                                                           reinterpret_cast<std::intptr_t>(next));
+        if (Recording && InputAllocated && live) handleBlock(next);
     }
     insideBlock = false;
 }

@@ -101,7 +101,8 @@ void WaveInBlockDone(HWaveIn inHandle, std::span<std::uint8_t> buffer, WaveHeade
     if (IsDataBuffer() && s >= 2 && s <= 4 && InputBuffers[index]) {
         const std::int64_t offset = DataOffset(index);
         const std::int64_t room = static_cast<std::int64_t>(buffer.size()) - offset;
-        const std::int64_t n = std::min<std::int64_t>(bytes, room);
+        // The buffer was prepared with its length at that time; a plan made since may be longer.
+        const std::int64_t n = std::min<std::int64_t>({bytes, room, static_cast<std::int64_t>(header->BufferLength)});
         if (n > 0) std::memcpy(buffer.data() + offset, InputBuffers[index], static_cast<std::size_t>(n));
     }
 

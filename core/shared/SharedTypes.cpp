@@ -56,6 +56,9 @@ Extended PowerOf(Extended base, Extended exponent) {
     if (base <= 0) return 1e-120L;
     // Split into integer and fractional powers of two so that no intermediate overflows.
     const Extended c = exponent * std::log2(base);
+    // Beyond the extended range (or not a number) the result is 0, inf or NaN;
+    // the integer part must fit an int before it reaches ldexp.
+    if (!(std::fabs(c) < 65536)) return std::exp2(c);
     const Extended whole = std::nearbyint(c);
     return std::ldexp(std::exp2(c - whole), static_cast<int>(whole));
 }

@@ -35,9 +35,11 @@ TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteWindow) {
 
 TEST_F(MeasurementCycleTest, CycleEndTellsTheCalibrationsAndReleasesTheWindow) {
     int levelDone = 0, latencyDone = 0, buttonsDisabled = 0;
-    SetEngineHooks({.AmpliCalibrationDone = [&] { ++levelDone; },
-                    .LatencyCalibrationDone = [&] { ++latencyDone; },
-                    .DisableCalibrationButtons = [&] { ++buttonsDisabled; }});
+    EngineHooks hooks;
+    hooks.AmpliCalibrationDone = [&] { ++levelDone; };
+    hooks.LatencyCalibrationDone = [&] { ++latencyDone; };
+    hooks.DisableCalibrationButtons = [&] { ++buttonsDisabled; };
+    SetEngineHooks(hooks);
     // (A pending level calibration would shorten the output to its own loop count.)
     LatencyCalibrationPending = true;
     LatencyCalibrationRunning = LevelCalibrationRunning = true;
@@ -180,17 +182,49 @@ TEST_F(MeasurementCycleTest, BlocksArrivingInsideAPassWaitForIt) {
     plugin.OpenCount = 1;
     plugin.RefreshType = "Auto";
     int nestedPasses = 0, calls = 0;
-    SetEngineHooks({.RunPluginAction = [&](const std::string&, int) {
+    EngineHooks hooks;
+    hooks.RunPluginAction = [&](const std::string&, int) {
         ++calls;
         const int before = AveragesDone;
         advance(20000);  // a nested event loop delivering more than a whole pass of blocks
         nestedPasses += AveragesDone - before;
-    }});
+    };
+    SetEngineHooks(hooks);
     ASSERT_TRUE(runCycle());
     plugin = PlugInfo{};
     EXPECT_EQ(nestedPasses, 0);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(AveragesDone, 4);
+}
+
+// Blocks that waited inside a pass belong to their ring: when recording was
+// restarted meanwhile, their headers are gone and the new ring must not see them.
+TEST_F(MeasurementCycleTest, BlocksWaitingForAPassAreDroppedWhenTheRingWasReplaced) {
+    PlugInfo& plugin = PluginTable[20];
+    plugin.FileName = "auto.so";
+    plugin.OpenCount = 1;
+    plugin.RefreshType = "Auto";
+    bool restarted = false;
+    HWaveIn newRing = NoWaveHandle;
+    EngineHooks hooks;
+    hooks.RunPluginAction = [&](const std::string&, int) {
+        if (restarted) return;
+        restarted = true;
+        advance(8192);  // blocks of the old ring arrive and wait
+        StopRecording();
+        StartRecording();
+        newRing = WaveInHandle;
+    };
+    SetEngineHooks(hooks);
+    ASSERT_TRUE(startCycle());
+    for (int step = 0; step < 200 && !restarted; ++step) advance(2048);
+    plugin = PlugInfo{};
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(Recording);
+    EXPECT_EQ(WaveInHandle, newRing);
+    EXPECT_EQ(WaveIOStatus, "OK");
+    StopRecording();
+    StopPlaying();
 }
 
 TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {

@@ -1,5 +1,6 @@
 #include "core/engine/WaveIO.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,20 @@ TEST_F(WaveIOTest, HeldPeaksFollowEachSampleFormat) {
         CurrentInputBuffer = 0;
         UseMonoFormat();
     }
+}
+
+// A plan made while the ring runs (settings applied meanwhile) may ask for
+// more bytes than a queued buffer was prepared with: only those are copied.
+TEST_F(WaveIOTest, ADataBufferCopiesNoMoreThanItWasPreparedWith) {
+    startRing();
+    BlocksPerCycle = 10;
+    const int prepared = InputBufferSize[FirstDataBuffer];
+    RecBuffer.fill(0xAB);
+    InputBufferSize[FirstDataBuffer] = prepared + 4096;
+    while (nextBlock() != FirstDataBuffer && !HasFailure()) {
+    }
+    InputBufferSize[FirstDataBuffer] = prepared;
+    EXPECT_EQ(std::count(RecBuffer.begin() + prepared, RecBuffer.begin() + prepared + 4096, 0xAB), 4096);
 }
 
 TEST_F(WaveIOTest, ClearsStayInsideTheBuffer) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,10 @@ TEST(SharedTypes, PowerOfCoversExtendedRangeAndGuardsNonPositiveBase) {
     const Extended big = PowerOf(10, 4000);
     EXPECT_TRUE(std::isfinite(big));
     EXPECT_NEAR(static_cast<double>(std::log10(big)), 4000.0, 1e-9);
+    // Exponents past every representable power saturate instead of wrapping an int.
+    EXPECT_EQ(PowerOf(2, 1e30L), std::numeric_limits<Extended>::infinity());
+    EXPECT_EQ(PowerOf(10, -1e30L), 0.0L);
+    EXPECT_TRUE(std::isnan(PowerOf(10, std::numeric_limits<Extended>::quiet_NaN())));
 }
 
 TEST(SharedTypes, LogarithmsUseTheProgramFactors) {
