@@ -162,7 +162,9 @@ private:
         if (Pa_StartStream(stream_pa_) != paNoError) return;
         started_ = true;
         pumpStop_ = false;
-        pump_ = std::thread([this] { pump(); });
+        // The GUI thread rewrites out_ and in_ while the pump runs: the pump gets the rate here.
+        const std::uint32_t rate = out_.open ? out_.rate : in_.rate;
+        pump_ = std::thread([this, rate] { pump(rate); });
     }
 
     void closeStream() {
@@ -179,9 +181,8 @@ private:
 
     // Moves recorded samples into the queued input headers and keeps the
     // output ring filled from the queued output headers.
-    void pump() {
+    void pump(std::uint32_t rate) {
         const int inCh = data_->inChannels, outCh = data_->outChannels;
-        const std::uint32_t rate = out_.open ? out_.rate : in_.rate;
         std::vector<float> buffer(PumpChunkFrames * 2);
         const std::size_t outTarget = std::max<std::size_t>(2048, rate / 25) * std::max(1, outCh);
         while (!pumpStop_) {
