@@ -176,14 +176,17 @@ const Target& SelectedTarget() {
     return *target;
 }
 
-// The input as a scratch file of this process; message boxes answered by script.
+// The input as a scratch file of this process, removed at exit; message
+// boxes answered by script.
 std::string InputFile(const std::uint8_t* data, std::size_t size, const char* extension) {
-    static const bool scripted = (testing_hooks::SetMessageAnswers({}), true);
-    (void)scripted;
+    static std::string path;
+    if (path.empty()) {
+        const char* dir = std::getenv("TMPDIR");
+        path = std::string(dir && *dir ? dir : "/tmp") + "/velquor-fuzz-" + std::to_string(getpid()) + "." + extension;
+        testing_hooks::SetMessageAnswers({});
+        std::atexit([] { std::remove(path.c_str()); });
+    }
     testing_hooks::ClearShownMessages();
-    const char* dir = std::getenv("TMPDIR");
-    const std::string path =
-        std::string(dir && *dir ? dir : "/tmp") + "/velquor-fuzz-" + std::to_string(getpid()) + "." + extension;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;

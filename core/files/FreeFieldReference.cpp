@@ -44,7 +44,7 @@ void LoadFreeFieldReference(const std::string& FileName) {
         int selBStart = -1, selBEnd = -1;
         const bool selection = ReadReferenceTrailer(FileName, selStart, selEnd, selBStart, selBEnd);
         loaded = LoadImpulseFile(target, {}, FileName, count, sampleRate, blockAlign, bits, channelText);
-        // Count is per channel pair for stereo; the reference keeps channel 1 whole.
+        // The reader halves its count for stereo files; channel 1 was read whole.
         if (channelText == "STEREO") count *= 2;
         if (!selection) {
             selStart = 0;
