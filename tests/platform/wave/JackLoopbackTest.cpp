@@ -3,6 +3,7 @@
 // port connected to its input port: the recording must hold the played
 // signal, sample for sample, at one constant delay.
 
+#include <filesystem>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -81,6 +82,11 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        // The clients' semaphores outlive the server; they carry its name.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
+            if (entry.path().filename().string().find(name_) != std::string::npos)
+                std::filesystem::remove(entry.path(), ec);
     }
     bool ready() const {
         return pid_ > 0 && RunProgram({"jack_wait", "-s", name_, "-w", "-t", "10"}, std::chrono::seconds(15)) == 0;
