@@ -53,16 +53,36 @@ MsgResult ShowRealBox(const std::string& text, MsgType type, MsgButtons buttons)
     case MsgType::Confirmation: icon = QMessageBox::Question; title = QStringLiteral("Confirm"); break;
     }
     QMessageBox box(icon, title, DisplayText(text));
-    if (buttons == MsgButtons::YesNo) {
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgButtons::AbortIgnore:
+        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Ignore);
+        box.setDefaultButton(QMessageBox::Abort);
+        box.setEscapeButton(QMessageBox::Ignore);
+        break;
     }
     const int r = box.exec();
-    if (buttons == MsgButtons::Ok) return MsgResult::Ok;
-    return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    case MsgButtons::AbortIgnore: break;
+    }
+    return r == QMessageBox::Abort ? MsgResult::Abort : MsgResult::Ignore;
+}
+
+// The answer where nobody can answer: the one that changes nothing.
+MsgResult SafeAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::AbortIgnore: break;
+    }
+    return MsgResult::Ignore;
 }
 
 }  // namespace
@@ -79,7 +99,7 @@ MsgResult MessageDlg(const std::string& text, MsgType type, MsgButtons buttons) 
                 s.answers.pop_front();
                 return r;
             }
-            return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::No;
+            return SafeAnswer(buttons);
         }
     }
 
@@ -87,10 +107,10 @@ MsgResult MessageDlg(const std::string& text, MsgType type, MsgButtons buttons) 
     if (!app) {
         // No widgets can exist: say it on the error stream and take the safe answer.
         std::fprintf(stderr, "Velquor: %s\n", text.c_str());
-        return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::No;
+        return SafeAnswer(buttons);
     }
     if (QThread::currentThread() != app->thread()) {
-        MsgResult r = MsgResult::No;
+        MsgResult r = SafeAnswer(buttons);
         QMetaObject::invokeMethod(
             app, [&] { r = ShowRealBox(text, type, buttons); }, Qt::BlockingQueuedConnection);
         return r;

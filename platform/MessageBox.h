@@ -17,8 +17,8 @@
 namespace velquor {
 
 enum class MsgType { Warning, Error, Information, Confirmation };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgResult { Ok, Yes, No };
+enum class MsgButtons { Ok, YesNo, AbortIgnore };
+enum class MsgResult { Ok, Yes, No, Abort, Ignore };
 
 MsgResult MessageDlg(const std::string& text, MsgType type, MsgButtons buttons = MsgButtons::Ok);
 inline void ShowMessage(const std::string& text) { MessageDlg(text, MsgType::Information); }

@@ -152,9 +152,8 @@ void PlanInputBuffers(int bytesInBuffer, int channels, int bits, int& stepBlocks
         ComputeInputBufferPlan(bytesInBuffer, channels, bits, stepBlocks, AddedInputSamples, adjust);
     InputBufferSize.fill(0);
     if (plan.count < 0) {
-        // The message box offers no Abort here: OK acts as Ignore, N stays -1
-        // and recording produces no blocks.
-        MessageDlg("ERROR #41", MsgType::Error);
+        // Ignore leaves N at -1: recording then produces no blocks.
+        if (MessageDlg("ERROR #41", MsgType::Error, MsgButtons::AbortIgnore) == MsgResult::Abort) ProgramEnd()();
         return;
     }
     InputBufferCount = plan.count;

@@ -35,11 +35,12 @@ TEST_F(MessageBoxTest, ScriptedAnswersAreTakenInOrderAndEveryTextIsRecorded) {
     EXPECT_TRUE(ShownMessages().empty());
 }
 
-TEST_F(MessageBoxTest, AnEmptyScriptAnswersOkOrNo) {
+TEST_F(MessageBoxTest, AnEmptyScriptTakesTheAnswerThatChangesNothing) {
     EXPECT_EQ(MessageDlg("Error text", MsgType::Error), MsgResult::Ok);
     EXPECT_EQ(MessageDlg("Continue?", MsgType::Confirmation, MsgButtons::YesNo), MsgResult::No);
+    EXPECT_EQ(MessageDlg("ERROR", MsgType::Error, MsgButtons::AbortIgnore), MsgResult::Ignore);
     const auto shown = ShownMessages();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].text, "Continue?");
     EXPECT_FALSE(MessageBoxOpen());
 }

@@ -105,15 +105,21 @@ TEST_F(PlanInputBuffersTest, StoresThePlanWithTheTableCellOfTheFormat) {
 }
 
 TEST_F(PlanInputBuffersTest, NoPlanAndTooLargeBuffersAreReported) {
-    int step = 2;
-    PlanInputBuffers(10000, 1, 16, step);
-    EXPECT_EQ(InputBufferCount, -1);
-    ASSERT_EQ(testing_hooks::ShownMessages().size(), 1u);
-    EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR #41");
-
-    testing_hooks::ClearShownMessages();
     int ended = 0;
     SetProgramEndHandler([&] { ++ended; });
+    int step = 2;
+    testing_hooks::SetMessageAnswers({MsgResult::Ignore, MsgResult::Abort});
+    PlanInputBuffers(10000, 1, 16, step);  // Ignore: no plan, the program goes on
+    EXPECT_EQ(InputBufferCount, -1);
+    EXPECT_EQ(ended, 0);
+    PlanInputBuffers(10000, 1, 16, step);  // Abort ends the program
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(testing_hooks::ShownMessages().size(), 2u);
+    EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR #41");
+    EXPECT_EQ(testing_hooks::ShownMessages()[0].buttons, MsgButtons::AbortIgnore);
+
+    testing_hooks::ClearShownMessages();
+    ended = 0;
     step = 40;  // 256K stereo 32-bit: the shared buffers grow past 8 MB
     PlanInputBuffers(1 << 21, 2, 32, step);
     ASSERT_EQ(testing_hooks::ShownMessages().size(), 1u);
