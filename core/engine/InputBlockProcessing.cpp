@@ -163,7 +163,7 @@ void handleBlock(WaveHeader* header) {
     }
 
     if (IsLeadInBuffer()) {
-        if (display()) display()->ShowProgress("", 0);
+        if (display()) display()->ShowProgressGauge(0);
         showStatus("ADJUSTING  ", BufferCounter % 2 ? EngineColour::Red : EngineColour::Yellow);
     } else {
         if (display()) {

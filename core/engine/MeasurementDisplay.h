@@ -29,6 +29,7 @@ class MeasurementDisplay : public TransportDisplay {
 public:
     virtual void ShowAveraging(const std::string& text) = 0;                   // "Av. 3", "Re. 3", "Async."
     virtual void ShowProgress(const std::string& text, int permille) = 0;      // progress label and gauge
+    virtual void ShowProgressGauge(int permille) = 0;                           // the gauge alone
     virtual void ShowChannelMeter(int channel, int value, std::uint32_t colour) = 0;  // 1 left, 2 right
     virtual void ShowCpuLoad(int value, std::uint32_t colour) = 0;
     virtual void ShowStatusBar(const std::string& text) = 0;

@@ -227,11 +227,25 @@ TEST_F(MeasurementCycleTest, BlocksWaitingForAPassAreDroppedWhenTheRingWasReplac
     StopPlaying();
 }
 
+TEST_F(MeasurementCycleTest, StatusAndProgressFollowTheRing) {
+    ASSERT_TRUE(runCycle());
+    // One pass: lead-in, data buffers, the last data buffer, the buffers after it.
+    const std::vector<std::string> pass = {"ADJUSTING  ", "RECORDING", "COMPUTING ", "BUFFER OK  "};
+    size_t found = 0;
+    for (const std::string& status : display_.statuses)
+        if (found < pass.size() && status == pass[found]) ++found;
+    EXPECT_EQ(found, pass.size());
+    EXPECT_EQ(display_.statuses.back(), "ENDED         ");
+    EXPECT_EQ(display_.progress, "Done");
+    EXPECT_EQ(display_.averaging, "Re. 4");  // repeat mode, by the blocks after the last pass
+}
+
 TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {
     InfoDisplay* none = nullptr;
     SetInfoDisplay(none);
     ASSERT_TRUE(startCycle());
     advance(16384);
+    EXPECT_EQ(display_.progress.rfind("Done 4K - ", 0), 0u) << display_.progress;
     EXPECT_GT(display_.meter[1], 15000);  // the left meter follows the 50 % stimulus
     EXPECT_EQ(display_.meterColour[1], EngineColour::Navy);
     InputPeakLeft = -20000;  // a negative held peak drops to 0 at the next block

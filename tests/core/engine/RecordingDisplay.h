@@ -23,6 +23,7 @@ public:
         progress = text;
         progressPermille = permille;
     }
+    void ShowProgressGauge(int permille) override { progressPermille = permille; }
     void ShowChannelMeter(int channel, int value, std::uint32_t colour) override {
         meter[channel & 1] = value;
         meterColour[channel & 1] = colour;
