@@ -1,5 +1,7 @@
 #include "core/engine/DeviceProbe.h"
 
+#include <string>
+
 #include "core/engine/CallbackWindows.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
@@ -16,12 +18,15 @@ bool TestDeviceFormats(int sampleRate, int outChannels, int outBits, int inChann
     SetPcmFormat(WaveOutFormat, outChannels, sampleRate, outBits);
     OpenWaveOut(WaveOutHandle, WaveOutFormat, WaveOutCallbackWnd);
     const bool outputOpened = WaveIOStatus == "OK";
+    const std::string outputStatus = WaveIOStatus;
     if (outputOpened) StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
 
     SetPcmFormat(WaveInFormat, inChannels, sampleRate, inBits);
     OpenWaveIn(WaveInHandle, WaveInFormat, WaveInCallbackWnd);
     const bool inputOpened = WaveIOStatus == "OK";
     if (inputOpened) StopCloseWaveIn(WaveInHandle);
+    // The input's open must not hide why the output failed.
+    if (!outputOpened) WaveIOStatus = outputStatus;
     return outputOpened && inputOpened;
 }
 

@@ -116,7 +116,7 @@ bool OpenOutput() {
     }
     const int length = std::clamp(SignalBytes, 0, PlayBufferBytes);
     PrepareWaveOut(WaveOutHandle, WaveOutHeader, PlayBuffer, length, OutputLoops());
-    if (WaveIOStatus != "OK") MessageDlg(WaveIOStatus, MsgType::Error);
+    if (WaveIOStatus != "OK") ShowFailure(WaveIOStatus);
     // One period and the word after it, as far as both buffers reach.
     const int words = SignalBytes / 2 + 1;
     const int bytes = std::min({2 * words, PlayBufferBytes, SignalBufferBytes});
@@ -131,7 +131,7 @@ void StartPlaying() {
     PlayWaveOut(WaveOutHandle, WaveOutHeader);
     if (WaveIOStatus != "OK") {
         const std::string status = WaveIOStatus;
-        MessageDlg(status, MsgType::Error);
+        ShowFailure(status);
         StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
         WaveIOStatus = status;
         Playing = false;
@@ -180,7 +180,7 @@ bool OpenInput() {
         const std::string status = WaveIOStatus;
         StopCloseWaveIn(WaveInHandle);
         WaveIOStatus = status;
-        MessageDlg(status, MsgType::Error);
+        ShowFailure(status);
         return false;
     }
     BlocksPerCycle = BlocksToBeAveraged;
@@ -217,7 +217,7 @@ void StartRecording() {
         WaveIOStatus = status;
         Recording = false;
         CycleRunning = false;
-        MessageDlg(status, MsgType::Error);
+        ShowFailure(status);
         UpdateTransportIndicators();
         return;
     }

@@ -16,7 +16,8 @@ int SignalOrderOfType(int signalType) {
 
     // A damaged setting must not give a zero divisor or the log of nothing.
     const int bytesPerSample = std::max(1, PcmInBits / 8);
-    const int samples = std::max(1, PcmInBytesInBuffer / bytesPerSample);
+    // A real quotient: a length that is not whole samples rounds as the log of the quotient.
+    const Extended samples = std::max<Extended>(1, static_cast<Extended>(PcmInBytesInBuffer) / bytesPerSample);
     int order = static_cast<int>(Round(Log2(samples)));
     if (PcmInChannels == 2) order -= 1;
 

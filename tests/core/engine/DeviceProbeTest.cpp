@@ -19,6 +19,8 @@ TEST_F(DeviceProbeTest, RatesOutsideTheRangeTouchNoDevice) {
     EXPECT_EQ(ProbeDeviceRate(12345), RateCheck::CheckDisabled);
     DoFDTest = true;
     EXPECT_EQ(ProbeDeviceRate(48000), RateCheck::Failed) << "the injected failure was still pending";
+    EXPECT_EQ(WaveIOStatus, "OpenWaveOut ERROR\rThe device is already in use.") << "the input opened after it";
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
 }
 
 TEST_F(DeviceProbeTest, TheEdgesOfTheRangeAreTestedOnTheDevices) {

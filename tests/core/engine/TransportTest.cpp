@@ -176,11 +176,24 @@ class TransportFaults : public TransportTest, public ::testing::WithParamInterfa
 
 TEST_P(TransportFaults, AFailedStartLeavesAStatusAndNoOpenDevice) {
     const StartFault f = GetParam();
+    // Every box is shown with the plug-in windows out of its way.
+    int minimised = 0, restored = 0, boxesWhileMinimised = 0;
+    TransportHooks hooks;
+    hooks.minimizePluginForms = [&] { ++minimised; };
+    hooks.restorePluginForms = [&] {
+        boxesWhileMinimised = static_cast<int>(testing_hooks::ShownMessages().size());
+        ++restored;
+    };
+    SetTransportHooks(hooks);
     SimulatedCard::FailNextCall(f.call, f.dir, MMSYSERR_NOMEM);
     if (f.recording) StartRecording();
     else StartPlaying();
     EXPECT_EQ(WaveIOStatus.rfind(f.status, 0), 0u) << WaveIOStatus;
     EXPECT_TRUE(shown(f.message)) << f.message;
+    const int boxes = static_cast<int>(testing_hooks::ShownMessages().size());
+    EXPECT_EQ(minimised, boxes);
+    EXPECT_EQ(restored, boxes);
+    EXPECT_EQ(boxesWhileMinimised, boxes);
     EXPECT_EQ(WaveOpenHandleCount(), 0u);
     EXPECT_FALSE(Playing);
     EXPECT_FALSE(Recording);

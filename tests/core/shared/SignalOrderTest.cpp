@@ -31,6 +31,7 @@ TEST(SignalOrder, OtherTypesFollowTheInputLength) {
         {{2, 16, 131072}, 21, 13},  // 32768 per channel: limited
         {{1, 24, 3 * 16384}, 22, 14},
         {{1, 32, 4 * 4096}, 23, 12},  // past 22 behaves like 20..22
+        {{1, 16, 363}, 20, 8},         // 181.5 samples: log2 is 7.504, of 181 it would be 7.4998
     };
     for (const Case& c : cases) {
         setInput(c.in);
