@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/engine/PassProcessing.h"
+#include "core/engine/SamplingInfo.h"
 #include "core/signal/SignalBuffer.h"
 #include "tests/core/engine/MeasurementFixture.h"
 
@@ -252,6 +253,140 @@ TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {
     advance(2048);
     EXPECT_GE(InputPeakLeft, 0);
     EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+}
+
+TEST_F(MeasurementCycleTest, DelayGuardOffReadsNoPositions) {
+    HaltInOutDiff = false;
+    InOutByteDifference = 12345;
+    ASSERT_TRUE(runCycle());
+    EXPECT_EQ(AveragesDone, 4);
+    EXPECT_EQ(InOutByteDifference, 12345);
+    EXPECT_EQ(display_.statusBar, "");
+}
+
+TEST_F(MeasurementCycleTest, PassWithinTheExpectedTimeResetsTheOverrunCount) {
+    DiscardifCPUOVERLOAD = true;
+    ASSERT_TRUE(startCycle());
+    ExpectedPassMs = 1000000;  // every pass is well within its time
+    CpuOverrunCount = 2;       // one more overrun would halt
+    for (int step = 0; step < 4000 && (Recording || Playing); ++step) advance(2048);
+    EXPECT_EQ(AveragesDone, 4);
+    EXPECT_EQ(CpuOverrunCount, 0);
+    EXPECT_EQ(display_.cpuLoad, 20);
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
+}
+
+struct LevelCase {
+    double gain;
+    const char* label;
+    std::uint32_t meterColour;
+};
+
+class InputLevelTest : public MeasurementCycleTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// The stimulus plays at 50 % of full scale; the loopback gain sets the input level.
+TEST_P(InputLevelTest, LevelLabelsAndMeterColour) {
+    const LevelCase c = GetParam();
+    RecordingInfo info;
+    SetInfoDisplay(&info);
+    useCard("Loopback", c.gain, 0);
+    InputPeakLeft = InputPeakRight = 0;  // no peak held from before
+    ASSERT_TRUE(startCycle());
+    advance(16384);
+    EXPECT_EQ(info.labels[4], c.label);
+    EXPECT_EQ(info.labels[5], c.label);  // a mono input holds both peaks
+    EXPECT_EQ(display_.meterColour[1], c.meterColour);
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, InputLevelTest,
+                         ::testing::Values(LevelCase{0.0, "0% (TOO LOW)", EngineColour::Navy},
+                                           LevelCase{1.0, "50%", EngineColour::Navy},
+                                           LevelCase{2.0, "100% (OVERLOAD)", EngineColour::Red}));
+
+TEST_F(MeasurementCycleTest, HeldPeaksDecayAndNegativeOnesDropToZero) {
+    RecordingInfo info;
+    SetInfoDisplay(&info);
+    useCard("Loopback", 0.0, 0);  // silence: the blocks raise no peak
+    ASSERT_TRUE(startCycle());
+    advance(4096);
+    InputPeakLeft = 20000;
+    InputPeakRight = -20000;
+    const int before = info.labelWrites[4];  // one level write per block
+    advance(2048);
+    const int blocks = info.labelWrites[4] - before;
+    ASSERT_GE(blocks, 1);
+    ASSERT_LE(blocks, 13);
+    EXPECT_EQ(InputPeakLeft, 20000 - 1500 * blocks);
+    EXPECT_EQ(InputPeakRight, 0);
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+}
+
+TEST_F(MeasurementCycleTest, SilentInputGivesUnitScopePeaksZeroPowersAndTheGainLimit) {
+    useCard("Loopback", 0.0, 0);
+    ASSERT_TRUE(startCycle());
+    IrPeak2 = 7;  // a mono pass still searches channel 2's (cleared) response
+    for (int step = 0; step < 4000 && (Recording || Playing); ++step) advance(2048);
+    EXPECT_EQ(AveragesDone, 4);
+    EXPECT_EQ(ScopePeakLeft, 1.0L);
+    EXPECT_EQ(ScopePeakRight, 1.0L);
+    EXPECT_EQ(TotPowerPeakLeft, 0);
+    EXPECT_EQ(TotPowerRmsLeft, 0);
+    // The largest gain: 2,147,483,640 / (32768 x 4096), a hair below the limit of 16.
+    EXPECT_NEAR(static_cast<double>(InSamplesScale1), 16, 1e-6);
+    EXPECT_EQ(IrPeak2, 0);
+}
+
+// What a cycle writes to the Sampling Info window: per pass the cycle
+// information, the log lines and the history rows; at the end the closing lines.
+TEST_F(MeasurementCycleTest, SamplingInfoFollowsThePassesAndTheEnd) {
+    RecordingInfo info;
+    SetInfoDisplay(&info);
+    IrWindowCount = 0;  // the visible window alone asks for the response
+    ASSERT_TRUE(runCycle());
+    ASSERT_EQ(AveragesDone, 4);
+    ASSERT_EQ(info.cyclePeaks.size(), 4u);
+    for (int pass = 1; pass <= 4; ++pass) EXPECT_EQ(info.cyclePeaks[pass - 1], IrPeakPositions[pass]) << pass;
+    EXPECT_GT(IrPeak1, 0.4L);
+
+    const auto peakAt = [](int pass) { return "I.R. peak found at sample n." + std::to_string(IrPeakPositions[pass]); };
+    EXPECT_EQ(info.labels[12], "Repeated 2/4 Blocks");
+    EXPECT_EQ(info.labels[14], peakAt(2));
+    EXPECT_EQ(info.labels[15], InfoDashLine);
+    EXPECT_EQ(info.labels[16], "Repeated 3/4 Blocks");
+    EXPECT_EQ(info.labels[17], peakAt(3));
+    EXPECT_EQ(info.labels[18], InfoDashLine);
+    EXPECT_EQ(info.labels[19], "Repeated 4/4 Blocks");
+    EXPECT_EQ(info.labels[20], peakAt(4));
+    EXPECT_EQ(info.labels[21], InfoDashLine);
+    EXPECT_EQ(info.labels[22], "");
+    EXPECT_EQ(info.labels[23], "End of Measurement Cycle");
+    EXPECT_EQ(info.labels[10], "ENDED         ");
+    EXPECT_EQ(info.labels[8], "Buffer size: 4K - ");  // 8192 bytes of 16-bit mono
+    EXPECT_EQ(info.labels[9].rfind("Sampled Data: ", 0), 0u) << info.labels[9];
+    EXPECT_TRUE(info.closeEnabled);
+    EXPECT_TRUE(info.logEnabled);
+
+    // The log: the start lines, then per pass a separator, the pass and its peak.
+    ASSERT_GE(info.log.size(), 6u);
+    EXPECT_EQ(info.log[0].text, "Start Measurement Cycle");
+    EXPECT_EQ(info.log[1].text, "Mode: Repeat");
+    int passLines = 0;
+    for (std::size_t i = 0; i + 2 < info.log.size(); ++i) {
+        if (info.log[i].text != InfoDashLine) continue;
+        ++passLines;
+        EXPECT_EQ(info.log[i].colour, EngineColour::White);
+        const std::string head = "Repeated " + std::to_string(passLines) + "/4 Blocks - Processed ";
+        EXPECT_EQ(info.log[i + 1].text.rfind(head, 0), 0u) << info.log[i + 1].text;
+        EXPECT_EQ(info.log[i + 1].colour, EngineColour::Lime);
+        EXPECT_EQ(info.log[i + 2].text,
+                  "I.R. peak (L) found at sample n." + std::to_string(IrPeakPositions[passLines]));
+    }
+    EXPECT_EQ(passLines, 4);
+    const auto& last = info.log.back();
+    EXPECT_EQ(last.text, "End of Measurement Cycle");
+    EXPECT_EQ(last.colour, EngineColour::Red);
+    EXPECT_EQ(info.log[info.log.size() - 2].text, "");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         SetAsyncRestartEnabled(false);
         SetMeasurementDisplay(nullptr);
+        SetInfoDisplay(nullptr);
         SetEngineHooks({});
         IrWindowCount = 0;
         EngineTest::TearDown();

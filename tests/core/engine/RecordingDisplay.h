@@ -1,6 +1,7 @@
 #pragma once
 // A main window stand-in that records what the engine shows.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,30 @@ public:
     int meter[2] = {0, 0};
     std::uint32_t meterColour[2] = {0, 0};
     bool controlsEnabled = true, mouseConfined = false, active = true, busyCursor = false;
+};
+
+// A Sampling Info window stand-in that records what the engine writes to it.
+class RecordingInfo : public InfoDisplay {
+public:
+    bool Visible() const override { return visible; }
+    void SetLabel(int number, const std::string& text) override {
+        labels[number] = text;
+        ++labelWrites[number];
+    }
+    void AppendLogLine(const std::string& text, std::uint32_t colour) override { log.push_back({text, colour}); }
+    void EnableLog(bool) override { logEnabled = true; }
+    void DisableLog() override { logEnabled = false; }
+    void ClearLog() override { log.clear(); }
+    void UpdateCycleInfo(int peakIndex1, int) override { cyclePeaks.push_back(peakIndex1); }
+    void EnableCloseButton() override { closeEnabled = true; }
+    void ConfinaMouseFinestra() override {}
+
+    struct Line { std::string text; std::uint32_t colour; };
+    bool visible = true, logEnabled = false, closeEnabled = false;
+    std::map<int, std::string> labels;
+    std::map<int, int> labelWrites;
+    std::vector<Line> log;
+    std::vector<int> cyclePeaks;
 };
 
 }  // namespace velquor::test
