@@ -14,7 +14,6 @@
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
-#include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
@@ -138,11 +137,7 @@ void stopAndRelease() {
     StopRecording();
     StopPlaying();
     UpdateTransportIndicators();
-    if (display()) {
-        display()->EnableMeasureControls(true);
-        display()->LiberaMouseMain();
-    }
-    UnlockTaskSwitch();
+    ReleaseMeasureWindow();
 }
 
 void handleBlock(WaveHeader* header) {
@@ -207,10 +202,7 @@ std::deque<std::pair<HWaveIn, WaveHeader*>> deferredBlocks;
 
 void HaltMeasurement(const char* message, bool warning) {
     if (Recording || Playing) stopAndRelease();
-    const EngineHooks& hooks = CurrentEngineHooks();
-    if (hooks.MinimizePluginForms) hooks.MinimizePluginForms();
-    MessageDlg(message, warning ? MsgType::Warning : MsgType::Error);
-    if (hooks.RestorePluginForms) hooks.RestorePluginForms();
+    ShowEngineMessage(message, warning);
 }
 
 void ProcessInputBlock(WaveHeader* header) {

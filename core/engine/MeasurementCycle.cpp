@@ -8,6 +8,7 @@
 #include "core/engine/InputBlockProcessing.h"
 #include "core/engine/MeasurementDisplay.h"
 #include "core/engine/MeasurementState.h"
+#include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
@@ -37,21 +38,6 @@ QTimer& asyncRestartTimer() {
     return *timer;
 }
 
-void unlockWindow() {
-    if (display()) {
-        display()->EnableMeasureControls(true);
-        display()->LiberaMouseMain();
-    }
-    UnlockTaskSwitch();
-}
-
-void withPluginsMinimised(const char* text) {
-    const EngineHooks& hooks = CurrentEngineHooks();
-    if (hooks.MinimizePluginForms) hooks.MinimizePluginForms();
-    MessageDlg(text, MsgType::Error);
-    if (hooks.RestorePluginForms) hooks.RestorePluginForms();
-}
-
 void writeLog(std::initializer_list<const char*> lines) {
     InfoDisplay* info = CurrentInfoDisplay();
     if (!info) return;
@@ -72,16 +58,9 @@ void resetAveraging() {
     AveragesDone = 0;
 }
 
-void findPeaks() {
-    const int n = std::clamp(MLSLength, 0, ImpulseResponseElements - 1);
-    int index = 0;
-    FindPeak(ImpulseResponse1.data(), n, index, IrPeak1);
-    FindPeak(ImpulseResponse2.data(), n, index, IrPeak2);
-}
-
 CycleCommandResult startSynchronous() {
     if (!CheckFullDuplexRate(PcmInSamplingFrequency)) {
-        withPluginsMinimised(SyncFailedText);
+        ShowEngineMessage(SyncFailedText);
         return CycleCommandResult::Failed;
     }
     LockTaskSwitch();
@@ -99,7 +78,7 @@ CycleCommandResult startSynchronous() {
     ReleaseInput();
     AllocateInput();
     if (!OpenInput()) {
-        unlockWindow();
+        ReleaseMeasureWindow();
         return CycleCommandResult::Failed;
     }
     ReleaseOutput();
@@ -107,8 +86,8 @@ CycleCommandResult startSynchronous() {
     if (!OpenOutput()) {
         // No device stays open after a failed start.
         CloseDevicesAfterFailedStart();
-        unlockWindow();
-        withPluginsMinimised("Unsupported Playing Sampling Rate.\rPlease select another Frequency.");
+        ReleaseMeasureWindow();
+        ShowEngineMessage("Unsupported Playing Sampling Rate.\rPlease select another Frequency.");
         return CycleCommandResult::Failed;
     }
     StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
@@ -116,7 +95,7 @@ CycleCommandResult startSynchronous() {
         const std::string status = WaveIOStatus;
         CloseDevicesAfterFailedStart();
         MessageDlg(status, MsgType::Error);
-        unlockWindow();
+        ReleaseMeasureWindow();
         return CycleCommandResult::Failed;
     }
     Playing = Recording = CycleRunning = true;
@@ -130,7 +109,7 @@ CycleCommandResult SampAndMLSCycle() {
     if (Recording && Playing) {
         writeLog({"", "Manual Stop of Measurement Cycle"});
         logStatusLines("Manual Stop of Measurement Cycle");
-        findPeaks();
+        FindResponsePeaks();
     } else {
         if (InfoDisplay* info = CurrentInfoDisplay()) {
             info->ClearLog();
@@ -146,7 +125,7 @@ CycleCommandResult SampAndMLSCycle() {
     if (Recording || Playing) {
         StopRecording();
         StopPlaying();
-        unlockWindow();
+        ReleaseMeasureWindow();
         return CycleCommandResult::Stopped;
     }
     return startSynchronous();

@@ -1,5 +1,8 @@
 #include "core/engine/MeasurementDisplay.h"
 
+#include "core/shared/SharedTypes.h"
+#include "platform/MessageBox.h"
+
 namespace velquor {
 
 namespace {
@@ -41,5 +44,19 @@ void SetEngineHooks(EngineHooks hooks) {
 }
 
 const EngineHooks& CurrentEngineHooks() { return engineHooks; }
+
+void ReleaseMeasureWindow() {
+    if (measurementDisplay) {
+        measurementDisplay->EnableMeasureControls(true);
+        measurementDisplay->LiberaMouseMain();
+    }
+    UnlockTaskSwitch();
+}
+
+void ShowEngineMessage(const std::string& text, bool warning) {
+    if (engineHooks.MinimizePluginForms) engineHooks.MinimizePluginForms();
+    MessageDlg(text, warning ? MsgType::Warning : MsgType::Error);
+    if (engineHooks.RestorePluginForms) engineHooks.RestorePluginForms();
+}
 
 }  // namespace velquor

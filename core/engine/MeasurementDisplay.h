@@ -80,4 +80,10 @@ InfoDisplay* CurrentInfoDisplay();
 void SetEngineHooks(EngineHooks hooks);
 const EngineHooks& CurrentEngineHooks();
 
+// Gives the main window back after a cycle: controls enabled, mouse free,
+// task switching allowed.
+void ReleaseMeasureWindow();
+// An error or warning box with the plug-in windows minimised around it.
+void ShowEngineMessage(const std::string& text, bool warning = false);
+
 }  // namespace velquor

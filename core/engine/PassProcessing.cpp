@@ -113,13 +113,6 @@ void deconvolve(Channel c, int n, bool stereo) {
     }
 }
 
-void findResponsePeaks() {
-    const int n = std::min(MLSLength, ImpulseResponseElements - 1);
-    int index = 0;
-    FindPeak(ImpulseResponse1.data(), n, index, IrPeak1);
-    FindPeak(ImpulseResponse2.data(), n, index, IrPeak2);
-}
-
 void refreshTimeWindowsIfOpen() {
     if ((IrWindowCount > 0 || ScopeWindowCount > 0) && display()) display()->RefreshTimeWindows();
 }
@@ -186,6 +179,13 @@ void updateInfoWindow(std::int64_t inputBytePosition) {
 }
 
 }  // namespace
+
+void FindResponsePeaks() {
+    const int n = std::clamp(MLSLength, 0, ImpulseResponseElements - 1);
+    int index = 0;
+    FindPeak(ImpulseResponse1.data(), n, index, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), n, index, IrPeak2);
+}
 
 void MeasureScope() {
     const int s = bytesPerSample();
@@ -263,7 +263,7 @@ void ComputeImpulseResponses() {
         deconvolve({InSamples2, InSamplesScale2, ScopePeakRight, OffsetSumRight,
                     AmpliCalibration.ConstantMoltRightScope, IrPeakIndex2, IrNormPeak2, ImpulseResponse2, 1},
                    n, stereo);
-    findResponsePeaks();
+    FindResponsePeaks();
 }
 
 void ProcessPass(std::int64_t inputBytePosition) {
@@ -282,7 +282,7 @@ void ProcessPass(std::int64_t inputBytePosition) {
 
 void EndMeasurementCycle() {
     StopCloseWaveIn(WaveInHandle);
-    findResponsePeaks();
+    FindResponsePeaks();
     refreshTimeWindowsIfOpen();
     Recording = false;
 
@@ -305,11 +305,7 @@ void EndMeasurementCycle() {
         w->SetLabel(22, "");
         w->SetLabel(23, "End of Measurement Cycle");
     }
-    if (display()) {
-        display()->EnableMeasureControls(true);
-        display()->LiberaMouseMain();
-    }
-    UnlockTaskSwitch();
+    ReleaseMeasureWindow();
     if (info()) info()->ConfinaMouseFinestra();
 
     const EngineHooks& hooks = CurrentEngineHooks();

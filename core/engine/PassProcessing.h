@@ -16,6 +16,8 @@ void ComputeImpulseResponses();
 // True when the deconvolution runs this pass: an MLS signal whose response is
 // shown (impulse-response or Sampling Info window) or a latency calibration.
 bool ImpulseResponseNeeded();
+// IrPeak1 and IrPeak2 over the MLSLength elements of each response.
+void FindResponsePeaks();
 // The whole pass, steps in order.
 void ProcessPass(std::int64_t inputBytePosition);
 // Closes the input and tells everyone that the cycle ended.
