@@ -33,17 +33,23 @@ struct InputBufferLayout {
 
 // The plan for a format, without messages or globals. `adjust` is the
 // hardware-adjustment cell D (-6..6; any other value counts as 0);
-// `addedInputSamples` is 0 or 2. count stays -1 when no plan fits: a length
-// that is not 2^12..2^18 whole frames, another sample width, or a step that
-// leaves a buffer empty.
+// `addedInputSamples` is 0 or 2. `mlsOrder` is the order of an MLS stimulus
+// (0 for other signals): an MLS shorter than the recording gets a pass of
+// whole sequence periods. count stays -1 when no plan fits: a length that is
+// not 2^12..2^18 whole frames, another sample width, or a step outside
+// 1..MaxStepBlocks.
+//
+// Lag 0 of a zero-latency loopback lands, for every length, where the
+// 4096-frame plan of the same channels and width puts it; only the 128 KB
+// 16-bit rows, tuned on real cards, keep their own phase.
 InputBufferLayout ComputeInputBufferPlan(int bytesInBuffer, int channels, int bits, int stepBlocks,
-                                         int addedInputSamples, int adjust);
+                                         int addedInputSamples, int adjust, int mlsOrder = 0);
 
 // The cell of the hardware-adjustment table that belongs to a format.
 int InputBufferAdjustment(int bytesInBuffer, int channels, int bits, int addedInputSamples);
 
-// Plans for the format and AddedInputSamples and stores the result in the
-// globals above; shows "ERROR #41" when no plan fits and "ERROR: Too Large
+// Plans for the format, AddedInputSamples and the MLSType's order and stores
+// the result in the globals above (channels and step used clamped); shows "ERROR #41" when no plan fits and "ERROR: Too Large
 // Buffer" (then ends the program) for a buffer of 8 MB or more.
 void PlanInputBuffers(int bytesInBuffer, int channels, int bits, int& stepBlocks);
 

@@ -1,5 +1,7 @@
 #include "core/engine/InputBufferPlan.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/engine/WaveIO.h"
@@ -82,6 +84,10 @@ TEST(InputBufferPlan, UnplannableFormatsGiveNoPlan) {
 
 class PlanInputBuffersTest : public test::IsolatedEnvironment {
 protected:
+    void SetUp() override {
+        test::IsolatedEnvironment::SetUp();
+        MLSType = 2;  // the 4K MLS of a fresh installation
+    }
     void TearDown() override {
         AudioHardwareAdjust_16_MLS_MONO.fill(0);
         AddedInputSamples = 0;
@@ -126,6 +132,27 @@ TEST_F(PlanInputBuffersTest, NoPlanAndTooLargeBuffersAreReported) {
     EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR: Too Large Buffer");
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(InputBufferCount, -1) << "nothing is allocated from a refused plan";
+}
+
+// Settings files are outside input: a step or a channel count far outside
+// the settings window's range plans as the nearest allowed value.
+TEST_F(PlanInputBuffersTest, HugeStepsAndChannelCountsAreUsedClamped) {
+    MLSType = 21;  // a sine: the plan follows the recording's length alone
+    int step = 32769;
+    PlanInputBuffers(131072, 1, 16, step);  // 128K mono 16-bit: the step multiplies 131070 bytes
+    EXPECT_EQ(step, 32769) << "the stored step stays";
+    ASSERT_EQ(InputBufferCount, 8);
+    const auto clamped = ComputeInputBufferPlan(131072, 1, 16, MaxStepBlocks, 0, 0);
+    EXPECT_EQ(InputBufferSize, clamped.size);
+    EXPECT_EQ(clamped.passBytes(), (MaxStepBlocks + 2) * 131070);
+
+    struct Case { int channels; int planned; };
+    for (const Case c : {Case{std::numeric_limits<int>::max(), 2}, Case{std::numeric_limits<int>::min(), 1}}) {
+        step = 2;
+        PlanInputBuffers(16384, c.channels, 16, step);
+        EXPECT_EQ(InputBufferSize, ComputeInputBufferPlan(16384, c.planned, 16, 2, 0, 0).size) << c.channels;
+    }
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
 }
 
 }  // namespace
