@@ -112,6 +112,8 @@ private:
     // output waits to be played and no input is open; never lose input. An
     // input that is open but not started holds the output back, so output
     // written just before the recording starts is recorded from its start.
+    // Only whole frames are run: when the queue ends inside a frame, the card
+    // waits for the next buffer rather than drop the rest of that frame.
     void runFast() {
         while (!stop_) {
             const auto snap = stream_.snapshot();
@@ -119,8 +121,7 @@ private:
             if (!stalled_) {
                 if (snap.inputStarted) {
                     const std::uint64_t align = std::max<std::uint64_t>(1, snap.inputFormat.BlockAlign);
-                    n = static_cast<std::size_t>(
-                        std::min<std::uint64_t>(ChunkFrames, (snap.inputQueuedBytes + align - 1) / align));
+                    n = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkFrames, snap.inputQueuedBytes / align));
                 } else if (snap.outputPending && !snap.inputOpen) {
                     n = ChunkFrames;
                 }

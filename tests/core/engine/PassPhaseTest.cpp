@@ -2,6 +2,7 @@
 // zero-latency loopback for every length and format, averaging with short
 // sequences, and the fast clock against virtual time.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/shared/SignalOrder.h"
@@ -104,6 +105,30 @@ TEST_F(PassPhaseTest, AveragingShortSequencesKeepsOnePeakAtFullHeight) {
             EXPECT_NEAR(static_cast<double>(p.value), 0.5, 2e-5);  // 50 % output level, unity gain
             EXPECT_LT(p.restDb, -80);
             EXPECT_FALSE(PeakPositionError) << PeakCheckText;
+        }
+    }
+}
+
+// The 4096-frame stereo plans of 3- and 4-byte samples have buffers of
+// 2047.5 frames: a frame straddles two buffers, and the card must wait for
+// the next one instead of dropping the rest of the frame.
+TEST_F(PassPhaseTest, FastClockRecordsWhatVirtualTimeRecordsWhenFramesStraddleBuffers) {
+    useCard("Loopback", 0.9, 5);
+    AverageRepeat = true;
+    BlocksToBeAveraged = 4;
+    StepBlocks = 2;
+    for (int bits : {24, 32}) {
+        SCOPED_TRACE(::testing::Message() << bits << " bits");
+        useFormat(2, bits, MinBufferOrder, MinBufferOrder);
+        ASSERT_TRUE(runCycleOn(SimulatedClock::Manual));
+        const int n = MLSLength;
+        const std::vector<Extended> left(ImpulseResponse1.begin(), ImpulseResponse1.begin() + n + 1);
+        const std::vector<Extended> right(ImpulseResponse2.begin(), ImpulseResponse2.begin() + n + 1);
+        EXPECT_NEAR(static_cast<double>(peakOf(ImpulseResponse1, n).value), 0.45 * (1 - 1.0 / n), 2e-5);  // offset removed
+        for (int run = 1; run <= 3; ++run) {
+            ASSERT_TRUE(runCycleOn(SimulatedClock::Fast));
+            EXPECT_TRUE(std::equal(left.begin(), left.end(), ImpulseResponse1.begin())) << "run " << run;
+            EXPECT_TRUE(std::equal(right.begin(), right.end(), ImpulseResponse2.begin())) << "run " << run;
         }
     }
 }
