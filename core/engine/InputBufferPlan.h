@@ -2,8 +2,10 @@
 // The input-buffer plan: how many recording buffers circulate, how large each
 // one is, and which of them carry the data window.
 //
-// One pass of the ring covers (StepBlocks + 2) stimulus periods, so the data
-// window starts at the same phase of the looped stimulus in every pass; the
+// One pass of the ring covers (StepBlocks + 2) stimulus periods (for an MLS
+// shorter than the recording, periods of the recording's length made of whole
+// sequence periods), so the data window starts at the same phase of the
+// looped stimulus in every pass; the
 // data buffers, copied back to back, cover at least one whole period; buffer
 // 3 is always the first data buffer; no buffer reaches MaxInputBufferBytes.
 // Sizes are in bytes; arrays are indexed from 1. GUI thread only.

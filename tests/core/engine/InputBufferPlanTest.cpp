@@ -37,6 +37,36 @@ TEST(InputBufferPlan, EveryFormatLengthAndStepKeepsTheRingInvariants) {
                     }
 }
 
+// An MLS shorter than the recording repeats within it: every pass is whole
+// periods of the sequence, and the data window starts at the phase of the
+// format's 4096-frame plan, so that lag 0 lands on the same element.
+TEST(InputBufferPlan, ShortSequencesGetPassesOfWholeSequencePeriods) {
+    for (int bits : {16, 24, 32})
+        for (int channels : {1, 2})
+            for (int order = MinBufferOrder; order <= MaxBufferOrder; ++order)
+                for (int mls = MinMLSOrder; mls < order; ++mls)
+                    for (int step = 1; step <= 8; ++step) {
+                        const int frameBytes = channels * bits / 8;
+                        const int bytes = (1 << order) * frameBytes;
+                        const auto plan = ComputeInputBufferPlan(bytes, channels, bits, step, 0, 0, mls);
+                        const auto shortest =
+                            ComputeInputBufferPlan(4096 * frameBytes, channels, bits, step, 0, 0, MinBufferOrder);
+                        const long long period = ((1LL << mls) - 1) * frameBytes;
+                        SCOPED_TRACE(::testing::Message() << bits << " bits, " << channels << " ch, order " << order
+                                                          << ", sequence " << mls << ", step " << step);
+                        ASSERT_EQ(plan.count, 8);
+                        EXPECT_EQ(plan.passBytes(), (step + 2) * (1LL << (order - mls)) * period);
+                        EXPECT_GE(plan.dataBytes(), bytes);
+                        const long long leadIn = (plan.size[1] + plan.size[2]) / frameBytes;
+                        const long long shortestLeadIn = (shortest.size[1] + shortest.size[2]) / frameBytes;
+                        EXPECT_EQ(leadIn % ((1LL << mls) - 1), shortestLeadIn % 4095);
+                        for (int i = 1; i <= plan.count; ++i) {
+                            EXPECT_GT(plan.size[i], 0) << "buffer " << i;
+                            EXPECT_LT(plan.size[i], MaxInputBufferBytes) << "buffer " << i;
+                        }
+                    }
+}
+
 TEST(InputBufferPlan, TunedRowsKeepTheirSizes) {
     // 8 KB mono 16-bit MLS with one step: the last buffer is 4096 bytes.
     auto plan = ComputeInputBufferPlan(8192, 1, 16, 1, 0, 0);
