@@ -20,6 +20,20 @@ std::size_t ChooseBlock(std::size_t length, int blockOrder) {
     return block;
 }
 
+// Four sums side by side, so that the products can run in parallel.
+double Dot(const double* a, const double* b, std::size_t n) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i) s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 int Log2(std::size_t n) {
     int order = 0;
     while ((std::size_t{1} << order) < n) ++order;
@@ -33,8 +47,8 @@ PartitionedConvolver::PartitionedConvolver(std::vector<double> response, int blo
     block_ = ChooseBlock(response.size(), blockOrder);
     fftOrder_ = Log2(2 * block_);
     const std::size_t points = 2 * block_;
-    head_.assign(block_, 0.0);
-    std::copy_n(response.begin(), std::min(block_, response.size()), head_.begin());
+    reversedHead_.assign(block_, 0.0);
+    std::copy_n(response.begin(), std::min(block_, response.size()), reversedHead_.rbegin());
     for (std::size_t start = block_; start < response.size(); start += block_) {
         std::vector<ComplexValue> spectrum(points + 1);
         const std::size_t count = std::min(block_, response.size() - start);
@@ -43,15 +57,13 @@ PartitionedConvolver::PartitionedConvolver(std::vector<double> response, int blo
         tails_.push_back(std::move(spectrum));
     }
     history_.assign(tails_.size(), std::vector<ComplexValue>(points + 1));
-    previous_.assign(block_, 0.0);
-    current_.assign(block_, 0.0);
+    input_.assign(points, 0.0);
     pending_.assign(block_, 0.0);
     work_.assign(points + 1, ComplexValue{});
 }
 
 void PartitionedConvolver::reset() {
-    std::fill(previous_.begin(), previous_.end(), 0.0);
-    std::fill(current_.begin(), current_.end(), 0.0);
+    std::fill(input_.begin(), input_.end(), 0.0);
     std::fill(pending_.begin(), pending_.end(), 0.0);
     for (auto& spectrum : history_) std::fill(spectrum.begin(), spectrum.end(), ComplexValue{});
     newest_ = 0;
@@ -65,11 +77,9 @@ void PartitionedConvolver::process(const double* in, double* out, std::size_t n)
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t p = position_;
-        current_[p] = in[i];
-        double sum = pending_[p];
-        for (std::size_t j = 0; j <= p; ++j) sum += head_[j] * current_[p - j];
-        for (std::size_t j = p + 1; j < block_; ++j) sum += head_[j] * previous_[block_ + p - j];
-        out[i] = sum;
+        input_[block_ + p] = in[i];
+        // The head: input t - B + 1 .. t against response B - 1 .. 0.
+        out[i] = pending_[p] + Dot(reversedHead_.data(), input_.data() + p + 1, block_);
         if (++position_ == block_) completeBlock();
     }
 }
@@ -84,10 +94,7 @@ void PartitionedConvolver::completeBlock() {
         const std::size_t count = history_.size();
         newest_ = (newest_ + 1) % count;
         std::vector<ComplexValue>& spectrum = history_[newest_];
-        for (std::size_t j = 0; j < block_; ++j) {
-            spectrum[1 + j] = {previous_[j], 0.0};
-            spectrum[1 + block_ + j] = {current_[j], 0.0};
-        }
+        for (std::size_t j = 0; j < 2 * block_; ++j) spectrum[1 + j] = {input_[j], 0.0};
         ComplexFFT(spectrum.data(), fftOrder_);
 
         std::fill(work_.begin(), work_.end(), ComplexValue{});
@@ -104,7 +111,7 @@ void PartitionedConvolver::completeBlock() {
         InverseComplexFFT(work_.data(), fftOrder_);
         for (std::size_t j = 0; j < block_; ++j) pending_[j] = work_[1 + block_ + j].Re;
     }
-    std::swap(previous_, current_);
+    std::copy(input_.begin() + static_cast<std::ptrdiff_t>(block_), input_.end(), input_.begin());
 }
 
 }  // namespace velquor

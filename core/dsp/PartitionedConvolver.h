@@ -38,11 +38,11 @@ private:
 
     std::size_t block_ = 0;
     int fftOrder_ = 0;
-    std::vector<double> head_;                   // response[0..B-1]
+    std::vector<double> reversedHead_;           // response[B-1..0]
     std::vector<std::vector<ComplexValue>> tails_;  // spectra of the later blocks, 1-based, 2B points
     std::vector<std::vector<ComplexValue>> history_;  // spectra of the recent input pairs, newest at `newest_`
     std::size_t newest_ = 0;
-    std::vector<double> previous_, current_;     // the last complete input block and the one being filled
+    std::vector<double> input_;                  // the last complete input block, then the one being filled
     std::vector<double> pending_;                // the later blocks' share of the outputs of this block
     std::size_t position_ = 0;                   // samples of the current block
     std::vector<ComplexValue> work_;
