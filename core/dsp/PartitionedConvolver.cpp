@@ -107,7 +107,10 @@ void PartitionedConvolver::completeBlock() {
             }
         }
         const std::size_t points = 2 * block_;
-        for (std::size_t k = block_ + 2; k <= points; ++k) work_[k] = {work_[points + 2 - k].Re, -work_[points + 2 - k].Im};
+        for (std::size_t k = block_ + 2; k <= points; ++k) {
+            const ComplexValue& mirror = work_[points + 2 - k];
+            work_[k] = {mirror.Re, -mirror.Im};
+        }
         InverseComplexFFT(work_.data(), fftOrder_);
         for (std::size_t j = 0; j < block_; ++j) pending_[j] = work_[1 + block_ + j].Re;
     }

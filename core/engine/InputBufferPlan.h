@@ -51,8 +51,9 @@ InputBufferLayout ComputeInputBufferPlan(int bytesInBuffer, int channels, int bi
 int InputBufferAdjustment(int bytesInBuffer, int channels, int bits, int addedInputSamples);
 
 // Plans for the format, AddedInputSamples and the MLSType's order and stores
-// the result in the globals above (channels and step used clamped); shows "ERROR #41" when no plan fits and "ERROR: Too Large
-// Buffer" (then ends the program) for a buffer of 8 MB or more.
+// the result in the globals above (channels and step used clamped); shows
+// "ERROR #41" when no plan fits and "ERROR: Too Large Buffer" (then ends the
+// program) for a buffer of 8 MB or more.
 void PlanInputBuffers(int bytesInBuffer, int channels, int bits, int& stepBlocks);
 
 // What "ends the program" does (tests replace it); the default exits the process.

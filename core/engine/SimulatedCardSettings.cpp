@@ -45,7 +45,9 @@ SimulatedCardConfig ReadSimulatedCardSettings() {
     return c;
 }
 
-std::array<std::string, 2> ReadImpulseFileNames() { return {ReadText("ImpulseFile1", ""), ReadText("ImpulseFile2", "")}; }
+std::array<std::string, 2> ReadImpulseFileNames() {
+    return {ReadText("ImpulseFile1", ""), ReadText("ImpulseFile2", "")};
+}
 
 void ApplySimulatedCardSettings() {
     const SimulatedCardConfig config = ReadSimulatedCardSettings();

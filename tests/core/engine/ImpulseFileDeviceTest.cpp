@@ -22,7 +22,8 @@ std::vector<double> BandPass(double reflection, int reflectionDelay) {
     std::vector<double> h(2 * half + 1 + reflectionDelay, 0.0);
     for (int j = 0; j <= 2 * half; ++j) {
         const double t = j - half;
-        const double w = 0.42 - 0.5 * std::cos(std::numbers::pi * j / half) + 0.08 * std::cos(2 * std::numbers::pi * j / half);
+        const double phase = std::numbers::pi * j / half;
+        const double w = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
         const double v = w * (2 * high * sinc(2 * high * t) - 2 * low * sinc(2 * low * t));
         h[j] += v;
         h[j + reflectionDelay] += reflection * v;
@@ -86,9 +87,11 @@ TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     const std::string text = (temp_ / "response.txt").string();
     WriteFileBytes(text, "0.5\n");
     struct Case { std::string file; std::string reason; };
-    const Case cases[] = {{(temp_ / "missing.ire").string(), "the file cannot be read"},
-                          {text, "only .wav and .ire files hold an impulse response"},
-                          {writeIre("slow.ire", BandPass(0, 0), 44100), "recorded at 44100 Hz, the card runs at 48000 Hz"}};
+    const Case cases[] = {
+        {(temp_ / "missing.ire").string(), "the file cannot be read"},
+        {text, "only .wav and .ire files hold an impulse response"},
+        {writeIre("slow.ire", BandPass(0, 0), 44100), "recorded at 44100 Hz, the card runs at 48000 Hz"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testing_hooks::ClearShownMessages();

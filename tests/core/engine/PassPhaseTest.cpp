@@ -124,7 +124,8 @@ TEST_F(PassPhaseTest, FastClockRecordsWhatVirtualTimeRecordsWhenFramesStraddleBu
         const int n = MLSLength;
         const std::vector<Extended> left(ImpulseResponse1.begin(), ImpulseResponse1.begin() + n + 1);
         const std::vector<Extended> right(ImpulseResponse2.begin(), ImpulseResponse2.begin() + n + 1);
-        EXPECT_NEAR(static_cast<double>(peakOf(ImpulseResponse1, n).value), 0.45 * (1 - 1.0 / n), 2e-5);  // offset removed
+        // Gain 0.9 at 50 % output level, less the removed offset.
+        EXPECT_NEAR(static_cast<double>(peakOf(ImpulseResponse1, n).value), 0.45 * (1 - 1.0 / n), 2e-5);
         for (int run = 1; run <= 3; ++run) {
             ASSERT_TRUE(runCycleOn(SimulatedClock::Fast));
             EXPECT_TRUE(std::equal(left.begin(), left.end(), ImpulseResponse1.begin())) << "run " << run;
