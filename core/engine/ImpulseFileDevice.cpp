@@ -83,9 +83,9 @@ bool LoadDeviceResponse(const std::string& fileName, std::vector<double>& respon
 }
 
 DeviceModelMaker MakeImpulseFileModels(const SimulatedCardConfig& config, const std::array<std::string, 2>& files,
-                                       int sampleRate) {
+                                       int sampleRate, int inputChannels) {
     auto responses = std::make_shared<std::array<ChannelResponse, 2>>();
-    for (int channel = 0; channel < 2; ++channel) {
+    for (int channel = 0; channel < std::min(inputChannels, 2); ++channel) {
         if (files[channel].empty()) continue;
         std::string error;
         int fileRate = 0;

@@ -44,10 +44,11 @@ private:
 bool LoadDeviceResponse(const std::string& fileName, std::vector<double>& response, int& sampleRate,
                         std::string& error);
 
-// Loads the files of input channels 1 and 2 ("" for a loopback) for a card
-// at `sampleRate`. A file that does not load is reported in a message box,
-// and the maker returned then refuses every open, so the card stays closed.
+// Loads the files of the first `inputChannels` input channels ("" for a
+// loopback; a channel not recorded is a loopback too) for a card at
+// `sampleRate`. A file that does not load is reported in a message box, and
+// the maker returned then refuses every open, so the card stays closed.
 DeviceModelMaker MakeImpulseFileModels(const SimulatedCardConfig& config, const std::array<std::string, 2>& files,
-                                       int sampleRate);
+                                       int sampleRate, int inputChannels);
 
 }  // namespace velquor

@@ -54,7 +54,8 @@ void ApplySimulatedCardSettings() {
     const std::array<std::string, 2> files = ReadImpulseFileNames();
     SimulatedCard::Configure(config);
     SimulatedCard::UseDeviceModels(config.Model == ImpulseFileModelName
-                                       ? MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency))
+                                       ? MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency),
+                                                               ClampedChannels(PcmInChannels))
                                        : DeviceModelMaker{});
 }
 

@@ -81,8 +81,8 @@ TEST_F(ImpulseFileDeviceTest, MeasuresTheResponsesOfAnIreAndAWavFile) {
     EXPECT_LT(spectrumDeviationDb(left, n), 0.1);
 }
 
-// A file that cannot serve keeps the card closed and says why; with no files
-// both channels are loopbacks and the card opens again.
+// A file that cannot serve keeps the card closed and says why; a channel
+// without a file, or not recorded, is a loopback, and the card opens again.
 TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     const std::string text = (temp_ / "response.txt").string();
     WriteFileBytes(text, "0.5\n");
@@ -95,18 +95,18 @@ TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testing_hooks::ClearShownMessages();
-        useImpulseFiles("", c.file, 0);
+        useImpulseFiles(c.file, "", 0);
         ApplyMeasurementSettings();
         EXPECT_NE(SampAndMLSCycle(), CycleCommandResult::Started);
         EXPECT_FALSE(Recording || Playing);
         bool told = false;
         for (const auto& m : testing_hooks::ShownMessages())
-            told = told || (m.text.find("input channel 2 cannot be used") != std::string::npos &&
+            told = told || (m.text.find("input channel 1 cannot be used") != std::string::npos &&
                             m.text.find(c.reason) != std::string::npos);
         EXPECT_TRUE(told);
     }
     testing_hooks::ClearShownMessages();
-    useImpulseFiles("", "", 3);
+    useImpulseFiles("", cases[0].file, 3);  // a mono recording leaves channel 2 out
     Settings().WriteFloat("SimulatedCard", "Gain", 0.5);
     ASSERT_TRUE(runCycle());
     const Peak p = peakOf(ImpulseResponse1, MLSLength);
