@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
 #include "core/signal/HardwareAdjustment.h"
 #include "platform/MessageBox.h"
 
@@ -84,17 +85,36 @@ InputBufferLayout TabledPlan(int k, int channels, int bits, int s, int S, int A,
     return {};
 }
 
-// Every other length: four data buffers of a quarter of the length each, and
-// the rest of the pass shared by two lead-in buffers before them and two
-// buffers after them, so that no single buffer grows with the step alone.
-InputBufferLayout GeneralPlan(int frames, int frameBytes, int s, int S, int A, const std::array<int, 7>& a) {
-    const long long period = frames - 1 + A;
-    const long long passFrames = (S + 2LL) * period;
+// Where the data window of the 4096-frame row of a format starts, in frames
+// into the stimulus period. Every other plan of that format starts its data
+// window at this phase too, so that lag 0 of the deconvolution lands on the
+// same element for every length, and one latency calibration serves them all.
+long long DataPhaseOfFamily(int channels, int bits, int s, int S, int A) {
+    const int frameBytes = channels * s;
+    const InputBufferLayout row = TabledPlan(4 * frameBytes, channels, bits, s, S, A, Spread(0));
+    if (row.count < 0) return 0;
+    const long long leadIn = (static_cast<long long>(row.size[1]) + row.size[2]) / frameBytes;
+    return leadIn % (4095 + A);
+}
+
+// The plan of every length and signal that has no row of its own: four data
+// buffers of a quarter of the length each, two lead-in buffers that end at the
+// family's data phase, and two buffers after the data that close the pass, so
+// that no single buffer grows with the step alone. `unit` is the period the
+// data phase is kept in (the MLS period); the pass is (S + 2) stimulus periods
+// of `repeats` units each.
+InputBufferLayout GeneralPlan(int frames, int frameBytes, int s, int S, long long unit, long long repeats,
+                              long long phase, const std::array<int, 7>& a) {
+    const long long passFrames = (S + 2LL) * repeats * unit;
     const long long quarter = frames / 4;
-    const long long rest = passFrames - 4 * quarter;
-    const long long share = rest / 4;
-    const long long sizesFrames[MaxInputBuffers + 1] = {0,       share,   share,   quarter, quarter,
-                                                        quarter, quarter, share,   rest - 3 * share};
+    const long long aroundData = passFrames - 4 * quarter;
+    // The lead-in nearest to half of what surrounds the data that ends at the phase.
+    const long long halfway = aroundData / 2;
+    const long long leadIn = phase + unit * ((halfway - phase + unit / 2) / unit);
+    const long long after = aroundData - leadIn;
+    if (leadIn < 2 || after < 2) return {};
+    const long long sizesFrames[MaxInputBuffers + 1] = {0,       leadIn / 2, leadIn - leadIn / 2, quarter, quarter,
+                                                        quarter, quarter,    after / 2,           after - after / 2};
     Sizes sizes{};
     const int unitOf[MaxInputBuffers + 1] = {0, 0, 6, 5, 4, 3, 2, 1, 0};  // buffer -> adjustment index
     for (int i = 1; i <= MaxInputBuffers; ++i) {
@@ -120,6 +140,7 @@ int InputBufferLayout::dataBytes() const {
 }
 
 int InputBufferAdjustment(int bytesInBuffer, int channels, int bits, int addedInputSamples) {
+    if (channels != 1 && channels != 2) return 0;
     const int order = OrderOfLength(bytesInBuffer, channels * (bits / 8));
     AdjustArray* table = AdjustArrayOf(bits, addedInputSamples == 2, channels);
     if (!table || order == 0) return 0;
@@ -127,17 +148,29 @@ int InputBufferAdjustment(int bytesInBuffer, int channels, int bits, int addedIn
 }
 
 InputBufferLayout ComputeInputBufferPlan(int bytesInBuffer, int channels, int bits, int stepBlocks,
-                                         int addedInputSamples, int adjust) {
-    if ((channels != 1 && channels != 2) || (bits != 16 && bits != 24 && bits != 32) || stepBlocks < 1)
+                                         int addedInputSamples, int adjust, int mlsOrder) {
+    if ((channels != 1 && channels != 2) || (bits != 16 && bits != 24 && bits != 32) || stepBlocks < 1 ||
+        stepBlocks > MaxStepBlocks)
         return {};
     const int s = bits / 8;
     const int order = OrderOfLength(bytesInBuffer, s * channels);
     if (order == 0) return {};
     const int A = addedInputSamples / 2 == 1 ? 1 : 0;
     const auto a = Spread(adjust);
-    const int k = static_cast<int>(std::nearbyint(bytesInBuffer / 1024.0));
-    InputBufferLayout plan = TabledPlan(k, channels, bits, s, stepBlocks, A, a);
-    if (plan.count < 0) plan = GeneralPlan(1 << order, s * channels, s, stepBlocks, A, a);
+    // A shorter MLS repeats 2^(order - mlsOrder) times in a period of the
+    // recording's length, so that every pass is whole periods of the sequence.
+    const bool shortMls = A == 0 && mlsOrder >= MinMLSOrder && mlsOrder < order;
+    InputBufferLayout plan;
+    if (!shortMls) {
+        const int k = static_cast<int>(std::nearbyint(bytesInBuffer / 1024.0));
+        plan = TabledPlan(k, channels, bits, s, stepBlocks, A, a);
+    }
+    if (plan.count < 0) {
+        const long long unit = shortMls ? (1LL << mlsOrder) - 1 : (1LL << order) - 1 + A;
+        const long long repeats = shortMls ? 1LL << (order - mlsOrder) : 1;
+        const long long phase = DataPhaseOfFamily(channels, bits, s, stepBlocks, A) % unit;
+        plan = GeneralPlan(1 << order, s * channels, s, stepBlocks, unit, repeats, phase, a);
+    }
     for (int i = 1; i <= plan.count; ++i)
         if (plan.size[i] <= 0) return {};
     return plan;
@@ -145,11 +178,14 @@ InputBufferLayout ComputeInputBufferPlan(int bytesInBuffer, int channels, int bi
 
 void SetProgramEndHandler(std::function<void()> handler) { ProgramEnd() = std::move(handler); }
 
-void PlanInputBuffers(int bytesInBuffer, int channels, int bits, int& stepBlocks) {
+void PlanInputBuffers(int bytesInBuffer, int channelCount, int bits, int& stepBlocks) {
     InputBufferCount = -1;
+    // Settings are outside input: the step and the channels are used clamped, the stored values stay.
+    const int channels = ClampedChannels(channelCount);
     const int adjust = InputBufferAdjustment(bytesInBuffer, channels, bits, AddedInputSamples);
-    const InputBufferLayout plan =
-        ComputeInputBufferPlan(bytesInBuffer, channels, bits, stepBlocks, AddedInputSamples, adjust);
+    const int mlsOrder = MLSType >= 0 && MLSType < FirstNonMlsSignalType ? SignalOrderOfType(MLSType) : 0;
+    const InputBufferLayout plan = ComputeInputBufferPlan(bytesInBuffer, channels, bits, ClampedStepBlocks(stepBlocks),
+                                                          AddedInputSamples, adjust, mlsOrder);
     InputBufferSize.fill(0);
     if (plan.count < 0) {
         // Ignore leaves N at -1: recording then produces no blocks.

@@ -1,5 +1,6 @@
 #include "core/engine/SimulatedCardSettings.h"
 
+#include "core/engine/ImpulseFileDevice.h"
 #include "core/shared/SettingsStore.h"
 #include "platform/wave/SimulatedCard.h"
 
@@ -44,6 +45,18 @@ SimulatedCardConfig ReadSimulatedCardSettings() {
     return c;
 }
 
-void ApplySimulatedCardSettings() { SimulatedCard::Configure(ReadSimulatedCardSettings()); }
+std::array<std::string, 2> ReadImpulseFileNames() {
+    return {ReadText("ImpulseFile1", ""), ReadText("ImpulseFile2", "")};
+}
+
+void ApplySimulatedCardSettings() {
+    const SimulatedCardConfig config = ReadSimulatedCardSettings();
+    const std::array<std::string, 2> files = ReadImpulseFileNames();
+    SimulatedCard::Configure(config);
+    SimulatedCard::UseDeviceModels(config.Model == ImpulseFileModelName
+                                       ? MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency),
+                                                               ClampedChannels(PcmInChannels))
+                                       : DeviceModelMaker{});
+}
 
 }  // namespace velquor

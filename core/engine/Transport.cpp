@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
@@ -56,7 +57,10 @@ int OutputLoops() {
     const long long frames = inputFrame > 0 ? PlannedInputBytes() / inputFrame : 0;
     const long long period = (1LL << SignalOrderOfType(MLSType)) - 1 + AddedSignalSamples;
     if (period <= 0) return 2;
-    return static_cast<int>(Round(static_cast<Extended>(frames) / period * (BlocksToBeAveraged + AddedPlayCycles)) + 2);
+    // Settings are outside input: the added cycles are used clamped, and the count stays an int.
+    const Extended passes = static_cast<Extended>(BlocksToBeAveraged) + ClampedAddedPlayCycles(AddedPlayCycles);
+    const Extended loops = Round(static_cast<Extended>(frames) / period * passes) + 2;
+    return static_cast<int>(std::clamp<Extended>(loops, 2, std::numeric_limits<int>::max()));
 }
 
 void ClearMeasurementArrays() {

@@ -337,4 +337,10 @@ int ClampedBytesInBuffer(int bytes, int channels, int bits) {
     return static_cast<int>(std::clamp<long>(bytes, lo, hi));
 }
 
+int ClampedChannels(int channels) { return std::clamp(channels, 1, 2); }
+
+int ClampedStepBlocks(int step) { return std::clamp(step, 1, MaxStepBlocks); }
+
+int ClampedAddedPlayCycles(int cycles) { return std::clamp(cycles, 0, MaxAddedPlayCycles); }
+
 }  // namespace velquor

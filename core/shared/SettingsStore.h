@@ -117,5 +117,12 @@ int FFTLength();
 int ClampedSignalType(int type);       // 0..22
 // Bytes in the input buffer limited to 2^12..2^18 frames of the given format.
 int ClampedBytesInBuffer(int bytes, int channels, int bits);
+int ClampedChannels(int channels);     // 1..2
+// The settings window offers steps 1..8; larger stored steps still plan (a
+// buffer that reaches 8 MB is refused there), but the sizes stay within int.
+constexpr int MaxStepBlocks = 64;
+int ClampedStepBlocks(int step);       // 1..MaxStepBlocks
+constexpr int MaxAddedPlayCycles = 64;  // the settings window's range
+int ClampedAddedPlayCycles(int cycles);  // 0..MaxAddedPlayCycles
 
 }  // namespace velquor

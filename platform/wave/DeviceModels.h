@@ -10,6 +10,7 @@
 // added by the card after the model, so a model itself is linear.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 namespace velquor {
 
 struct SimulatedCardConfig {
-    std::string Model = "Loopback";  // "Loopback" or "Loudspeaker"
+    std::string Model = "Loopback";  // "Loopback" or "Loudspeaker"; other names read as "Loopback" here
     double Gain = 1.0;
     int Latency = 0;                 // samples
     double NoiseLevel = -100.0;      // dB of full scale, rms; at or below NoiseOffLevel no noise
@@ -44,6 +45,12 @@ public:
 };
 
 std::unique_ptr<DeviceUnderTest> MakeDeviceModel(const SimulatedCardConfig& config, int sampleRate);
+
+// Builds the model of input channel 0 or 1 for an open at `sampleRate`; a
+// layer above the wave layer supplies models the card does not know (a
+// measured response read from a file). nullptr: the model cannot be built
+// and the card refuses to open.
+using DeviceModelMaker = std::function<std::unique_ptr<DeviceUnderTest>(int channel, int sampleRate)>;
 
 // The first `length` samples of the model's response to a unit impulse, as
 // input channel 1 receives it before noise and quantisation (channel 2 is

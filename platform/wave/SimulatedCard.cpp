@@ -53,7 +53,8 @@ public:
         const bool otherOpen = dir == WaveDirection::Output ? snap.inputOpen : snap.outputOpen;
         const WaveFormat& other = dir == WaveDirection::Output ? snap.inputFormat : snap.outputFormat;
         if (otherOpen && other.SamplesPerSec != format.SamplesPerSec) return WAVERR_BADFORMAT;
-        if (!snap.inputOpen && !snap.outputOpen) startClock(static_cast<int>(format.SamplesPerSec));
+        if (!snap.inputOpen && !snap.outputOpen && !startClock(static_cast<int>(format.SamplesPerSec)))
+            return MMSYSERR_ERROR;
         return MMSYSERR_NOERROR;
     }
 
@@ -83,16 +84,22 @@ public:
     }
 
     SimulatedCardConfig config;
+    DeviceModelMaker modelMaker;
     SimulatedClock nextClock = SimulatedClock::RealTime;
     std::map<std::pair<WaveCall, WaveDirection>, MMResult> faults_;
     std::atomic<bool> stalled_{false};
 
 private:
-    void startClock(int sampleRate) {
+    // False when a model cannot be built; the clock then stays stopped.
+    bool startClock(int sampleRate) {
         stopClock();
         rate_ = sampleRate;
         const SimulatedCardConfig c = SanitisedConfig(config, sampleRate);
-        for (auto& m : models_) m = MakeDeviceModel(c, sampleRate);
+        for (int channel = 0; channel < 2; ++channel) {
+            auto& m = models_[channel];
+            m = modelMaker ? modelMaker(channel, sampleRate) : MakeDeviceModel(c, sampleRate);
+            if (!m) return false;
+        }
         rightGain_ = c.RightGain;
         noise_.reset(c.NoiseLevel);
         clock_ = nextClock;
@@ -100,6 +107,7 @@ private:
         stop_ = false;
         if (clock_ == SimulatedClock::Fast) thread_ = std::thread([this] { runFast(); });
         if (clock_ == SimulatedClock::RealTime) thread_ = std::thread([this] { runRealTime(); });
+        return true;
     }
 
     void stopClock() {
@@ -112,6 +120,8 @@ private:
     // output waits to be played and no input is open; never lose input. An
     // input that is open but not started holds the output back, so output
     // written just before the recording starts is recorded from its start.
+    // Only whole frames are run: when the queue ends inside a frame, the card
+    // waits for the next buffer rather than drop the rest of that frame.
     void runFast() {
         while (!stop_) {
             const auto snap = stream_.snapshot();
@@ -119,8 +129,7 @@ private:
             if (!stalled_) {
                 if (snap.inputStarted) {
                     const std::uint64_t align = std::max<std::uint64_t>(1, snap.inputFormat.BlockAlign);
-                    n = static_cast<std::size_t>(
-                        std::min<std::uint64_t>(ChunkFrames, (snap.inputQueuedBytes + align - 1) / align));
+                    n = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkFrames, snap.inputQueuedBytes / align));
                 } else if (snap.outputPending && !snap.inputOpen) {
                     n = ChunkFrames;
                 }
@@ -200,6 +209,7 @@ namespace SimulatedCard {
 
 void Configure(const SimulatedCardConfig& config) { Card().config = config; }
 SimulatedCardConfig Configuration() { return Card().config; }
+void UseDeviceModels(DeviceModelMaker maker) { Card().modelMaker = std::move(maker); }
 void SetClock(SimulatedClock clock) { Card().nextClock = clock; }
 SimulatedClock Clock() { return Card().nextClock; }
 std::size_t Advance(std::size_t frames) { return Card().advance(frames); }

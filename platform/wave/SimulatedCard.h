@@ -35,6 +35,11 @@ constexpr const char* ProductName = "Simulated Sound Card";
 
 void Configure(const SimulatedCardConfig& config);
 SimulatedCardConfig Configuration();
+// From the next open of a closed card, the channels' models come from
+// `maker` instead of the configured model (noise, clipping and quantisation
+// still come from the configuration); an empty maker returns to it. An open
+// fails with MMSYSERR_ERROR when the maker gives no model.
+void UseDeviceModels(DeviceModelMaker maker);
 void SetClock(SimulatedClock clock);
 SimulatedClock Clock();
 

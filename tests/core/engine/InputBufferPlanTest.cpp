@@ -1,5 +1,7 @@
 #include "core/engine/InputBufferPlan.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/engine/WaveIO.h"
@@ -28,6 +30,36 @@ TEST(InputBufferPlan, EveryFormatLengthAndStepKeepsTheRingInvariants) {
                         EXPECT_EQ(plan.passBytes(), (step + 2) * period);
                         EXPECT_GE(plan.dataBytes(), period) << "the data window covers a whole period";
                         EXPECT_LE(plan.dataBytes(), RecBufferBytes);
+                        for (int i = 1; i <= plan.count; ++i) {
+                            EXPECT_GT(plan.size[i], 0) << "buffer " << i;
+                            EXPECT_LT(plan.size[i], MaxInputBufferBytes) << "buffer " << i;
+                        }
+                    }
+}
+
+// An MLS shorter than the recording repeats within it: every pass is whole
+// periods of the sequence, and the data window starts at the phase of the
+// format's 4096-frame plan, so that lag 0 lands on the same element.
+TEST(InputBufferPlan, ShortSequencesGetPassesOfWholeSequencePeriods) {
+    for (int bits : {16, 24, 32})
+        for (int channels : {1, 2})
+            for (int order = MinBufferOrder; order <= MaxBufferOrder; ++order)
+                for (int mls = MinMLSOrder; mls < order; ++mls)
+                    for (int step = 1; step <= 8; ++step) {
+                        const int frameBytes = channels * bits / 8;
+                        const int bytes = (1 << order) * frameBytes;
+                        const auto plan = ComputeInputBufferPlan(bytes, channels, bits, step, 0, 0, mls);
+                        const auto shortest =
+                            ComputeInputBufferPlan(4096 * frameBytes, channels, bits, step, 0, 0, MinBufferOrder);
+                        const long long period = ((1LL << mls) - 1) * frameBytes;
+                        SCOPED_TRACE(::testing::Message() << bits << " bits, " << channels << " ch, order " << order
+                                                          << ", sequence " << mls << ", step " << step);
+                        ASSERT_EQ(plan.count, 8);
+                        EXPECT_EQ(plan.passBytes(), (step + 2) * (1LL << (order - mls)) * period);
+                        EXPECT_GE(plan.dataBytes(), bytes);
+                        const long long leadIn = (plan.size[1] + plan.size[2]) / frameBytes;
+                        const long long shortestLeadIn = (shortest.size[1] + shortest.size[2]) / frameBytes;
+                        EXPECT_EQ(leadIn % ((1LL << mls) - 1), shortestLeadIn % 4095);
                         for (int i = 1; i <= plan.count; ++i) {
                             EXPECT_GT(plan.size[i], 0) << "buffer " << i;
                             EXPECT_LT(plan.size[i], MaxInputBufferBytes) << "buffer " << i;
@@ -82,6 +114,10 @@ TEST(InputBufferPlan, UnplannableFormatsGiveNoPlan) {
 
 class PlanInputBuffersTest : public test::IsolatedEnvironment {
 protected:
+    void SetUp() override {
+        test::IsolatedEnvironment::SetUp();
+        MLSType = 2;  // the 4K MLS of a fresh installation
+    }
     void TearDown() override {
         AudioHardwareAdjust_16_MLS_MONO.fill(0);
         AddedInputSamples = 0;
@@ -126,6 +162,27 @@ TEST_F(PlanInputBuffersTest, NoPlanAndTooLargeBuffersAreReported) {
     EXPECT_EQ(testing_hooks::ShownMessages()[0].text, "ERROR: Too Large Buffer");
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(InputBufferCount, -1) << "nothing is allocated from a refused plan";
+}
+
+// Settings files are outside input: a step or a channel count far outside
+// the settings window's range plans as the nearest allowed value.
+TEST_F(PlanInputBuffersTest, HugeStepsAndChannelCountsAreUsedClamped) {
+    MLSType = 21;  // a sine: the plan follows the recording's length alone
+    int step = 32769;
+    PlanInputBuffers(131072, 1, 16, step);  // 128K mono 16-bit: the step multiplies 131070 bytes
+    EXPECT_EQ(step, 32769) << "the stored step stays";
+    ASSERT_EQ(InputBufferCount, 8);
+    const auto clamped = ComputeInputBufferPlan(131072, 1, 16, MaxStepBlocks, 0, 0);
+    EXPECT_EQ(InputBufferSize, clamped.size);
+    EXPECT_EQ(clamped.passBytes(), (MaxStepBlocks + 2) * 131070);
+
+    struct Case { int channels; int planned; };
+    for (const Case c : {Case{std::numeric_limits<int>::max(), 2}, Case{std::numeric_limits<int>::min(), 1}}) {
+        step = 2;
+        PlanInputBuffers(16384, c.channels, 16, step);
+        EXPECT_EQ(InputBufferSize, ComputeInputBufferPlan(16384, c.planned, 16, 2, 0, 0).size) << c.channels;
+    }
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
 }
 
 }  // namespace

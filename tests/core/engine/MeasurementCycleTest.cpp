@@ -48,40 +48,20 @@ TEST_F(MeasurementCycleTest, OffsetRemovalCostsOnePartInTheSequenceLength) {
 
 TEST_F(MeasurementCycleTest, LoudspeakerResponseAndSpectrumMatchTheModel) {
     RemoveOffset = false;
-    // Where lag 0 lands for this format, then a latency that brings it to element 1.
-    useCard("Loopback", 1.0, 0);
-    ASSERT_TRUE(runCycle());
-    const int n = MLSLength;
-    const int period = n - 1;
-    const int latency = (period - (peakOf(ImpulseResponse1, n).index - 1)) % period;
-
+    const int latency = latencyToFirstElement();
     useCard("Loudspeaker", 1.0, latency);
     SpecWindowCount = 1;
+    const int n = MLSLength;
     IrSelectionA = {0, n - 1, true, 0, 0};  // elements 1..n: lags 0..n - 1
     ASSERT_TRUE(runCycle());
     SimulatedCardConfig config = ReadSimulatedCardSettings();
     config.Latency = 0;
-    const std::vector<double> model = SimulatedModelImpulseResponse(config, 48000, period);
+    std::vector<double> expected = SimulatedModelImpulseResponse(config, 48000, n - 1);
+    for (double& v : expected) v *= 0.5;  // 50 % output level
 
-    Extended peak = 0, error = 0;
-    for (int j = 0; j < period; ++j) {
-        const Extended expected = 0.5L * model[j];  // 50 % output level
-        peak = std::max(peak, std::fabs(expected));
-        error = std::max(error, std::fabs(ImpulseResponse1[1 + j] - expected));
-    }
-    EXPECT_LT(20 * std::log10(error / peak), -60) << "largest deviation " << error << " of peak " << peak;
-
+    EXPECT_LT(responseDeviationDb(ImpulseResponse1, expected), -60);
     // Selection A's spectrum against the model's own magnitude response.
-    const double binHz = 48000.0 / n;
-    double worstDb = 0;
-    for (int k = static_cast<int>(std::ceil(100 / binHz)); k * binHz <= 10000; ++k) {
-        std::complex<double> h = 0;
-        for (int j = 0; j < period; ++j) h += 0.5 * model[j] * std::polar(1.0, -2 * M_PI * k * j / n);
-        const ComplexValue& bin = DataBank[1][k + 1];
-        const double measuredDb = 20 * std::log10(std::hypot(bin.Re, bin.Im));
-        worstDb = std::max(worstDb, std::fabs(measuredDb - 20 * std::log10(std::abs(h))));
-    }
-    EXPECT_LT(worstDb, 0.1);
+    EXPECT_LT(spectrumDeviationDb(expected, n), 0.1);
 }
 
 struct FormatCase {

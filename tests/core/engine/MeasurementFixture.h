@@ -2,8 +2,11 @@
 // Fixture of the measurement-cycle tests: the simulated card in virtual time,
 // a fresh installation's settings, Prelith, and a recording main window.
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,42 @@ protected:
         }
         p.restDb = rest > 0 ? 20 * std::log10(rest / std::fabs(p.value)) : -400;
         return p;
+    }
+
+    // The latency that brings lag 0 of the current format to element 1,
+    // measured with a zero-latency loopback.
+    int latencyToFirstElement() {
+        useCard("Loopback", 1.0, 0);
+        if (!runCycle()) return 0;
+        const int period = MLSLength - 1;
+        return (period - (peakOf(ImpulseResponse1, MLSLength).index - 1)) % period;
+    }
+
+    // Largest deviation of the measured response (lag j at element 1 + j)
+    // from `expected`, in dB of the expected peak.
+    static double responseDeviationDb(const ImpulseResponseData& measured, const std::vector<double>& expected) {
+        Extended peak = 0, error = 0;
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+            peak = std::max(peak, static_cast<Extended>(std::fabs(expected[j])));
+            error = std::max(error, std::fabs(measured[1 + j] - expected[j]));
+        }
+        return static_cast<double>(20 * std::log10(error / peak));
+    }
+
+    // Largest deviation, in dB, of selection A's spectrum (DataBank[1], over
+    // n points at 48 kHz) from the spectrum of `expected`, 100 Hz to 10 kHz.
+    static double spectrumDeviationDb(const std::vector<double>& expected, int n) {
+        const double binHz = 48000.0 / n;
+        double worstDb = 0;
+        for (int k = static_cast<int>(std::ceil(100 / binHz)); k * binHz <= 10000; ++k) {
+            std::complex<double> h = 0;
+            for (std::size_t j = 0; j < expected.size(); ++j)
+                h += expected[j] * std::polar(1.0, -2 * M_PI * k * static_cast<double>(j) / n);
+            const ComplexValue& bin = DataBank[1][k + 1];
+            const double measuredDb = 20 * std::log10(std::hypot(bin.Re, bin.Im));
+            worstDb = std::max(worstDb, std::fabs(measuredDb - 20 * std::log10(std::abs(h))));
+        }
+        return worstDb;
     }
 
     RecordingDisplay display_;

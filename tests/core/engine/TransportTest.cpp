@@ -1,6 +1,7 @@
 #include "core/engine/Transport.h"
 
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST_F(TransportTest, OutputLoopsCoverThePassesAndTwoPeriods) {
     EXPECT_EQ(WaveOutHeader->Loops, 14u) << "calibration loops times output bytes per sample";
 }
 
+TEST_F(TransportTest, HugeAddedPlayCyclesAreUsedClamped) {
+    // Three periods a pass (step 1), two blocks and the most added cycles the settings allow.
+    BlocksToBeAveraged = 2;
+    for (int stored : {MaxAddedPlayCycles, std::numeric_limits<int>::max()}) {
+        AddedPlayCycles = stored;
+        ReleaseOutput();
+        AllocateOutput();
+        ASSERT_TRUE(OpenOutput());
+        EXPECT_EQ(WaveOutHeader->Loops, 3u * (2 + MaxAddedPlayCycles) + 2) << stored;
+        StopPlaying();
+    }
+    EXPECT_EQ(AddedPlayCycles, std::numeric_limits<int>::max()) << "the stored value stays";
+}
+
 TEST_F(TransportTest, PlayingEndsByItselfWhenTheLoopsAreDone) {
     SimulatedCard::SetClock(SimulatedClock::Fast);
     StartPlaying();
@@ -148,7 +163,7 @@ TEST_F(TransportTest, RecordingShowsItsFormatAndKeepsTheRealPassTime) {
     EXPECT_EQ(display_.length, "Total 8K -  0.2 s.");
     int pass = 0;
     for (int i = 1; i <= InputBufferCount; ++i) pass += InputBufferSize[i];
-    EXPECT_EQ(ExpectedPassMs, std::llround(pass / (48000.0 * 6) * 1000));
+    EXPECT_EQ(ExpectedPassMs, std::llrint(pass / (48000.0 * 6) * 1000)) << "to the nearest, halves to even";
     StopRecording();
     EXPECT_EQ(display_.statusColour, Colour::Yellow);
 }

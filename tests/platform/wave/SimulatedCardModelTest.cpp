@@ -176,6 +176,37 @@ TEST(SimulatedCard, LoudspeakerRecordsItsImpulseResponseConvolvedWithTheInput) {
     }
 }
 
+// A model from a layer above: channel c scales by -(c + 1).
+class Scaling : public DeviceUnderTest {
+public:
+    explicit Scaling(double factor) : factor_(factor) {}
+    void process(const float* in, std::size_t stride, double* out, std::size_t n) override {
+        for (std::size_t i = 0; i < n; ++i) out[i] = factor_ * in[i * stride];
+    }
+
+private:
+    double factor_;
+};
+
+TEST(SimulatedCard, ModelsFromAboveReplaceTheConfiguredOneAndCanRefuseTheOpen) {
+    SimulatedCard::UseDeviceModels(
+        [](int channel, int) { return std::make_unique<Scaling>(-(channel + 1) / 4.0); });
+    const std::vector<std::int16_t> played = {4000, -800, 12};
+    EXPECT_EQ(RecordThrough(Quiet("Loopback"), 1, played, 2, 16, 3),
+              (std::vector<std::int32_t>{-1000, -2000, 200, 400, -3, -6}));
+
+    SimulatedCard::UseDeviceModels([](int, int) { return std::unique_ptr<DeviceUnderTest>(); });
+    test::EnsureCoreApplication();
+    test::RecordingWindow window;
+    const WaveFormat format = PcmFormat(1, 48000, 16);
+    HWaveIn in = NoWaveHandle;
+    EXPECT_EQ(waveInOpen(&in, 0, &format, window.handle(), 0, CALLBACK_WINDOW), MMSYSERR_ERROR);
+    EXPECT_EQ(in, NoWaveHandle);
+
+    SimulatedCard::UseDeviceModels({});
+    EXPECT_EQ(RecordThrough(Quiet("Loopback"), 1, played, 1, 16, 3), (std::vector<std::int32_t>{4000, -800, 12}));
+}
+
 TEST(SimulatedCard, ClipsAtFullScale) {
     SimulatedCardConfig config = Quiet("Loopback");
     config.Gain = 4.0;
