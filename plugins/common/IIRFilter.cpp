@@ -156,10 +156,7 @@ void IIRFilter::TransformToBandPass(int p) {
 void IIRFilter::DesignFilter() {
     DesignPoles();
     BuildPolynomialsAndSections();
-    gain_ = 1;
-    coefA_ = unitA_;
-    sections_ = unitSections_;
-    sections_.SetGain(1, ReferencePoint());
+    ApplyGain(1);
 }
 
 void IIRFilter::BuildPolynomialsAndSections() {
@@ -218,16 +215,35 @@ void IIRFilter::FilterResponse() {
         zeroDistance *= std::abs(z - zeroPos_[k]);
         poleDistance *= std::abs(z - Complex(poleRe_[k], poleIm_[k]));
     }
-    Extended g = PeakTargetGain() * poleDistance / zeroDistance;
-    if (!std::isfinite(g)) g = 1;  // a degenerate band (zero at the reference): left unscaled
+    const Extended g = PeakTargetGain() * poleDistance / zeroDistance;
+    // A band centre at 0 Hz or the Nyquist frequency (to rounding) sits on a zero.
+    const bool centreOnAZero = FilterKind == KindBandPass && !(std::fabs(BandAlpha()) < 1 - 1e-12L);
+    if (!centreOnAZero && zeroDistance > 0 && std::isfinite(g)) {
+        ApplyGain(g);
+        FillResponse();
+        return;
+    }
+    // A zero on the reference point (a band reaching 0 Hz or the Nyquist
+    // frequency) has no true peak there: the best grid point becomes 0 dB.
+    ApplyGain(1);
+    FillResponse();
+    Extended peak = -100;
+    for (int i = 0; i <= responseLast_; ++i) peak = MaxOf(responseDB_[i], peak);
+    ApplyGain(PowerOrZero(10, -0.05L * peak));
+    FillResponse();
+}
+
+void IIRFilter::ApplyGain(Extended g) {
     gain_ = g;
     for (int j = 0; j < IirArraySize; ++j) coefA_[j] = unitA_[j] * g;
     sections_ = unitSections_;
-    sections_.SetGain(g, z);
+    sections_.SetGain(g, ReferencePoint());
+}
 
+void IIRFilter::FillResponse() {
     const int m = std::clamp(ResponsePoints, 0, IirMaxResponsePoints);
     for (int i = 0; i <= m; ++i) {
-        Extended w = i == 0 ? Pi / 10000 : i == m ? Pi - Pi / 10000 : i * (Pi / m);
+        const Extended w = i == 0 ? Pi / 10000 : i == m ? Pi - Pi / 10000 : i * (Pi / m);
         responseDB_[i] = ResponseDBAt(w);
     }
     responseLast_ = m;

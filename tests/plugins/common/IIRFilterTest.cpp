@@ -38,6 +38,18 @@ std::unique_ptr<IIRFilter> Designed(const Settings& s) {
     return f;
 }
 
+// Uniform noise in -1..1 with elements 0..zeroed cleared, as the filter banks clear them.
+std::vector<Extended> ZeroedNoise(size_t length, int zeroed) {
+    std::vector<Extended> x(length);
+    unsigned state = 12345;
+    for (auto& v : x) {
+        state = state * 1103515245u + 12345u;
+        v = Extended(int(state >> 8) % 2001 - 1000) / 1000;
+    }
+    std::fill(x.begin(), x.begin() + zeroed + 1, 0);
+    return x;
+}
+
 // Largest level over a dense sweep of fromHz..toHz.
 Extended SweepPeak(const IIRFilter& f, Extended fromHz, Extended toHz) {
     Extended best = -1e9;
@@ -101,6 +113,28 @@ TEST(IIRFilter, NormalisedToTheTruePeak) {
     Extended gridPeak = -1e9;
     for (int i = 0; i <= 256; ++i) gridPeak = std::max(gridPeak, octave->ResponseDB(i));
     EXPECT_LT(gridPeak, -5);
+}
+
+// Edges the filter-banks window lets through: a band up to the Nyquist
+// frequency or down from 0 Hz centres on a zero, so its best grid point is
+// 0 dB; a low-pass up to the Nyquist frequency passes everything.
+TEST(IIRFilter, DesignsAtTheEdgesOfTheBand) {
+    const Settings bands[] = {
+        {PrototypeButterworth, KindBandPass, 6, 48000, 1000, 24000, 1, 3328},
+        {PrototypeChebyshev, KindBandPass, 8, 44100, 0, 2000, 1, 3328},
+    };
+    for (const Settings& s : bands) {
+        const auto f = Designed(s);
+        Extended peak = -1e9;
+        for (int i = 0; i <= f->ResponseLastIndex(); ++i) peak = std::max(peak, f->ResponseDB(i));
+        EXPECT_NEAR(peak, 0, 1e-12) << s.low << ".." << s.high;
+        for (int j = 0; j <= s.order; ++j) EXPECT_TRUE(std::isfinite(f->GetCoefA(j)));
+    }
+    const auto all = Designed({PrototypeButterworth, KindLowPass, 6, 48000, 0, 24000});
+    const auto x = ZeroedNoise(5000, 6);
+    std::vector<Extended> y(x.size(), 0);
+    all->FilterFromRest(x.data(), y.data(), 7, int(x.size()) - 1);
+    for (size_t n = 0; n < x.size(); ++n) ASSERT_NEAR(y[n], x[n], 1e-9) << n;
 }
 
 TEST(IIRFilter, ChebyshevOddOrderRipplesBetweenZeroAndMinusRipple) {
@@ -207,17 +241,6 @@ std::vector<Extended> DirectForm(const IIRFilter& f, const std::vector<Extended>
         y[n] = v;
     }
     return y;
-}
-
-std::vector<Extended> ZeroedNoise(size_t length, int zeroed) {
-    std::vector<Extended> x(length);
-    unsigned state = 12345;
-    for (auto& v : x) {
-        state = state * 1103515245u + 12345u;
-        v = Extended(int(state >> 8) % 2001 - 1000) / 1000;
-    }
-    std::fill(x.begin(), x.begin() + zeroed + 1, 0);
-    return x;
 }
 
 TEST(IIRFilter, SectionsRunTheListedFilter) {
