@@ -6,7 +6,10 @@
 // Callers set FilterPrototype, FilterKind, FilterOrder and ResponsePoints,
 // call SetRipple, SetLowCut, SetHighCut and SetSampleRate (any order), then
 // DesignFilter and FilterResponse. Everything runs in extended precision and
-// nothing is allocated.
+// nothing is allocated. An instance is the unit's state: each plug-in keeps one.
+// Preconditions, as the callers keep them: a positive sample rate, edges
+// within 0..FilterNyquist with LowCut <= HighCut for a band-pass, and a
+// positive ripple for a Chebyshev design.
 //
 // Conventions:
 // - Poles and zeros are z-plane values used from index 1; every complex pole
@@ -94,7 +97,7 @@ public:
     const Table& ZeroPos() const { return zeroPos_; }
     const Table& CoefA() const { return coefA_; }
     const Table& CoefB() const { return coefB_; }
-    Extended ResponseDB(int i) const { return responseDB_[i]; }
+    Extended ResponseDB(int i) const { return responseDB_[i]; }  // i in 0..ResponseLastIndex()
     int ResponseLastIndex() const { return responseLast_; }
     const SectionCascade& Sections() const { return sections_; }
 

@@ -131,9 +131,10 @@ TEST(IIRFilterScipy, SectionFilterMatchesSosfiltFromRest) {
         for (Extended v : d.y) scale = std::max(scale, std::fabs(v));
         for (size_t n = d.first; n < y.size(); ++n) worst = std::max(worst, std::fabs(y[n] - d.y[n]));
         EXPECT_LE(worst / scale, 1e-9L) << d.Describe();
+        std::printf("%s: worst deviation from sosfilt %.3Le of the output's peak\n", d.name.c_str(), worst / scale);
         EXPECT_EQ(y[d.first - 1], 12345.0L) << d.Describe();
     }
-    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(runs, 5);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ FILTER_RUNS = (
     # name, prototype, kind, order, fs, low, high, ripple, samples
     ('third25', BUTTERWORTH, BAND, 6, 96000.0, 25 / THIRD_FACTOR, 25 * THIRD_FACTOR, 1.0, 4096),
     ('narrow16', CHEBYSHEV, BAND, 16, 48000.0, 3000.0, 3001.0, 1.0, 4096),
+    ('narrowlow16', BUTTERWORTH, BAND, 16, 96000.0, 100.0, 102.0, 1.0, 16384),
     ('lp16', BUTTERWORTH, LOW, 16, 48000.0, 0.0, 50.0, 1.0, 2048),
     ('hp7', CHEBYSHEV, HIGH, 7, 44100.0, 2000.0, 22050.0, 0.5, 512),
 )
