@@ -23,7 +23,8 @@ Extended EnergyOf(const Extended* s, int from, int to) {
 }
 
 // The four decay fits in order; the first too short stops the rest.
-void FitDecays(RoomWorkspace& work, int N, int sampleRate, const BandRequest& request, AcousticParams& p) {
+void FitDecays(RoomWorkspace& work, SchroederLevels& levels, int sampleRate, const BandRequest& request,
+               AcousticParams& p) {
     struct Range {
         Extended from, to;
         Extended* time;
@@ -35,8 +36,8 @@ void FitDecays(RoomWorkspace& work, int N, int sampleRate, const BandRequest& re
                             {request.EDTFrom, request.EDTTo, &p.EDT, nullptr}};
     const Extended* curve = work.DecayWork.data();
     for (const Range& range : ranges) {
-        const int start = FirstAtOrBelow(curve, N, range.from);
-        const int end = FirstAtOrBelow(curve, N, range.to);
+        const int start = levels.FirstAtOrBelow(range.from);
+        const int end = levels.FirstAtOrBelow(range.to);
         const DecayFit fit =
             FitDecay(curve, start, end, sampleRate, work.RegressionX.data(), work.RegressionY.data());
         if (!fit.Fitted) {
@@ -74,10 +75,9 @@ BandEvaluation ComputeBandParams(RoomWorkspace& work, const RoomData& data, cons
     Extended* decay = work.DecayWork.data();
     if (request.FilterOn) {
         DesignBandPass(work.Filter, fc, bands.Factor, rate);
-        FilterBandFromRest(work.Filter, data.Samples, work.FilterOutput.data(), N);
         // The band signal lags the filter output by two samples; a filter at rest gives the first two.
         decay[0] = decay[1] = 0;
-        for (int i = 2; i <= N; ++i) decay[i] = work.FilterOutput[i - 2];
+        FilterBandFromRest(work.Filter, data.Samples, decay + 2, N - 2);
     } else {
         std::copy(data.Samples, data.Samples + N + 1, decay);
     }
@@ -110,8 +110,9 @@ BandEvaluation ComputeBandParams(RoomWorkspace& work, const RoomData& data, cons
     result.NoiseLabel = estimate.Label;
     p.NoiseMargin = NoiseMarginSeconds(estimate.WindowSamples, rate, fc);
 
-    SchroederCurve(decay, N, estimate.Noise, noise.SchrNoiseComp && p.NoiseMargin >= 0);
-    FitDecays(work, N, rate, request, p);
+    const Extended maxLevel = SchroederSums(decay, N, estimate.Noise, noise.SchrNoiseComp && p.NoiseMargin >= 0);
+    SchroederLevels levels(decay, N, maxLevel);
+    FitDecays(work, levels, rate, request, p);
     return result;
 }
 

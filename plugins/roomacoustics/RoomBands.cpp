@@ -38,6 +38,7 @@ void DesignBandPass(IIRFilter& filter, int centreHz, Extended factor, int sample
 
 void FilterBandFromRest(const IIRFilter& filter, const Extended* x, Extended* output, int N) {
     constexpr int first = 7;  // the recursion's first output sample
+    if (N < 0) return;
     std::fill(output, output + std::min(N, first - 1) + 1, Extended(0));
     if (N >= first) filter.FilterFromRest(x, output, first, N);
 }

@@ -57,7 +57,8 @@ struct RoomWorkspace {
 void DesignBandPass(IIRFilter& filter, int centreHz, Extended factor, int sampleRate);
 
 // output[0..6] := 0 and output[7..N] := the filter run from rest at sample 7,
-// over x[7..N] (the first seven input samples never enter).
+// over x[7..N] (the first seven input samples never enter). output may be an
+// offset into another array: output[n] pairs with x[n].
 void FilterBandFromRest(const IIRFilter& filter, const Extended* x, Extended* output, int N);
 
 // The last sample that carries data: scanning from N down to 1, the first

@@ -1,6 +1,7 @@
 #include "plugins/roomacoustics/RoomDecay.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/NumberFormat.h"
@@ -67,17 +68,37 @@ Extended LevelDB(Extended energy) {
     return energy == 0 ? NoEnergyDB : 10 * std::log10(energy);
 }
 
-void SchroederCurve(Extended* curve, int N, Extended noise, bool compensate) {
+Extended SchroederSums(Extended* curve, int N, Extended noise, bool compensate) {
     curve[0] *= curve[0];
-    Extended sum = 0, max = -9999;
+    Extended sum = 0, largest = 0;
     for (int i = N - 1; i >= 1; --i) {
         sum += curve[i] * curve[i];
         if (compensate && noise < sum) sum -= noise;
-        curve[i] = LevelDB(sum);
-        if (curve[i] > max) max = curve[i];
+        curve[i] = sum;
+        if (sum > largest) largest = sum;
     }
-    for (int i = 1; i <= N; ++i) curve[i] -= max;
-    curve[N] = curve[N - 1] = curve[N - 2];
+    return N >= 2 ? LevelDB(largest) : -9999;
+}
+
+void SchroederLevels::ConvertTo(int i) {
+    i = std::min(i, N_);
+    const int last = std::min(i, N_ - 2);
+    for (int k = converted_ + 1; k <= last; ++k) curve_[k] = LevelDB(curve_[k]) - max_;
+    if (i >= N_ - 1 && converted_ < N_ - 1) curve_[N_ - 1] = curve_[N_] = curve_[N_ - 2];
+    converted_ = std::max(converted_, i);
+}
+
+int SchroederLevels::FirstAtOrBelow(Extended level) {
+    for (int i = 0; i <= N_; ++i) {
+        if (i > converted_) ConvertTo(std::min(N_, i + 1023));  // in blocks: the loop stays tight
+        if (curve_[i] <= level) return i;
+    }
+    return -1;
+}
+
+void SchroederCurve(Extended* curve, int N, Extended noise, bool compensate) {
+    const Extended max = SchroederSums(curve, N, noise, compensate);
+    SchroederLevels(curve, N, max).ConvertTo(N);
 }
 
 DecayFit FitDecay(const Extended* curve, int start, int end, int sampleRate, Extended* xWork, Extended* yWork) {
@@ -105,12 +126,6 @@ DecayFit FitDecay(const Extended* curve, int start, int end, int sampleRate, Ext
     f.T60 = f.L2 == f.L1 ? -1 : (f.T2 - f.T1) * 60 / std::fabs(f.L2 - f.L1);
     f.Fitted = true;
     return f;
-}
-
-int FirstAtOrBelow(const Extended* curve, int N, Extended level) {
-    for (int i = 0; i <= N; ++i)
-        if (curve[i] <= level) return i;
-    return -1;
 }
 
 }  // namespace velquor

@@ -48,11 +48,36 @@ Extended NoiseMarginSeconds(int windowSamples, int sampleRate, int centreHz);
 // 10 log10(energy), NoEnergyDB for 0.
 Extended LevelDB(Extended energy);
 
-// curve[0..N] holds a signal on entry. curve[0] becomes its square; curve[1..N]
-// the backward integral of the squares from N - 1 in dB, normalised to 0 dB at
-// its maximum, with curve[N] and curve[N - 1] copied from curve[N - 2]. With
-// `compensate`, `noise` is taken off the running sum for every sample
-// integrated while the sum stays above it. Needs N >= 2.
+// The Schroeder backward integral in two steps, so that the band parameters
+// convert to dB only the part of the curve their fits read.
+//
+// SchroederSums: curve[0..N] holds a signal on entry. curve[0] becomes its
+// square and curve[1..N - 1] the running sums of the squares from N - 1 down.
+// With `compensate`, `noise` is taken off the running sum for every sample
+// integrated while the sum stays above it. Returns the level of the largest
+// sum, in dB. Needs N >= 2.
+Extended SchroederSums(Extended* curve, int N, Extended noise, bool compensate);
+
+// Reads the sums as the normalised Schroeder curve: element i in 1..N - 2 is
+// the level of its sum less the largest level (0 dB at the maximum); elements
+// N - 1 and N read as element N - 2; element 0 stays the squared first sample.
+// Elements are converted in place, from the start, as far as they are read.
+class SchroederLevels {
+public:
+    SchroederLevels(Extended* curve, int N, Extended maxLevel) : curve_(curve), N_(N), max_(maxLevel) {}
+    // Converts elements 1..i (within 0..N).
+    void ConvertTo(int i);
+    // The first index in 0..N whose level is at or below `level`, -1 when none.
+    int FirstAtOrBelow(Extended level);
+
+private:
+    Extended* curve_;
+    int N_;
+    Extended max_;
+    int converted_ = 0;  // elements 0..converted_ are levels
+};
+
+// SchroederSums and every element converted: curve[0..N] is the whole curve.
 void SchroederCurve(Extended* curve, int N, Extended noise, bool compensate);
 
 struct DecayFit {
@@ -65,8 +90,5 @@ struct DecayFit {
 // Fits curve[start..end] against time. xWork and yWork receive the points from
 // element 1 and hold at least end - start + 2 elements.
 DecayFit FitDecay(const Extended* curve, int start, int end, int sampleRate, Extended* xWork, Extended* yWork);
-
-// The first index in 0..N whose level is at or below `level`, -1 when none.
-int FirstAtOrBelow(const Extended* curve, int N, Extended level);
 
 }  // namespace velquor
