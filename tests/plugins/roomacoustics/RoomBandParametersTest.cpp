@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -164,18 +165,27 @@ TEST(RoomBandParameters, ADecayThatNeverFalls25DBHasNoReverberationTimes) {
     EXPECT_GT(p.TS, 0);
 }
 
-TEST(RoomBandParameters, AReversedCustomRangeStopsTheCustomFitAndEDT) {
+// A custom range the fit cannot use stops the custom fit and EDT: its end above
+// its start, or a start level the decay never reaches (no start index at all).
+TEST(RoomBandParameters, AnUnusableCustomRangeStopsTheCustomFitAndEDT) {
+    constexpr int rate = 48000;
+    const int length = SamplesFor(70, 0.5L, rate);
     auto bank = Bank();
-    AddDecay(bank, 100, SamplesFor(81, 0.5L, 48000), 48000, 0.5L);
-    BandRequest request = Unfiltered();
-    request.RTCustFrom = -25;
-    request.RTCustTo = -10;
-    const AcousticParams p = Evaluate(bank, 100 + SamplesFor(81, 0.5L, 48000) - 1, 48000, request);
-    EXPECT_NEAR(p.RT20, 500, 5);
-    EXPECT_NEAR(p.RT30, 500, 5);
-    EXPECT_EQ(p.RTCustom, -1);
-    EXPECT_EQ(p.RCustom, 0);
-    EXPECT_EQ(p.EDT, -1);
+    AddDecay(bank, 100, length, rate, 0.5L);
+    bank[100 + length - 2] = 0.1L;  // a last reflection: the curve ends near -52 dB
+    NoiseSettings plain;
+    plain.SchrNoiseComp = false;
+    for (const auto& [from, to] : {std::pair{-25, -10}, std::pair{-60, -10}}) {
+        BandRequest request = Unfiltered();
+        request.RTCustFrom = from;
+        request.RTCustTo = to;
+        const AcousticParams p = Evaluate(bank, 100 + length - 1, rate, request, plain);
+        EXPECT_NEAR(p.RT20, 500, 5) << from;
+        EXPECT_NEAR(p.RT30, 500, 10) << from;
+        EXPECT_EQ(p.RTCustom, -1) << from;
+        EXPECT_EQ(p.RCustom, 0) << from;
+        EXPECT_EQ(p.EDT, -1) << from;
+    }
 }
 
 // ---- Onset and the shortest data ------------------------------------------------------
