@@ -46,7 +46,7 @@ bool BandAboveNyquist(int centreHz, Extended factor, int sampleRate);
 struct RoomWorkspace {
     RoomWorkspace();
     IIRFilter Filter;
-    std::vector<Extended> FilterOutput;  // band-pass output
+    std::vector<Extended> FilterOutput;  // band-pass output of the plotted curve
     std::vector<Extended> DecayWork;     // band signal, then its squares, then the Schroeder curve in dB
     std::vector<Extended> RegressionX;   // fit points from element 1 (ms)
     std::vector<Extended> RegressionY;   // fit points from element 1 (dB)
