@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor {
@@ -94,42 +95,8 @@ TEST(NumberFormat, TryStrToFloatAcceptsPointOrComma) {
     }
 }
 
-// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, else one
-// made for the test with localedef (only its LC_NUMERIC part). Restores everything.
-class CommaLocale {
-public:
-    CommaLocale() {
-        old_ = std::setlocale(LC_NUMERIC, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"})
-            if (std::setlocale(LC_NUMERIC, name)) { active_ = true; return; }
-        const std::string source = (dir_ / "comma").string();
-        test::WriteFileBytes(source,
-                             "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\n"
-                             "END LC_NUMERIC\n");
-        const std::string command = "localedef -c -i '" + source + "' -f UTF-8 '" + (dir_ / "xx_XX.UTF-8").string() +
-                                    "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == -1 || !std::filesystem::exists(dir_ / "xx_XX.UTF-8" / "LC_NUMERIC"))
-            return;
-        if (const char* p = std::getenv("LOCPATH")) oldLocPath_ = p;
-        setenv("LOCPATH", dir_.path().c_str(), 1);
-        active_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_NUMERIC, old_.c_str());
-        if (oldLocPath_) setenv("LOCPATH", oldLocPath_->c_str(), 1);
-        else unsetenv("LOCPATH");
-    }
-    bool active() const { return active_; }
-
-private:
-    test::TempDir dir_;
-    std::string old_;
-    std::optional<std::string> oldLocPath_;
-    bool active_ = false;
-};
-
 TEST(NumberFormat, TextDoesNotDependOnTheCLocale) {
-    CommaLocale comma;
+    test::CommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale installed and localedef failed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);

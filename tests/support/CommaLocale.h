@@ -1,0 +1,31 @@
+#pragma once
+// Switches LC_NUMERIC to a locale with a decimal comma, an installed one or else
+// one made for the test with localedef (only its LC_NUMERIC part), and sets the
+// C++ global locale to one whose numbers use a decimal comma. Restores both.
+
+#include <locale>
+#include <optional>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+
+class CommaLocale {
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    // True when the C functions really write a decimal comma.
+    bool active() const { return active_; }
+
+private:
+    TempDir dir_;
+    std::string old_;
+    std::optional<std::string> oldLocPath_;
+    std::locale oldGlobal_;
+    bool active_ = false;
+};
+
+}  // namespace velquor::test
