@@ -6,6 +6,9 @@
 #include <cstring>
 #include <system_error>
 
+#include <csignal>
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,14 +20,7 @@ namespace velquor {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using ini::SameName;
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& p, int err) {
     return what + " " + p.string() + ": " + std::strerror(err);
@@ -32,12 +28,25 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& p, i
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Only a regular file is read: a FIFO or a device in its place would block
+// the read or never end.
 ReadResult ReadWholeFile(const std::filesystem::path& p, std::string& out, std::string& error) {
     out.clear();
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat before {};
+    if (::stat(p.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        error = p.string() + " is not a regular file";
+        return ReadResult::Failed;
+    }
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = ErrnoText("cannot open", p, errno);
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = p.string() + " is not a regular file";
+        ::close(fd);
         return ReadResult::Failed;
     }
     char buf[65536];
@@ -94,11 +103,55 @@ private:
     std::string error_;
 };
 
+// A file the user marked read-only (no write permission for us, or none at
+// all) is kept: renaming a new file over it would ignore the mark.
+bool IsReadOnly(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return false;
+    return ::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
+constexpr const char* TemporaryInfix = ".tmp.";
+constexpr std::time_t StaleTemporarySeconds = 3600;
+
+// True for "<name>.tmp.<pid>.<count>", our temporary name of a write of `name`.
+bool IsTemporaryOf(const std::string& file, const std::string& name, pid_t& pid) {
+    const std::string prefix = name + TemporaryInfix;
+    if (file.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = file.substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
+    pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+    return true;
+}
+
+// Removes the temporaries that killed writes left beside target: only ours by
+// name and owner, and only where the writer is gone or the file is an hour
+// old. Runs under the file's lock, so no write of ours is under way.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        pid_t pid = 0;
+        if (!IsTemporaryOf(entry.path().filename().string(), name, pid)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        const bool writerGone = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+        const bool old = now - st.st_mtime > StaleTemporarySeconds;
+        if (writerGone || old) ::unlink(entry.path().c_str());
+    }
+}
+
 // Writes text to a fresh file beside target and renames it over target.
 bool ReplaceFile(const std::filesystem::path& target, const std::string& text, std::string& error) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path tmp = target;
-    tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    tmp += TemporaryInfix + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) { error = ErrnoText("cannot create", tmp, errno); return false; }
     struct stat st {};
@@ -130,9 +183,9 @@ IniFile::IniFile(std::filesystem::path path, std::vector<std::string> volatileSe
 
 // ---- text form ---------------------------------------------------------------
 
-std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
-    std::vector<Section> sections;
-    Section* current = nullptr;
+IniFile::SectionList IniFile::parse(const std::string& text) {
+    SectionList sections;
+    Section* current = nullptr;  // stays valid until the next section is added
     std::size_t pos = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // UTF-8 byte-order mark
     while (pos < text.size()) {
@@ -143,20 +196,11 @@ std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
         if (line.empty()) continue;
         if (line.front() == '[' && line.back() == ']') {
             std::string name = Trimmed(line.substr(1, line.size() - 2));
-            current = nullptr;
-            for (auto& s : sections)
-                if (s.header && SameName(s.name, name)) { current = &s; break; }  // a repeated section continues the first
-            if (!current) {
-                sections.push_back(Section{name, {}, true});
-                current = &sections.back();
-            }
+            current = sections.find(name);  // a repeated section continues the first
+            if (!current) current = &sections.append(name);
             continue;
         }
-        if (!current) {
-            if (sections.empty() || sections.front().header)
-                sections.insert(sections.begin(), Section{"", {}, false});
-            current = &sections.front();
-        }
+        if (!current) current = &sections.preamble();
         std::size_t eq = line.find('=');
         Entry e;
         if (line.front() == ';' || eq == std::string::npos || eq == 0 || !current->header) {
@@ -172,10 +216,10 @@ std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
     return sections;
 }
 
-std::string IniFile::format(const std::vector<Section>& sections) {
+std::string IniFile::format(const SectionList& sections) {
     std::string out;
     bool afterSection = false;
-    for (const auto& s : sections) {
+    for (const auto& s : sections.sections()) {
         if (s.header) {
             if (afterSection) out += '\n';  // one blank line between sections
             out += '[' + s.name + "]\n";
@@ -189,41 +233,31 @@ std::string IniFile::format(const std::vector<Section>& sections) {
     return out;
 }
 
-IniFile::Section* IniFile::findSection(std::vector<Section>& sections, const std::string& name) {
-    for (auto& s : sections)
-        if (s.header && SameName(s.name, name)) return &s;
-    return nullptr;
-}
-
 IniFile::Entry* IniFile::findEntry(Section& section, const std::string& key) {
     for (auto& e : section.entries)
         if (!e.raw && SameName(e.key, key)) return &e;
     return nullptr;
 }
 
-void IniFile::apply(std::vector<Section>& sections, const Change& c) {
-    auto sameSection = [&](const Section& s) { return s.header && SameName(s.name, c.section); };
+void IniFile::apply(SectionList& sections, const Change& c) {
     if (c.eraseSection) {
-        sections.erase(std::remove_if(sections.begin(), sections.end(), sameSection), sections.end());
+        sections.erase(c.section);
         return;
     }
-    auto it = std::find_if(sections.begin(), sections.end(), sameSection);
+    Section* s = sections.find(c.section);
     if (!c.hasValue) {
-        if (it == sections.end()) return;
-        auto& es = it->entries;
+        if (!s) return;
+        auto& es = s->entries;
         es.erase(std::remove_if(es.begin(), es.end(),
                                 [&](const Entry& e) { return !e.raw && SameName(e.key, c.key); }),
                  es.end());
         return;
     }
-    if (it == sections.end()) {
-        sections.push_back(Section{c.section, {}, true});
-        it = sections.end() - 1;
-    }
-    if (Entry* e = findEntry(*it, c.key)) {
+    if (!s) s = &sections.append(c.section);
+    if (Entry* e = findEntry(*s, c.key)) {
         e->value = c.value;
     } else {
-        it->entries.push_back(Entry{c.key, c.value, false});
+        s->entries.push_back(Entry{c.key, c.value, false});
     }
 }
 
@@ -248,22 +282,20 @@ void IniFile::Reload() {
 void IniFile::refreshSection(const std::string& name) {
     std::string text, error;
     if (ReadWholeFile(path_, text, error) == ReadResult::Failed) return;  // keep what memory holds
-    std::vector<Section> disk = parse(text);
-    Section fresh{name, {}, true};
-    bool onDisk = false;
-    if (Section* d = findSection(disk, name)) { fresh = *d; onDisk = true; }
-    std::vector<Section> one;
-    if (onDisk) one.push_back(fresh);
+    SectionList disk = parse(text);
+    SectionList one;
+    if (Section* d = disk.find(name)) one.append(d->name).entries = std::move(d->entries);
     for (const auto& c : pending_)
         if (SameName(c.section, name)) apply(one, c);
-    auto same = [&](const Section& s) { return s.header && SameName(s.name, name); };
-    auto it = std::find_if(sections_.begin(), sections_.end(), same);
-    if (one.empty()) {
-        if (it != sections_.end()) sections_.erase(it);
-    } else if (it != sections_.end()) {
-        *it = one.front();
+    const Section* fresh = one.find(name);
+    Section* mine = sections_.find(name);
+    if (!fresh) {
+        if (mine) sections_.erase(name);
+    } else if (mine) {
+        mine->name = fresh->name;
+        mine->entries = fresh->entries;
     } else {
-        sections_.push_back(one.front());
+        sections_.append(fresh->name).entries = fresh->entries;
     }
 }
 
@@ -293,14 +325,22 @@ bool IniFile::flush() {
         lastError_ = error;
         return false;
     }
-    std::vector<Section> disk = parse(text);
+    SectionList disk = parse(text);
     for (const auto& c : pending_) apply(disk, c);
     std::string updated = format(disk);
     // Nothing to change on disk: done, even where the folder cannot be written.
     bool unchanged = (r == ReadResult::Ok && updated == text) || (r == ReadResult::Missing && updated.empty());
+    if (lock.ok() && !temporariesChecked_) {
+        RemoveStaleTemporaries(target);
+        temporariesChecked_ = true;
+    }
     if (!unchanged) {
         if (!lock.ok()) {
             lastError_ = lock.error();
+            return false;
+        }
+        if (r == ReadResult::Ok && IsReadOnly(target)) {
+            lastError_ = target.string() + " is read-only";
             return false;
         }
         if (!ReplaceFile(target, updated, error)) {
@@ -319,7 +359,7 @@ bool IniFile::flush() {
 const std::string* IniFile::lookup(const std::string& sectionName, const std::string& keyName) {
     const std::string section = Trimmed(sectionName), key = Trimmed(keyName);
     if (isVolatile(section)) refreshSection(section);
-    Section* s = findSection(sections_, section);
+    Section* s = sections_.find(section);
     if (!s) return nullptr;
     Entry* e = findEntry(*s, key);
     return e ? &e->value : nullptr;
@@ -353,7 +393,7 @@ long double IniFile::ReadFloat(const std::string& section, const std::string& ke
 bool IniFile::SectionExists(const std::string& sectionName) {
     const std::string section = Trimmed(sectionName);
     if (isVolatile(section)) refreshSection(section);
-    return findSection(sections_, section) != nullptr;
+    return sections_.find(section) != nullptr;
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) {
@@ -363,7 +403,7 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) {
 std::vector<std::string> IniFile::ReadSections() {
     for (const auto& v : volatileSections_) refreshSection(v);
     std::vector<std::string> names;
-    for (const auto& s : sections_)
+    for (const auto& s : sections_.sections())
         if (s.header) names.push_back(s.name);
     return names;
 }
@@ -372,7 +412,7 @@ std::vector<std::string> IniFile::ReadSection(const std::string& sectionName) {
     const std::string section = Trimmed(sectionName);
     if (isVolatile(section)) refreshSection(section);
     std::vector<std::string> keys;
-    if (Section* s = findSection(sections_, section))
+    if (Section* s = sections_.find(section))
         for (const auto& e : s->entries)
             if (!e.raw) keys.push_back(e.key);
     return keys;
