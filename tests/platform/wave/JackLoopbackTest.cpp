@@ -79,9 +79,11 @@ public:
     void start() {
         pid_ = Spawn({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "1024"});
     }
-    void stop(int signal = SIGTERM) {
+    // A server ends on SIGTERM only: one that is killed keeps its place in
+    // JACK's table of servers, and a full table lets no server start.
+    void stop() {
         if (pid_ <= 0) return;
-        kill(pid_, signal);
+        kill(pid_, SIGTERM);
         if (WaitFor(pid_, std::chrono::seconds(5)) < 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -95,6 +97,15 @@ public:
     }
     bool ready() const {
         return pid_ > 0 && RunProgram({"jack_wait", "-s", name_, "-w", "-t", "10"}, std::chrono::seconds(15)) == 0;
+    }
+    // Starts the server again until it is up; a busy machine sometimes loses a start.
+    bool restart(int attempts = 3) {
+        for (int i = 0; i < attempts; ++i) {
+            stop();
+            start();
+            if (ready()) return true;
+        }
+        return false;
     }
 
 private:
@@ -236,7 +247,7 @@ protected:
         static int serial = 0;
         name_ = "velquor-fault-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
         server_ = std::make_unique<JackServer>(name_);
-        ASSERT_TRUE(server_->ready()) << "the JACK server did not come up";
+        ASSERT_TRUE(server_->ready() || server_->restart()) << "the JACK server did not come up";
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         test::EnsureCoreApplication();
         findDevices();
@@ -372,7 +383,7 @@ TEST_F(JackStream, AStalledPumpIsCountedAsUnderrunsAndOverruns) {
 // PortAudio's reason, instead of leaving a silent device behind.
 TEST_F(JackStream, AStreamThatCannotStartFailsTheCallThatStartsIt) {
     open();
-    server_->stop(SIGKILL);  // the server dies between the open and the start
+    server_->stop();  // the server goes away between the open and the start
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const MMResult r = waveOutWrite(out_, &play_, sizeof(WaveHeader));
     EXPECT_EQ(r, WAVERR_STARTFAILED);
@@ -388,8 +399,7 @@ TEST_F(JackStream, ARestartedServerIsFoundAgainAndOpens) {
     server_->stop();
     findDevices();
     EXPECT_EQ(outDevice_, 0u) << "a JACK device is listed without a server";
-    server_->start();
-    ASSERT_TRUE(server_->ready());
+    ASSERT_TRUE(server_->restart()) << "the JACK server did not come up again";
     findDevices();
     ASSERT_GT(outDevice_, 0u);
     ASSERT_GT(inDevice_, 0u);
