@@ -310,12 +310,17 @@ private:
         std::vector<float> buffer(PumpChunkFrames * MaxStreamChannels);
         while (!pumpStop_) {
             if (!pumpHeld.load()) {
-                moveLosses();
+                // The callback counts a loss before it writes the input that
+                // follows it: counts moved after a read and before the push
+                // reach the stream before any buffer holding that input is posted.
                 if (inCh > 0) {
                     std::size_t n;
-                    while ((n = data_->in.read(buffer.data(), PumpChunkFrames * inCh)) > 0)
+                    while ((n = data_->in.read(buffer.data(), PumpChunkFrames * inCh)) > 0) {
+                        moveLosses();
                         stream_.pushInput(buffer.data(), n / inCh, inCh);
+                    }
                 }
+                moveLosses();
                 fillOutput(buffer);
             }
             std::this_thread::sleep_for(PumpTick);
