@@ -1,5 +1,6 @@
 #include "core/files/DataFileHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -51,14 +52,20 @@ bool SkipToDataChunk(std::string& id, std::int32_t& size) {
 // chunk. Without one, the id right after "WAVE" stands in its place, as in
 // the plain header.
 void FindFormatChunk(std::string& id) {
+    auto looksLikeId = [](const std::string& text) {
+        return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    };
     const std::int64_t first = ReadFilePosition();
     ReadChars(4, id);
     for (int chunks = 0; id != "fmt " && id.size() == 4 && chunks < MaxChunksBeforeFormat; ++chunks) {
         std::int32_t size = 0;
         if (!Field32(size)) break;
-        const std::int64_t next = ReadFilePosition() + ChunkSize(size) + (ChunkSize(size) & 1);
+        const std::int64_t end = ReadFilePosition() + ChunkSize(size);
+        const std::int64_t next = end + (ChunkSize(size) & 1);
         if (!SeekReadFile(next)) break;
         ReadChars(4, id);
+        // Some writers leave out the pad byte of an odd-sized chunk.
+        if (!looksLikeId(id) && next != end && SeekReadFile(end)) ReadChars(4, id);
     }
     if (id == "fmt ") return;
     SeekReadFile(first);
