@@ -1,124 +1,22 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/IniDisk.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-std::string ErrnoText(const std::string& what, const std::filesystem::path& p, int err) {
-    return what + " " + p.string() + ": " + std::strerror(err);
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::filesystem::path& p, std::string& out, std::string& error) {
-    out.clear();
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = ErrnoText("cannot open", p, errno);
-        return ReadResult::Failed;
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText("cannot read", p, errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The advisory lock on "<file>.lock"; released when the object ends.
-class FileLock {
-public:
-    explicit FileLock(const std::filesystem::path& p) {
-        fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) { error_ = ErrnoText("cannot open the lock file", p, errno); return; }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = ErrnoText("cannot lock", p, errno);
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-    }
-    ~FileLock() { if (fd_ >= 0) ::close(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    const std::string& error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    std::string error_;
-};
-
-// Writes text to a fresh file beside target and renames it over target.
-bool ReplaceFile(const std::filesystem::path& target, const std::string& text, std::string& error) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path tmp = target;
-    tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) { error = ErrnoText("cannot create", tmp, errno); return false; }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);  // keep the file's mode
-    bool ok = WriteAll(fd, text);
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) { ok = false; err = errno; }
-    if (::close(fd) != 0 && ok) { ok = false; err = errno; }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        error = ErrnoText("cannot replace", target, errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (!ok) {
-        error = ErrnoText("cannot write", tmp, err);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
+using ini::FileLock;
+using ini::IsReadOnly;
+using ini::ReadResult;
+using ini::ReadWholeFile;
+using ini::RemoveStaleTemporaries;
+using ini::ReplaceFile;
+using ini::SameName;
 
 }  // namespace
 
@@ -130,9 +28,9 @@ IniFile::IniFile(std::filesystem::path path, std::vector<std::string> volatileSe
 
 // ---- text form ---------------------------------------------------------------
 
-std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
-    std::vector<Section> sections;
-    Section* current = nullptr;
+IniFile::SectionList IniFile::parse(const std::string& text) {
+    SectionList sections;
+    Section* current = nullptr;  // stays valid until the next section is added
     std::size_t pos = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // UTF-8 byte-order mark
     while (pos < text.size()) {
@@ -143,20 +41,11 @@ std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
         if (line.empty()) continue;
         if (line.front() == '[' && line.back() == ']') {
             std::string name = Trimmed(line.substr(1, line.size() - 2));
-            current = nullptr;
-            for (auto& s : sections)
-                if (s.header && SameName(s.name, name)) { current = &s; break; }  // a repeated section continues the first
-            if (!current) {
-                sections.push_back(Section{name, {}, true});
-                current = &sections.back();
-            }
+            current = sections.find(name);  // a repeated section continues the first
+            if (!current) current = &sections.append(name);
             continue;
         }
-        if (!current) {
-            if (sections.empty() || sections.front().header)
-                sections.insert(sections.begin(), Section{"", {}, false});
-            current = &sections.front();
-        }
+        if (!current) current = &sections.preamble();
         std::size_t eq = line.find('=');
         Entry e;
         if (line.front() == ';' || eq == std::string::npos || eq == 0 || !current->header) {
@@ -172,10 +61,10 @@ std::vector<IniFile::Section> IniFile::parse(const std::string& text) {
     return sections;
 }
 
-std::string IniFile::format(const std::vector<Section>& sections) {
+std::string IniFile::format(const SectionList& sections) {
     std::string out;
     bool afterSection = false;
-    for (const auto& s : sections) {
+    for (const auto& s : sections.sections()) {
         if (s.header) {
             if (afterSection) out += '\n';  // one blank line between sections
             out += '[' + s.name + "]\n";
@@ -189,41 +78,31 @@ std::string IniFile::format(const std::vector<Section>& sections) {
     return out;
 }
 
-IniFile::Section* IniFile::findSection(std::vector<Section>& sections, const std::string& name) {
-    for (auto& s : sections)
-        if (s.header && SameName(s.name, name)) return &s;
-    return nullptr;
-}
-
 IniFile::Entry* IniFile::findEntry(Section& section, const std::string& key) {
     for (auto& e : section.entries)
         if (!e.raw && SameName(e.key, key)) return &e;
     return nullptr;
 }
 
-void IniFile::apply(std::vector<Section>& sections, const Change& c) {
-    auto sameSection = [&](const Section& s) { return s.header && SameName(s.name, c.section); };
+void IniFile::apply(SectionList& sections, const Change& c) {
     if (c.eraseSection) {
-        sections.erase(std::remove_if(sections.begin(), sections.end(), sameSection), sections.end());
+        sections.erase(c.section);
         return;
     }
-    auto it = std::find_if(sections.begin(), sections.end(), sameSection);
+    Section* s = sections.find(c.section);
     if (!c.hasValue) {
-        if (it == sections.end()) return;
-        auto& es = it->entries;
+        if (!s) return;
+        auto& es = s->entries;
         es.erase(std::remove_if(es.begin(), es.end(),
                                 [&](const Entry& e) { return !e.raw && SameName(e.key, c.key); }),
                  es.end());
         return;
     }
-    if (it == sections.end()) {
-        sections.push_back(Section{c.section, {}, true});
-        it = sections.end() - 1;
-    }
-    if (Entry* e = findEntry(*it, c.key)) {
+    if (!s) s = &sections.append(c.section);
+    if (Entry* e = findEntry(*s, c.key)) {
         e->value = c.value;
     } else {
-        it->entries.push_back(Entry{c.key, c.value, false});
+        s->entries.push_back(Entry{c.key, c.value, false});
     }
 }
 
@@ -248,22 +127,20 @@ void IniFile::Reload() {
 void IniFile::refreshSection(const std::string& name) {
     std::string text, error;
     if (ReadWholeFile(path_, text, error) == ReadResult::Failed) return;  // keep what memory holds
-    std::vector<Section> disk = parse(text);
-    Section fresh{name, {}, true};
-    bool onDisk = false;
-    if (Section* d = findSection(disk, name)) { fresh = *d; onDisk = true; }
-    std::vector<Section> one;
-    if (onDisk) one.push_back(fresh);
+    SectionList disk = parse(text);
+    SectionList one;
+    if (Section* d = disk.find(name)) one.append(d->name).entries = std::move(d->entries);
     for (const auto& c : pending_)
         if (SameName(c.section, name)) apply(one, c);
-    auto same = [&](const Section& s) { return s.header && SameName(s.name, name); };
-    auto it = std::find_if(sections_.begin(), sections_.end(), same);
-    if (one.empty()) {
-        if (it != sections_.end()) sections_.erase(it);
-    } else if (it != sections_.end()) {
-        *it = one.front();
+    const Section* fresh = one.find(name);
+    Section* mine = sections_.find(name);
+    if (!fresh) {
+        if (mine) sections_.erase(name);
+    } else if (mine) {
+        mine->name = fresh->name;
+        mine->entries = fresh->entries;
     } else {
-        sections_.push_back(one.front());
+        sections_.append(fresh->name).entries = fresh->entries;
     }
 }
 
@@ -293,14 +170,22 @@ bool IniFile::flush() {
         lastError_ = error;
         return false;
     }
-    std::vector<Section> disk = parse(text);
+    SectionList disk = parse(text);
     for (const auto& c : pending_) apply(disk, c);
     std::string updated = format(disk);
     // Nothing to change on disk: done, even where the folder cannot be written.
     bool unchanged = (r == ReadResult::Ok && updated == text) || (r == ReadResult::Missing && updated.empty());
+    if (lock.ok() && !temporariesChecked_) {
+        RemoveStaleTemporaries(target);
+        temporariesChecked_ = true;
+    }
     if (!unchanged) {
         if (!lock.ok()) {
             lastError_ = lock.error();
+            return false;
+        }
+        if (r == ReadResult::Ok && IsReadOnly(target)) {
+            lastError_ = target.string() + " is read-only";
             return false;
         }
         if (!ReplaceFile(target, updated, error)) {
@@ -319,7 +204,7 @@ bool IniFile::flush() {
 const std::string* IniFile::lookup(const std::string& sectionName, const std::string& keyName) {
     const std::string section = Trimmed(sectionName), key = Trimmed(keyName);
     if (isVolatile(section)) refreshSection(section);
-    Section* s = findSection(sections_, section);
+    Section* s = sections_.find(section);
     if (!s) return nullptr;
     Entry* e = findEntry(*s, key);
     return e ? &e->value : nullptr;
@@ -353,7 +238,7 @@ long double IniFile::ReadFloat(const std::string& section, const std::string& ke
 bool IniFile::SectionExists(const std::string& sectionName) {
     const std::string section = Trimmed(sectionName);
     if (isVolatile(section)) refreshSection(section);
-    return findSection(sections_, section) != nullptr;
+    return sections_.find(section) != nullptr;
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) {
@@ -363,7 +248,7 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) {
 std::vector<std::string> IniFile::ReadSections() {
     for (const auto& v : volatileSections_) refreshSection(v);
     std::vector<std::string> names;
-    for (const auto& s : sections_)
+    for (const auto& s : sections_.sections())
         if (s.header) names.push_back(s.name);
     return names;
 }
@@ -372,7 +257,7 @@ std::vector<std::string> IniFile::ReadSection(const std::string& sectionName) {
     const std::string section = Trimmed(sectionName);
     if (isVolatile(section)) refreshSection(section);
     std::vector<std::string> keys;
-    if (Section* s = findSection(sections_, section))
+    if (Section* s = sections_.find(section))
         for (const auto& e : s->entries)
             if (!e.raw) keys.push_back(e.key);
     return keys;

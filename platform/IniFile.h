@@ -16,7 +16,11 @@
 //
 // A write that cannot reach the disk keeps the value in memory; Write*
 // returns false and lastError() says why. Such a change stays pending and is
-// written again with the next write that succeeds. Threads: one thread per object.
+// written again with the next write that succeeds. A read-only file is never
+// replaced, and only a regular file is read (a FIFO or a device in its place
+// reads as a failure, never blocks). The first write also removes the
+// temporary files that killed writes of this file left behind.
+// Threads: one thread per object.
 //
 // Names and values are trimmed of surrounding blanks (as INI files read them).
 // A value holding a line break, or a key holding '=' or starting with '[' or
@@ -26,6 +30,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/IniSections.h"
 
 namespace velquor {
 
@@ -67,22 +73,20 @@ public:
     const std::string& lastError() const { return lastError_; }
 
 private:
-    // raw: a line kept as written (comment or other non key=value text; held in key).
-    struct Entry { std::string key, value; bool raw = false; };
-    // header false: the lines before the first section.
-    struct Section { std::string name; std::vector<Entry> entries; bool header = true; };
+    using Entry = ini::Entry;
+    using Section = ini::Section;
+    using SectionList = ini::SectionList;
     // One change: value set (hasValue), key deleted, or whole section erased.
     struct Change { std::string section, key, value; bool hasValue = false, eraseSection = false; };
 
     bool isVolatile(const std::string& section) const;
-    static Section* findSection(std::vector<Section>& sections, const std::string& name);
     static Entry* findEntry(Section& section, const std::string& key);
     const std::string* lookup(const std::string& section, const std::string& key);
     bool mutate(const std::string& section, const std::string& key, const std::string* value, bool eraseSection);
 
-    static std::vector<Section> parse(const std::string& text);
-    static std::string format(const std::vector<Section>& sections);
-    static void apply(std::vector<Section>& sections, const Change& change);
+    static SectionList parse(const std::string& text);
+    static std::string format(const SectionList& sections);
+    static void apply(SectionList& sections, const Change& change);
 
     bool validate(const std::string& section, const std::string* key, const std::string* value);
     bool flush();                                  // writes the pending changes under the lock
@@ -90,10 +94,11 @@ private:
 
     std::filesystem::path path_;
     std::vector<std::string> volatileSections_;
-    std::vector<Section> sections_;
+    SectionList sections_;
     std::vector<Change> pending_;  // changes not yet on disk (a write failed)
     std::string lastError_;
     int batchDepth_ = 0;
+    bool temporariesChecked_ = false;  // stale temporaries of killed writes removed once
 };
 
 }  // namespace velquor

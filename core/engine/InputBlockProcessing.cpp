@@ -1,5 +1,6 @@
 #include "core/engine/InputBlockProcessing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -136,6 +137,25 @@ void closeForAsyncRestart() {
     UpdateTransportIndicators();
 }
 
+// The status text of a device error that ended the cycle, in the status
+// labels, the status bar and the Sampling Info log.
+void reportDeviceError(const std::string& status) {
+    showStatus("DEVICE ERROR", EngineColour::Red);
+    std::string oneLine = status;
+    std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
+    if (display()) display()->ShowStatusBar(oneLine);
+    InfoDisplay* w = info();
+    if (!w) return;
+    w->AppendLogLine("", EngineColour::Red);
+    for (std::size_t from = 0; from <= status.size();) {
+        const std::size_t end = std::min(status.find('\r', from), status.size());
+        w->AppendLogLine(status.substr(from, end - from), EngineColour::Red);
+        from = end + 1;
+    }
+    w->AppendLogLine("Current measurement halted.", EngineColour::Red);
+    w->EnableLog(w->Visible() && !BlindedMode);
+}
+
 // Stops both devices and gives the window back to the user.
 void stopAndRelease() {
     StopRecording();
@@ -152,8 +172,12 @@ void handleBlock(WaveHeader* header) {
     WaveInBlockDone(WaveInHandle, RecBuffer, header, inBytes, outBytes, WaveOutHandle, WaveInPosition,
                     WaveOutPosition, PcmInChannels, PcmInBits, InputPeakLeft, InputPeakRight);
     if (WaveIOStatus != "OK") {
-        // A device error in the middle of a cycle: end it silently.
+        // A device error in the middle of a cycle ends it; closing the devices
+        // must not wipe the status that says why.
+        const std::string status = WaveIOStatus;
         stopAndRelease();
+        WaveIOStatus = status;
+        reportDeviceError(status);
         return;
     }
     if (PcmInBits == 24) {

@@ -83,7 +83,9 @@ int WaveInBufferIndex(const WaveHeader* header);  // 1..8, 0 for a header that i
 
 // Handles one returned input buffer: copies a data buffer into `buffer` at its
 // place in the data window, counts buffers and passes, re-queues the previous
-// buffer of the ring and updates the held peaks.
+// buffer of the ring and updates the held peaks. When the devices lost samples
+// since they were opened (underruns, overruns), it does none of that and
+// leaves "Sampling ERROR" with the counts in the status.
 void WaveInBlockDone(HWaveIn inHandle, std::span<std::uint8_t> buffer, WaveHeader* header, std::int64_t& inBytes,
                      std::int64_t& outBytes, HWaveOut outHandle, MMTime* inTime, MMTime* outTime, int channels,
                      int bits, std::int64_t& peakLeft, std::int64_t& peakRight);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "core/engine/InputBufferPlan.h"
@@ -78,6 +79,26 @@ std::int64_t DataOffset(int index) {
     return offset;
 }
 
+// Samples the devices lost since they were opened put the recording out of
+// step with the stimulus for good: no later block may reach the average.
+// Sets the status ("Sampling ERROR", the wave layer's text and the counts) and
+// returns true when there were any.
+bool DeviceLostSamples(HWaveIn inHandle, HWaveOut outHandle) {
+    WaveDataLoss in, out;
+    if (waveInGetDataLoss(inHandle, &in, sizeof in) != MMSYSERR_NOERROR) in = {};
+    if (waveOutGetDataLoss(outHandle, &out, sizeof out) != MMSYSERR_NOERROR) out = {};
+    if (in.events == 0 && out.events == 0) return false;
+    WaveIOStatus = "Sampling ERROR";
+    WaveErrorText(WAVERR_DATALOST, WaveIOStatus);
+    if (out.events > 0)
+        WaveIOStatus += "\rOutput underruns: " + std::to_string(out.events) + " (" + std::to_string(out.frames) +
+                        " frames of silence)";
+    if (in.events > 0)
+        WaveIOStatus += "\rInput overruns: " + std::to_string(in.events) + " (" + std::to_string(in.frames) +
+                        " frames dropped)";
+    return true;
+}
+
 }  // namespace
 
 void WaveInBlockDone(HWaveIn inHandle, std::span<std::uint8_t> buffer, WaveHeader* header, std::int64_t& inBytes,
@@ -96,6 +117,7 @@ void WaveInBlockDone(HWaveIn inHandle, std::span<std::uint8_t> buffer, WaveHeade
     GetInOutPositions(inHandle, inTime, outHandle, outTime);
     inBytes = inTime ? static_cast<std::int64_t>(inTime->Bytes) : 0;
     outBytes = outTime ? static_cast<std::int64_t>(outTime->Bytes) : 0;
+    if (DeviceLostSamples(inHandle, outHandle)) return;
 
     const int s = bits / 8;
     if (IsDataBuffer() && s >= 2 && s <= 4 && InputBuffers[index]) {

@@ -1,5 +1,6 @@
 #include "core/files/DataFileHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -31,6 +32,8 @@ auto Tie(DataFileFields& h) {
 
 std::int64_t ChunkSize(std::int32_t raw) { return static_cast<std::uint32_t>(raw); }
 
+constexpr int MaxChunksBeforeFormat = 64;
+
 // In a real RIFF/WAVE file the payload is the "data" chunk: skip the chunks
 // other tools put before it. Leaves the file behind the data size field.
 bool SkipToDataChunk(std::string& id, std::int32_t& size) {
@@ -42,6 +45,31 @@ bool SkipToDataChunk(std::string& id, std::int32_t& size) {
         if (!Field32(size)) return false;
     }
     return true;
+}
+
+// Walks the chunks that tools put between "WAVE" and "fmt " (LIST, JUNK, ...),
+// each with its pad byte, and leaves the file behind the id of the format
+// chunk. Without one, the id right after "WAVE" stands in its place, as in
+// the plain header.
+void FindFormatChunk(std::string& id) {
+    auto looksLikeId = [](const std::string& text) {
+        return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    };
+    const std::int64_t first = ReadFilePosition();
+    ReadChars(4, id);
+    for (int chunks = 0; id != "fmt " && id.size() == 4 && chunks < MaxChunksBeforeFormat; ++chunks) {
+        std::int32_t size = 0;
+        if (!Field32(size)) break;
+        const std::int64_t end = ReadFilePosition() + ChunkSize(size);
+        const std::int64_t next = end + (ChunkSize(size) & 1);
+        if (!SeekReadFile(next)) break;
+        ReadChars(4, id);
+        // Some writers leave out the pad byte of an odd-sized chunk.
+        if (!looksLikeId(id) && next != end && SeekReadFile(end)) ReadChars(4, id);
+    }
+    if (id == "fmt ") return;
+    SeekReadFile(first);
+    ReadChars(4, id);
 }
 
 }  // namespace
@@ -66,17 +94,16 @@ bool ReadWavHeaderFields(const std::string& fileName, WavHeaderFields& h) {
     ReadChars(4, id);
     valid = valid && id == "WAVE";
 
-    ReadChars(4, id);
-    if (id == "LIST") {
-        std::int32_t listSize = 0;
-        complete = Field32(listSize) && SeekReadFile(ReadFilePosition() + ChunkSize(listSize)) && complete;
-        ReadChars(4, id);
-    }
+    FindFormatChunk(id);
     const bool formatChunk = valid && id == "fmt ";
     std::int32_t formatSize = 16;
     complete = Field32(formatSize) && complete;
     const std::int64_t formatStart = ReadFilePosition();
-    complete = Field16(v16) && complete;  // format tag, not used
+    v16 = static_cast<std::int16_t>(h.FormatTag);
+    if (Field16(v16))
+        h.FormatTag = static_cast<std::uint16_t>(v16);
+    else
+        complete = false;
     v16 = static_cast<std::int16_t>(h.Channels);
     if (Field16(v16)) {
         h.Channels = static_cast<std::uint16_t>(v16);
@@ -100,6 +127,10 @@ bool ReadWavHeaderFields(const std::string& fileName, WavHeaderFields& h) {
         h.Bits = static_cast<std::uint8_t>(v16);
     else
         complete = false;
+    // An extensible format names its real coding in the first two bytes of its sub-format.
+    if (formatChunk && h.FormatTag == WaveFormatExtensible && ChunkSize(formatSize) >= 40 &&
+        SeekReadFile(formatStart + 24) && Field16(v16))
+        h.FormatTag = static_cast<std::uint16_t>(v16);
     if (formatChunk && ChunkSize(formatSize) > 16) {
         const std::int64_t padded = ChunkSize(formatSize) + (ChunkSize(formatSize) & 1);
         complete = SeekReadFile(formatStart + padded) && complete;

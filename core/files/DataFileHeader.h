@@ -37,9 +37,18 @@ struct DataFileFields {
     std::string ChannelText;  // "MONO" for one channel, otherwise "STEREO"
 };
 
+// Format tags of the format chunk.
+constexpr std::uint16_t WaveFormatPcm = 1;
+constexpr std::uint16_t WaveFormatFloat = 3;
+constexpr std::uint16_t WaveFormatALaw = 6;
+constexpr std::uint16_t WaveFormatMuLaw = 7;
+constexpr std::uint16_t WaveFormatExtensible = 0xFFFE;
+
 // Every field of a RIFF/WAVE header as read (FileBytes is the RIFF size + 8),
 // with what the payload readers need to check it against the file.
 struct WavHeaderFields : DataFileFields {
+    // The coding of the samples; an extensible format gives its sub-format's tag.
+    std::uint16_t FormatTag = 0;
     int Channels = 0;                          // the header's channel count
     std::int64_t DataOffset = WavHeaderBytes;  // first payload byte
     std::int64_t FileSize = 0;                 // the file's real length
@@ -47,9 +56,10 @@ struct WavHeaderFields : DataFileFields {
 
 // Reads the header of an existing file. Returns false when "RIFF" or "WAVE"
 // is missing or the file ends inside the header; the fields are read in
-// either case (a field beyond the end keeps its previous value). A "LIST"
-// chunk before the format chunk is skipped; in a RIFF/WAVE file a longer
-// format chunk and chunks before "data" are skipped too.
+// either case (a field beyond the end keeps its previous value). Chunks
+// before the format chunk (LIST, JUNK, ...) are skipped with their pad bytes;
+// in a RIFF/WAVE file a longer format chunk and chunks before "data" are
+// skipped too.
 bool ReadWavHeaderFields(const std::string& fileName, WavHeaderFields& fields);
 bool ReadWavHeader(const std::string& FileName, int& FileBytes, int& SampleRate, int& DataBytes,
                    std::uint8_t& BlockAlign, std::uint8_t& Bits, std::string& ChannelText);

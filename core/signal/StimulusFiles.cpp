@@ -28,6 +28,22 @@ void copyPayload(const WavHeaderFields& h, int signalBytes) {
     ReadBlock(SignalBuffer.data(), static_cast<std::size_t>(wanted));
 }
 
+// What the samples of a non-PCM file are, for the refusal messages.
+std::string CodingName(std::uint16_t tag) {
+    switch (tag) {
+    case WaveFormatFloat: return "IEEE floating point";
+    case WaveFormatALaw: return "A-law";
+    case WaveFormatMuLaw: return "mu-law";
+    default: return "coded with format tag " + IntToStr(tag);
+    }
+}
+
+// Only integer PCM bytes can be copied to the output as they are.
+std::string NotPcmText(const std::string& what, const std::string& fileName, std::uint16_t tag) {
+    return what + " " + fileName + " does not hold integer PCM samples (its samples are " + CodingName(tag) +
+           ").\rOnly PCM WAV files can be played.";
+}
+
 void disableUserMls() {
     UseCustomMLS = false;
     Settings().WriteBool("MLS", "UseCustomMLS", false);
@@ -42,10 +58,14 @@ bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format
     }
     WavHeaderFields h;
     const bool valid = ReadWavHeaderFields(fileName, h);
-    const bool fits = valid && h.Channels == format.channels && h.Bits == format.bits;
+    const bool pcm = h.FormatTag == WaveFormatPcm;
+    const bool fits = valid && pcm && h.Channels == format.channels && h.Bits == format.bits;
     if (fits) copyPayload(h, signalBytes);
     CloseReadFile();
-    if (!fits) {
+    if (valid && !pcm) {
+        MessageDlg(NotPcmText("Custom signal file", fileName, h.FormatTag) + "\r\rPlease select another output signal",
+                   MsgType::Error);
+    } else if (!fits) {
         MessageDlg("Custom signal file " + fileName + " does not fit the OUTPUT format!\r\r" +
                        "WAV file channels = " + IntToStr(h.Channels) + " - Required channels = " +
                        IntToStr(format.channels) + "\r" + "WAV file bit resolution = " + IntToStr(h.Bits) +
@@ -65,11 +85,25 @@ bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, in
     WavHeaderFields h;
     const bool valid = ReadWavHeaderFields(fileName, h);
     const std::int64_t extra = static_cast<std::int64_t>(h.DataBytes) - signalBytes;
-    const bool fits = valid && h.Channels == format.channels && h.SampleRate == format.rate &&
-                      h.Bits == format.bits && h.BlockAlign == format.frameBytes() && extra >= 0 && extra <= 2;
+    const bool pcm = h.FormatTag == WaveFormatPcm;
+    const bool sameFormat = valid && h.Channels == format.channels && h.SampleRate == format.rate &&
+                            h.Bits == format.bits && h.BlockAlign == format.frameBytes() && extra >= 0 && extra <= 2;
+    // A header that promises more data than the file holds would leave part of the period stale.
+    const std::int64_t held = std::max<std::int64_t>(0, h.FileSize - h.DataOffset);
+    const bool complete = h.DataBytes >= 0 && h.DataBytes <= held;
+    const bool fits = sameFormat && pcm && complete;
     if (fits) copyPayload(h, signalBytes);
     CloseReadFile();
-    if (!fits) {
+    if (valid && !pcm) {
+        MessageDlg(NotPcmText("Custom MLS File", fileName, h.FormatTag) + "\r\rFunction disabled", MsgType::Error);
+        disableUserMls();
+    } else if (sameFormat && !complete) {
+        MessageDlg("Custom MLS File " + fileName + " is shorter than its header says!\r\rWAV file data bytes = " +
+                       IntToStr(h.DataBytes) + " - Data bytes in the file = " + IntToStr(held) +
+                       "\r\rFunction disabled",
+                   MsgType::Error);
+        disableUserMls();
+    } else if (!fits) {
         MessageDlg("Custom MLS File format not equal to OUTPUT format!\r\rWAV file data bytes = " +
                        IntToStr(h.DataBytes) + " - Required data bytes = " + IntToStr(signalBytes) + "\r" +
                        "WAV file channels = " + IntToStr(h.Channels) + " - Required channels = " +

@@ -10,15 +10,17 @@
 
 namespace velquor {
 
-// Copies the WAV file's samples to the start of SignalBuffer. A missing file or
-// one whose channels or bits differ from the output format is reported and
-// leaves SignalBuffer as it is. Returns true when the file was copied.
+// Copies the WAV file's samples to the start of SignalBuffer. A missing file,
+// one that holds no integer PCM (float, A-law, mu-law) or one whose channels
+// or bits differ from the output format is reported and leaves SignalBuffer
+// as it is. Returns true when the file was copied.
 bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format, int signalBytes);
 
-// Copies the user MLS file to the start of SignalBuffer when its channels, rate,
-// bits and frame size equal the output format and it holds signalBytes to
-// signalBytes + 2 data bytes. Otherwise the mismatch is shown and UseCustomMLS
-// is switched off in memory and in the settings. Returns true when copied.
+// Copies the user MLS file to the start of SignalBuffer when it holds integer
+// PCM, its channels, rate, bits and frame size equal the output format and it
+// holds signalBytes to signalBytes + 2 data bytes, all of them really in the
+// file. Otherwise the fault is shown and UseCustomMLS is switched off in
+// memory and in the settings. Returns true when copied.
 bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes);
 
 }  // namespace velquor

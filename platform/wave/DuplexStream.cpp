@@ -240,4 +240,17 @@ void DuplexStream::pushInput(const float* in, std::size_t frames, int channels) 
     putInputBytes(inputBytes_.data(), bytes);
 }
 
+void DuplexStream::countLoss(WaveDirection dir, std::uint64_t events, std::uint64_t frames) {
+    std::lock_guard lock(mutex_);
+    Side& s = side(dir);
+    if (!s.open) return;
+    s.lost.events += events;
+    s.lost.frames += frames;
+}
+
+WaveDataLoss DuplexStream::loss(WaveDirection dir) const {
+    std::lock_guard lock(mutex_);
+    return side(dir).lost;
+}
+
 }  // namespace velquor

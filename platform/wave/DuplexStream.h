@@ -58,6 +58,10 @@ public:
     std::size_t pullOutput(float* out, std::size_t frames, int channels);
     // Takes frames x channels floats; ignored unless recording started with that channel count.
     void pushInput(const float* in, std::size_t frames, int channels);
+    // Counts samples the device lost on a side (underruns on the output,
+    // overruns on the input); ignored while that side is closed.
+    void countLoss(WaveDirection dir, std::uint64_t events, std::uint64_t frames);
+    WaveDataLoss loss(WaveDirection dir) const;
 
     // Waits until the queues change after the snapshot of `version`, or the timeout.
     void waitForChange(std::uint64_t version, std::chrono::milliseconds timeout);
@@ -75,6 +79,7 @@ private:
         std::uint8_t partial[8] = {};
         int partialLen = 0;
         std::uint64_t position = 0;
+        WaveDataLoss lost;
     };
 
     Side& side(WaveDirection dir) { return dir == WaveDirection::Output ? out_ : in_; }

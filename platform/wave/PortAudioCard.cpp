@@ -1,5 +1,6 @@
 #include "platform/wave/PortAudioCard.h"
 
+#include <dlfcn.h>
 #include <portaudio.h>
 
 #include <algorithm>
@@ -7,10 +8,43 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/wave/SpscRing.h"
 #include "platform/wave/WaveCard.h"
+
+// PortAudio's JACK host asserts that releasing its client and ports succeeds
+// (it goes on the same way whatever the result). Once the JACK server has
+// gone away these calls fail, and the assertion would abort the program when
+// the stream closes or the devices are scanned again. The wrappers pass each
+// call on to libjack and report it as done: there is nothing left to release.
+namespace {
+template <typename Call>
+Call NextJackCall(const char* name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" {
+struct _jack_client;
+struct _jack_port;
+int jack_deactivate(_jack_client* client) {
+    static const auto real = NextJackCall<int (*)(_jack_client*)>("jack_deactivate");
+    if (real) real(client);
+    return 0;
+}
+int jack_client_close(_jack_client* client) {
+    static const auto real = NextJackCall<int (*)(_jack_client*)>("jack_client_close");
+    if (real) real(client);
+    return 0;
+}
+int jack_port_unregister(_jack_client* client, _jack_port* port) {
+    static const auto real = NextJackCall<int (*)(_jack_client*, _jack_port*)>("jack_port_unregister");
+    if (real) real(client, port);
+    return 0;
+}
+}
 
 namespace velquor {
 
@@ -18,6 +52,9 @@ namespace {
 
 constexpr auto PumpTick = std::chrono::milliseconds(2);
 constexpr std::size_t PumpChunkFrames = 1024;
+constexpr int MaxStreamChannels = 2;  // the wave formats have one or two channels
+
+std::atomic<bool> pumpHeld{false};
 
 struct DeviceEntry {
     PaDeviceIndex index = paNoDevice;
@@ -27,30 +64,63 @@ struct DeviceEntry {
 };
 
 struct DeviceLists {
-    bool ok = false;
+    bool scanned = false;
+    bool ok = false;  // PortAudio is initialised
     std::vector<DeviceEntry> outputs, inputs;
 };
 
-const DeviceLists& Devices() {
-    static const DeviceLists lists = [] {
-        DeviceLists l;
-        if (Pa_Initialize() != paNoError) return l;
-        l.ok = true;
-        const PaDeviceIndex count = Pa_GetDeviceCount();
-        for (PaDeviceIndex i = 0; i < count; ++i) {
-            const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-            if (!info) continue;
-            const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
-            std::string name = std::string(info->name ? info->name : "?") + " (" + (api ? api->name : "?") + ")";
-            if (info->maxOutputChannels > 0)
-                l.outputs.push_back({i, name, info->maxOutputChannels, info->defaultHighOutputLatency});
-            if (info->maxInputChannels > 0)
-                l.inputs.push_back({i, name, info->maxInputChannels, info->defaultHighInputLatency});
-        }
-        return l;
-    }();
+DeviceLists& Lists() {
+    static DeviceLists lists;
     return lists;
 }
+
+// Initialises PortAudio afresh (its device list is fixed between an
+// initialisation and the next) and reads the devices.
+void ScanDevices() {
+    DeviceLists& l = Lists();
+    if (l.ok) Pa_Terminate();
+    l = DeviceLists{};
+    l.scanned = true;
+    if (Pa_Initialize() != paNoError) return;
+    l.ok = true;
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (!info) continue;
+        const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
+        std::string name = std::string(info->name ? info->name : "?") + " (" + (api ? api->name : "?") + ")";
+        if (info->maxOutputChannels > 0)
+            l.outputs.push_back({i, name, info->maxOutputChannels, info->defaultHighOutputLatency});
+        if (info->maxInputChannels > 0)
+            l.inputs.push_back({i, name, info->maxInputChannels, info->defaultHighInputLatency});
+    }
+}
+
+const DeviceLists& Devices() {
+    if (!Lists().scanned) ScanDevices();
+    return Lists();
+}
+
+std::string PaErrorText(PaError err) {
+    std::string text = Pa_GetErrorText(err);
+    const PaHostErrorInfo* host = err == paUnanticipatedHostError ? Pa_GetLastHostErrorInfo() : nullptr;
+    if (host && host->errorText && *host->errorText) text += ": " + std::string(host->errorText);
+    return text;
+}
+
+// Samples lost in the callback: counted there, handed to the stream by the pump.
+struct LossCounter {
+    std::atomic<std::uint64_t> events{0}, frames{0};
+    void add(std::uint64_t lost) {
+        events.fetch_add(1, std::memory_order_relaxed);
+        frames.fetch_add(lost, std::memory_order_relaxed);
+    }
+    void moveTo(DuplexStream& stream, WaveDirection dir) {
+        const std::uint64_t e = events.exchange(0, std::memory_order_relaxed);
+        const std::uint64_t f = frames.exchange(0, std::memory_order_relaxed);
+        if (e > 0) stream.countLoss(dir, e, f);
+    }
+};
 
 // What the callback touches: two rings and counters. Allocated before the
 // stream starts, freed after it is closed.
@@ -59,7 +129,10 @@ struct CallbackData {
     SpscRing<float> out, in;
     int outChannels = 0, inChannels = 0;
     std::atomic<bool> capture{false};
+    // The queue held no more output when the pump last looked: a short ring is then the end of the signal, not an underrun.
+    std::atomic<bool> outputDrained{true};
     std::atomic<std::uint64_t>* played = nullptr;  // output frames taken from the ring
+    LossCounter underruns, overruns;
 };
 
 int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -69,13 +142,18 @@ int Callback(const void* input, void* output, unsigned long frames, const PaStre
         auto* out = static_cast<float*>(output);
         const std::size_t want = frames * d->outChannels;
         const std::size_t got = d->out.read(out, want);
-        std::fill(out + got, out + want, 0.0f);
+        if (got < want) {
+            std::fill(out + got, out + want, 0.0f);
+            if (!d->outputDrained.load(std::memory_order_acquire)) d->underruns.add((want - got) / d->outChannels);
+        }
         d->played->fetch_add(got / d->outChannels, std::memory_order_relaxed);
     }
     // Whole blocks only, so the ring always holds whole frames; a full ring loses the block.
     const std::size_t samples = frames * d->inChannels;
-    if (input && d->inChannels > 0 && d->capture.load(std::memory_order_acquire) && d->in.writable() >= samples)
-        d->in.write(static_cast<const float*>(input), samples);
+    if (input && d->inChannels > 0 && d->capture.load(std::memory_order_acquire)) {
+        if (d->in.writable() >= samples) d->in.write(static_cast<const float*>(input), samples);
+        else d->overruns.add(frames);
+    }
     return paContinue;
 }
 
@@ -107,20 +185,25 @@ public:
 
     void closed(WaveDirection dir) override {
         (dir == WaveDirection::Output ? out_ : in_).open = false;
-        reopenStream(started_);
+        startError_ = reopenStream(started_);
     }
 
     void changed() override {
         if (!stream_pa_) return;
         const auto snap = stream_.snapshot();
         data_->capture = snap.inputStarted;
-        if (!started_ && (snap.outputPending || snap.inputStarted)) startStream();
+        if (!started_ && (snap.outputPending || snap.inputStarted)) startError_ = startStream();
     }
+
+    MMResult takeDeviceError() override { return std::exchange(startError_, MMSYSERR_NOERROR); }
 
     std::uint64_t positionBytes(WaveDirection dir) override {
         if (dir == WaveDirection::Input) return stream_.positionBytes(dir);
         return played_.load() * out_.blockAlign;
     }
+
+    bool streamOpen() const { return stream_pa_ != nullptr; }
+    const std::string& startErrorText() const { return startErrorText_; }
 
 private:
     struct Side {
@@ -139,8 +222,11 @@ private:
         const std::uint32_t rate = out_.open ? out_.rate : in_.rate;
         PaStreamParameters op{out_.device, out_.channels, paFloat32, out_.latency, nullptr};
         PaStreamParameters ip{in_.device, in_.channels, paFloat32, in_.latency, nullptr};
-        data_ = std::make_unique<CallbackData>(std::max<std::size_t>(1, rate / 5) * std::max(1, out_.channels),
+        const std::size_t outChannels = std::max(1, out_.channels);
+        data_ = std::make_unique<CallbackData>(std::max<std::size_t>(1, rate / 2) * outChannels,
                                                std::max<std::size_t>(1, rate) * std::max(1, in_.channels));
+        // A tenth of a second ahead of the device: a pump held up that long by the system costs nothing.
+        outTarget_ = std::max<std::size_t>(4 * PumpChunkFrames, rate / 10) * outChannels;
         data_->outChannels = out_.open ? out_.channels : 0;
         data_->inChannels = in_.open ? in_.channels : 0;
         data_->played = &played_;
@@ -153,25 +239,41 @@ private:
             return err == paInvalidSampleRate || err == paInvalidChannelCount ? WAVERR_BADFORMAT
                                                                                 : MMSYSERR_ALLOCATED;
         }
-        if (start) startStream();
+        return start ? startStream() : MMSYSERR_NOERROR;
+    }
+
+    // The output ring is filled and the pump runs before the device asks for
+    // its first block, so the signal starts with the stream, not after silence.
+    MMResult startStream() {
+        const auto snap = stream_.snapshot();
+        data_->capture = snap.inputStarted;
+        data_->outputDrained = !snap.outputPending;
+        std::vector<float> buffer(PumpChunkFrames * MaxStreamChannels);
+        fillOutput(buffer);
+        pumpStop_ = false;
+        // The GUI thread rewrites out_ and in_ while the pump runs: the pump takes nothing from them.
+        pump_ = std::thread([this] { pump(); });
+        const PaError err = Pa_StartStream(stream_pa_);
+        if (err != paNoError) {
+            stopPump();
+            startErrorText_ = PaErrorText(err);
+            return WAVERR_STARTFAILED;
+        }
+        startErrorText_.clear();
+        started_ = true;
         return MMSYSERR_NOERROR;
     }
 
-    void startStream() {
-        data_->capture = stream_.snapshot().inputStarted;
-        if (Pa_StartStream(stream_pa_) != paNoError) return;
-        started_ = true;
-        pumpStop_ = false;
-        // The GUI thread rewrites out_ and in_ while the pump runs: the pump gets the rate here.
-        const std::uint32_t rate = out_.open ? out_.rate : in_.rate;
-        pump_ = std::thread([this, rate] { pump(rate); });
+    void stopPump() {
+        pumpStop_ = true;
+        if (pump_.joinable()) pump_.join();
     }
 
     void closeStream() {
-        pumpStop_ = true;
-        if (pump_.joinable()) pump_.join();
+        stopPump();
         if (stream_pa_) {
             if (started_) Pa_StopStream(stream_pa_);
+            moveLosses();
             Pa_CloseStream(stream_pa_);
         }
         stream_pa_ = nullptr;
@@ -179,24 +281,47 @@ private:
         data_.reset();
     }
 
-    // Moves recorded samples into the queued input headers and keeps the
-    // output ring filled from the queued output headers.
-    void pump(std::uint32_t rate) {
-        const int inCh = data_->inChannels, outCh = data_->outChannels;
-        std::vector<float> buffer(PumpChunkFrames * 2);
-        const std::size_t outTarget = std::max<std::size_t>(2048, rate / 25) * std::max(1, outCh);
+    void moveLosses() {
+        data_->underruns.moveTo(stream_, WaveDirection::Output);
+        data_->overruns.moveTo(stream_, WaveDirection::Input);
+    }
+
+    // Tops the output ring up from the queued output headers. One producer at
+    // a time: the GUI thread before the pump starts, then the pump.
+    void fillOutput(std::vector<float>& buffer) {
+        const int ch = data_->outChannels;
+        if (ch <= 0) return;
+        std::size_t got = 0;
+        bool wrote = false;
+        while (data_->out.readable() < outTarget_ && data_->out.writable() >= PumpChunkFrames * ch) {
+            got = stream_.pullOutput(buffer.data(), PumpChunkFrames, ch);
+            if (got < PumpChunkFrames) data_->outputDrained.store(true, std::memory_order_release);
+            data_->out.write(buffer.data(), got * ch);
+            if (got < PumpChunkFrames) break;
+            wrote = true;
+        }
+        if (wrote && got == PumpChunkFrames) data_->outputDrained.store(false, std::memory_order_release);
+    }
+
+    // Moves recorded samples into the queued input headers, keeps the output
+    // ring filled and hands the callback's loss counts to the stream.
+    void pump() {
+        const int inCh = data_->inChannels;
+        std::vector<float> buffer(PumpChunkFrames * MaxStreamChannels);
         while (!pumpStop_) {
-            if (inCh > 0) {
-                std::size_t n;
-                while ((n = data_->in.read(buffer.data(), PumpChunkFrames * inCh)) > 0)
-                    stream_.pushInput(buffer.data(), n / inCh, inCh);
-            }
-            if (outCh > 0) {
-                while (data_->out.readable() < outTarget && data_->out.writable() >= PumpChunkFrames * outCh) {
-                    const std::size_t got = stream_.pullOutput(buffer.data(), PumpChunkFrames, outCh);
-                    if (got == 0) break;
-                    data_->out.write(buffer.data(), got * outCh);
+            if (!pumpHeld.load()) {
+                // The callback counts a loss before it writes the input that
+                // follows it: counts moved after a read and before the push
+                // reach the stream before any buffer holding that input is posted.
+                if (inCh > 0) {
+                    std::size_t n;
+                    while ((n = data_->in.read(buffer.data(), PumpChunkFrames * inCh)) > 0) {
+                        moveLosses();
+                        stream_.pushInput(buffer.data(), n / inCh, inCh);
+                    }
                 }
+                moveLosses();
+                fillOutput(buffer);
             }
             std::this_thread::sleep_for(PumpTick);
         }
@@ -205,7 +330,10 @@ private:
     Side out_, in_;
     PaStream* stream_pa_ = nullptr;
     bool started_ = false;
+    MMResult startError_ = MMSYSERR_NOERROR;
+    std::string startErrorText_;
     std::unique_ptr<CallbackData> data_;
+    std::size_t outTarget_ = 0;  // output samples the pump keeps in the ring
     std::atomic<std::uint64_t> played_{0};
     std::atomic<bool> pumpStop_{false};
     std::thread pump_;
@@ -223,6 +351,12 @@ const DeviceEntry* Entry(const std::vector<DeviceEntry>& list, unsigned index) {
 }  // namespace
 
 WaveCard& PortAudioCardDevice() { return Card(); }
+
+void RescanPortAudioDevices() {
+    if (!Card().streamOpen()) ScanDevices();
+}
+
+const std::string& PortAudioStartErrorText() { return Card().startErrorText(); }
 
 unsigned PortAudioOutputCount() { return static_cast<unsigned>(Devices().outputs.size()); }
 unsigned PortAudioInputCount() { return static_cast<unsigned>(Devices().inputs.size()); }
@@ -247,5 +381,9 @@ std::uint32_t PortAudioDriverVersion() {
     if (!info) return 0;
     return static_cast<std::uint32_t>((info->versionMajor & 0xFF) << 8 | (info->versionMinor & 0xFF));
 }
+
+namespace testing_hooks {
+void HoldPortAudioPump(bool hold) { pumpHeld = hold; }
+}  // namespace testing_hooks
 
 }  // namespace velquor

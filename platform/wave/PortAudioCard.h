@@ -11,10 +11,18 @@
 // layer converts them from and to the wave format itself, so 16- and 24-bit
 // data pass a float device path (JACK) bit-exactly.
 //
+// The output ring is filled before the stream starts, so the first device
+// block already plays the signal. An output block that finds the ring short
+// while queued data waits (underrun) and an input block that finds the ring
+// full (overrun) are counted and reach the wave layer as data loss
+// (waveOutGetDataLoss, waveInGetDataLoss); a stream that fails to start fails
+// the wave call that started it (WAVERR_STARTFAILED).
+//
 // Threads: the PortAudio callback only copies between the device and two
-// lock-free rings and counts frames (no lock, no allocation, no Qt call). A
-// pump thread moves the rings' contents from and to the queued headers.
-// Everything else runs on the GUI thread.
+// lock-free rings and counts frames and losses in atomics (no lock, no
+// allocation, no Qt call). A pump thread moves the rings' contents from and
+// to the queued headers and hands the loss counts over. Everything else runs
+// on the GUI thread.
 
 #include <string>
 
@@ -23,6 +31,9 @@
 namespace velquor {
 
 // The devices PortAudio reports; PortAudio is initialised on first use.
+// PortAudio fixes its device list when it is initialised: a rescan starts it
+// afresh, and is skipped while a stream is open.
+void RescanPortAudioDevices();
 unsigned PortAudioOutputCount();
 unsigned PortAudioInputCount();
 // "<device> (<host API>)"; empty for an index out of range.
@@ -32,5 +43,14 @@ int PortAudioOutputChannels(unsigned index);
 int PortAudioInputChannels(unsigned index);
 // PortAudio's version as a driver version: major in the high byte, minor in the low byte.
 std::uint32_t PortAudioDriverVersion();
+// PortAudio's reason for the last failed start of a stream; empty after a good one.
+const std::string& PortAudioStartErrorText();
+
+namespace testing_hooks {
+// While held, the pump neither fills the output ring nor empties the input
+// ring, as a thread stalled by the system would: the stream's output runs
+// short (underruns) and its input ring fills (overruns).
+void HoldPortAudioPump(bool hold);
+}  // namespace testing_hooks
 
 }  // namespace velquor

@@ -44,7 +44,8 @@ MMResult Open(WaveDirection dir, std::uint32_t* handle, unsigned device, const W
     if (flags & ~(CALLBACK_WINDOW | WAVE_ALLOWSYNC)) return MMSYSERR_INVALFLAG;
     // Device 0 never wakes PortAudio: the simulated card works without it.
     if (device != 0) {
-        const unsigned count = dir == WaveDirection::Output ? waveOutGetNumDevs() : waveInGetNumDevs();
+        // The list as the caller last saw it: no new scan may renumber the devices here.
+        const unsigned count = 1 + (dir == WaveDirection::Output ? PortAudioOutputCount() : PortAudioInputCount());
         if (device >= count) return MMSYSERR_BADDEVICEID;
     }
     if (!FormatIsValid(*format)) return WAVERR_BADFORMAT;
@@ -68,7 +69,10 @@ MMResult HeaderCall(WaveDirection dir, WaveCall call, std::uint32_t handle, Wave
     case WaveCall::Unprepare: r = card->stream().unprepare(dir, header); break;
     case WaveCall::Queue:
         r = card->stream().enqueue(dir, header);
-        if (r == MMSYSERR_NOERROR) card->changed();
+        if (r == MMSYSERR_NOERROR) {
+            card->changed();
+            r = card->takeDeviceError();
+        }
         break;
     default: r = MMSYSERR_INVALPARAM;
     }
@@ -102,6 +106,14 @@ MMResult Position(WaveDirection dir, std::uint32_t handle, MMTime* time, unsigne
     return MMSYSERR_NOERROR;
 }
 
+MMResult DataLoss(WaveDirection dir, std::uint32_t handle, WaveDataLoss* loss, unsigned size) {
+    WaveCard* card = CardOf(handle, dir);
+    if (!card) return MMSYSERR_INVALHANDLE;
+    if (!loss || size != sizeof(WaveDataLoss)) return MMSYSERR_INVALPARAM;
+    *loss = card->stream().loss(dir);
+    return MMSYSERR_NOERROR;
+}
+
 bool CompletionIsLive(WaveDirection dir, std::intptr_t wParam, std::intptr_t lParam) {
     const auto handle = static_cast<std::uint32_t>(wParam);
     WaveCard* card = CardOf(handle, dir);
@@ -122,6 +134,8 @@ const char* ErrorText(MMResult code) {
     case WAVERR_BADFORMAT: return "The device does not support this format.";
     case WAVERR_STILLPLAYING: return "Buffers are still queued on the device.";
     case WAVERR_UNPREPARED: return "The buffer header was not prepared.";
+    case WAVERR_STARTFAILED: return "The audio device could not be started.";
+    case WAVERR_DATALOST: return "The audio device lost samples: its buffers ran empty or overflowed.";
     default: return nullptr;
     }
 }
@@ -156,7 +170,9 @@ std::uint32_t WaveHeaderFlags(const WaveHeader& header) {
 MMResult waveOutGetErrorText(MMResult code, char* text, unsigned size) {
     if (!text || size == 0) return MMSYSERR_INVALPARAM;
     const char* message = ErrorText(code);
-    const std::string s = message ? message : "Unknown error " + std::to_string(code) + ".";
+    std::string s = message ? message : "Unknown error " + std::to_string(code) + ".";
+    if (code == WAVERR_STARTFAILED && !PortAudioStartErrorText().empty())
+        s += " (" + PortAudioStartErrorText() + ")";
     const std::size_t n = std::min<std::size_t>(s.size(), size - 1);
     std::memcpy(text, s.data(), n);
     text[n] = '\0';
@@ -164,8 +180,14 @@ MMResult waveOutGetErrorText(MMResult code, char* text, unsigned size) {
 }
 MMResult waveInGetErrorText(MMResult code, char* text, unsigned size) { return waveOutGetErrorText(code, text, size); }
 
-unsigned waveOutGetNumDevs() { return 1 + PortAudioOutputCount(); }
-unsigned waveInGetNumDevs() { return 1 + PortAudioInputCount(); }
+unsigned waveOutGetNumDevs() {
+    RescanPortAudioDevices();
+    return 1 + PortAudioOutputCount();
+}
+unsigned waveInGetNumDevs() {
+    RescanPortAudioDevices();
+    return 1 + PortAudioInputCount();
+}
 
 MMResult waveOutGetDevCaps(unsigned device, WaveOutCaps* caps, unsigned size) {
     return GetCaps(caps, size, device, waveOutGetNumDevs(), PortAudioOutputName, PortAudioOutputChannels);
@@ -213,12 +235,19 @@ MMResult waveInStart(HWaveIn h) {
     if (MMResult fault = card->injectedFault(WaveCall::Start, WaveDirection::Input)) return fault;
     card->stream().startInput();
     card->changed();
-    return MMSYSERR_NOERROR;
+    return card->takeDeviceError();
 }
 MMResult waveInReset(HWaveIn h) { return Reset(WaveDirection::Input, h); }
 MMResult waveInClose(HWaveIn h) { return Close(WaveDirection::Input, h); }
 MMResult waveInGetPosition(HWaveIn h, MMTime* time, unsigned size) {
     return Position(WaveDirection::Input, h, time, size);
+}
+
+MMResult waveOutGetDataLoss(HWaveOut h, WaveDataLoss* loss, unsigned size) {
+    return DataLoss(WaveDirection::Output, h, loss, size);
+}
+MMResult waveInGetDataLoss(HWaveIn h, WaveDataLoss* loss, unsigned size) {
+    return DataLoss(WaveDirection::Input, h, loss, size);
 }
 
 bool waveOutCompletionIsLive(std::intptr_t wParam, std::intptr_t lParam) {

@@ -18,6 +18,12 @@
 // - A call on a closed or unknown handle returns MMSYSERR_INVALHANDLE; a bad
 //   record size or pointer returns MMSYSERR_INVALPARAM. Nothing crashes.
 // - An output and an input open on the same card run as one duplex stream.
+// - A device that cannot start when the first buffer is written or recording
+//   starts fails that call with WAVERR_STARTFAILED; queued buffers stay queued
+//   until a reset returns them.
+// - The device lists are read again whenever the number of devices is asked
+//   for and no real device is open, so devices that come and go (a restarted
+//   audio server) are seen.
 //
 // Threads: every call is made from the GUI thread. The device side (the
 // simulated card's clock thread, the PortAudio pump) works on the queued
@@ -55,6 +61,11 @@ MMResult waveInStart(HWaveIn handle);
 MMResult waveInReset(HWaveIn handle);
 MMResult waveInClose(HWaveIn handle);
 MMResult waveInGetPosition(HWaveIn handle, MMTime* time, unsigned size);
+
+// Samples the card lost since the side was opened (WaveTypes.h): output
+// underruns, input overruns. A measurement that lost samples is corrupt.
+MMResult waveOutGetDataLoss(HWaveOut handle, WaveDataLoss* loss, unsigned size);
+MMResult waveInGetDataLoss(HWaveIn handle, WaveDataLoss* loss, unsigned size);
 
 // A posted completion is live while its handle is open and the header is
 // still prepared there and done. Receivers drop the others: the buffers of a

@@ -25,6 +25,8 @@ public:
     virtual void closed(WaveDirection dir) = 0;
     // After a buffer was queued, recording started or a side was reset.
     virtual void changed() = 0;
+    // The error of the device's start in the last changed(), once; 0 for none.
+    virtual MMResult takeDeviceError() { return MMSYSERR_NOERROR; }
     virtual std::uint64_t positionBytes(WaveDirection dir) { return stream_.positionBytes(dir); }
     // A result code to return instead of carrying out the call; 0 for none.
     virtual MMResult injectedFault(WaveCall, WaveDirection) { return MMSYSERR_NOERROR; }

@@ -26,6 +26,10 @@ constexpr MMResult WAVERR_BADFORMAT = 32;
 constexpr MMResult WAVERR_STILLPLAYING = 33;
 constexpr MMResult WAVERR_UNPREPARED = 34;
 
+// Codes of this layer beyond the classic set.
+constexpr MMResult WAVERR_STARTFAILED = 40;  // the device's stream could not be started
+constexpr MMResult WAVERR_DATALOST = 41;     // the device lost samples: an underrun or an overrun
+
 // Posted to the callback window: wParam = the device handle, lParam = the header.
 constexpr unsigned MM_WOM_DONE = 0x3BD;
 constexpr unsigned MM_WIM_DATA = 0x3C0;
@@ -94,6 +98,15 @@ struct WaveInCaps {
     char ProductName[ProductNameChars] = {};
     std::uint32_t Formats = 0;
     std::uint16_t Channels = 0;
+};
+
+// Samples a device lost since its side was opened: on the output, device
+// periods that ran short while queued data waited (underruns; the missing
+// frames were played as silence); on the input, blocks the device delivered
+// that found no room (overruns; their frames were dropped).
+struct WaveDataLoss {
+    std::uint64_t events = 0;
+    std::uint64_t frames = 0;
 };
 
 using HWaveOut = std::uint32_t;

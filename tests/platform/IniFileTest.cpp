@@ -1,12 +1,15 @@
 #include "platform/IniFile.h"
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProcessHelpers.h"
+#include "platform/IniSections.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor {
@@ -252,6 +255,91 @@ TEST_F(IniFileTest, AFolderThatCannotBeCreatedKeepsValuesInMemory) {
     EXPECT_EQ(ini.ReadInteger("S", "j", 0), 6);
     ini.Reload();  // the failed values stay through a reload
     EXPECT_EQ(ini.ReadInteger("S", "k", 0), 5);
+}
+
+// A FIFO or a device in the file's place: opening, reading and writing return
+// at once (a child with an alarm turns a hang into a failure), values stay in
+// memory and the special file stays as it was.
+int UseSpecialFile(const std::filesystem::path& file, bool fifo) {
+    ::alarm(20);
+    IniFile ini(file);
+    if (ini.ReadString("S", "k", "def") != "def") return 10;
+    if (ini.WriteString("S", "k", "v")) return 11;
+    if (ini.lastError().find("not a regular file") == std::string::npos) return 12;
+    if (ini.ReadString("S", "k", "") != "v") return 13;
+    ini.Reload();
+    if (ini.ReadString("S", "k", "") != "v") return 14;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return 15;
+    if (fifo ? !S_ISFIFO(st.st_mode) : !S_ISLNK(st.st_mode)) return 16;
+    return 0;
+}
+
+TEST_F(IniFileTest, AFifoOrADeviceInPlaceOfTheFileIsNeitherReadNorReplaced) {
+    const auto fifo = dir_ / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(test::RunInChild([&] { return UseSpecialFile(fifo, true); }), 0);
+    const auto device = dir_ / "device.ini";
+    std::filesystem::create_symlink("/dev/zero", device);
+    EXPECT_EQ(test::RunInChild([&] { return UseSpecialFile(device, false); }), 0);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsKeptAndItsValuesStayInMemory) {
+    WriteFileBytes(file_, "[S]\nold=1\n");
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    IniFile ini(file_);
+    EXPECT_TRUE(ini.WriteString("S", "old", "1"));  // nothing to change
+    EXPECT_FALSE(ini.WriteString("S", "new", "2"));
+    EXPECT_NE(ini.lastError().find("read-only"), std::string::npos) << ini.lastError();
+    EXPECT_EQ(ini.ReadString("S", "new", ""), "2");
+    EXPECT_EQ(ReadFileBytes(file_), "[S]\nold=1\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);  // writable again: the kept value goes with the next write
+    EXPECT_TRUE(ini.WriteString("S", "later", "3"));
+    EXPECT_EQ(ReadFileBytes(file_), "[S]\nold=1\nnew=2\nlater=3\n");
+}
+
+TEST_F(IniFileTest, ManySectionsCostWorkInProportionToTheirNumber) {
+    constexpr int Sections = 80000;
+    std::string text;
+    for (int i = 0; i < Sections; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    WriteFileBytes(file_, text);
+    const std::uint64_t before = testing_hooks::IniNameComparisons();
+    IniFile ini(file_);
+    EXPECT_EQ(ini.ReadInteger("s79999", "K", -1), 79999);
+    EXPECT_EQ(ini.ReadSections().size(), static_cast<std::size_t>(Sections));
+    EXPECT_TRUE(ini.WriteInteger("S40000", "k", -5));
+    EXPECT_TRUE(ini.WriteInteger("New", "k", 1));
+    const std::uint64_t comparisons = testing_hooks::IniNameComparisons() - before;
+    // Two reads of the file and a write: a few comparisons per section, not one per pair of sections.
+    EXPECT_LT(comparisons, 10u * Sections);
+    IniFile again(file_);
+    EXPECT_EQ(again.ReadInteger("S40000", "k", 0), -5);
+    EXPECT_EQ(again.ReadInteger("S39999", "k", 0), 39999);
+    EXPECT_EQ(again.ReadSections().back(), "New");
+}
+
+TEST_F(IniFileTest, TheFirstWriteRemovesOnlyStaleTemporariesOfThisFile) {
+    const pid_t dead = test::StartChild([] { return 0; });
+    ASSERT_EQ(test::WaitChild(dead), 0);
+    const std::string self = std::to_string(::getpid()), gone = std::to_string(dead);
+    const std::string name = file_.filename().string();
+    const std::vector<std::string> stale = {name + ".tmp." + gone + ".0", name + ".tmp." + self + ".9"};
+    const std::vector<std::string> kept = {name + ".tmp." + self + ".3", name + ".tmp.x.0",
+                                           "other.ini.tmp." + gone + ".0", name + ".tmp." + gone};
+    for (const auto& f : stale) WriteFileBytes(dir_ / f, "[half");
+    for (const auto& f : kept) WriteFileBytes(dir_ / f, "[half");
+    // The one of a live writer (this process) counts as stale once it is an hour old.
+    const auto hoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    std::filesystem::last_write_time(dir_ / stale[1], hoursAgo);
+
+    IniFile ini(file_);
+    EXPECT_TRUE(ini.WriteInteger("S", "k", 1));
+    for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(dir_ / f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(dir_ / f)) << f;
+    EXPECT_EQ(ReadFileBytes(file_), "[S]\nk=1\n");
 }
 
 int WriteMany(const std::filesystem::path& file, const std::string& prefix, int count) {

@@ -173,7 +173,42 @@ TEST_F(MeasurementCycleTest, DeviceErrorInARunningCycleEndsItCleanly) {
     EXPECT_FALSE(Recording || Playing);
     EXPECT_TRUE(display_.controlsEnabled);
     EXPECT_FALSE(TaskSwitchLocked());
-    EXPECT_EQ(display_.lastStatus, "STOPPED     ");
+    EXPECT_EQ(display_.lastStatus, "DEVICE ERROR");
+    EXPECT_EQ(WaveIOStatus.rfind("PrepareBufferWaveIn ERROR\rNot enough memory.", 0), 0u) << WaveIOStatus;
+}
+
+// Samples the card lost (an output underrun, an input overrun) put the
+// recording out of step with the stimulus: the cycle ends at the next block,
+// no further pass is averaged, and the status text says what was lost.
+TEST_F(MeasurementCycleTest, SamplesLostByTheCardEndTheCycleAndAreReported) {
+    struct Case { WaveDirection dir; const char* line; };
+    for (const Case c : {Case{WaveDirection::Output, "Output underruns: 1 (512 frames of silence)"},
+                         Case{WaveDirection::Input, "Input overruns: 1 (512 frames dropped)"}}) {
+        SCOPED_TRACE(c.line);
+        RecordingInfo info;
+        SetInfoDisplay(&info);
+        ASSERT_TRUE(startCycle());
+        for (int step = 0; step < 4000 && AveragesDone < 1; ++step) advance(2048);
+        ASSERT_EQ(AveragesDone, 1);
+        SimulatedCardDevice().stream().countLoss(c.dir, 1, 512);
+        for (int step = 0; step < 100 && (Recording || Playing); ++step) advance(2048);
+        EXPECT_FALSE(Recording || Playing);
+        EXPECT_EQ(AveragesDone, 1);
+        EXPECT_EQ(WaveIOStatus, std::string("Sampling ERROR\rThe audio device lost samples: its buffers ran empty or "
+                                            "overflowed.\r") + c.line);
+        EXPECT_EQ(display_.lastStatus, "DEVICE ERROR");
+        EXPECT_NE(display_.statusBar.find(c.line), std::string::npos) << display_.statusBar;
+        std::vector<std::string> log;
+        for (const auto& line : info.log) log.push_back(line.text);
+        ASSERT_GE(log.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+                  (std::vector<std::string>{"Sampling ERROR",
+                                            "The audio device lost samples: its buffers ran empty or overflowed.",
+                                            c.line, "Current measurement halted."}));
+        EXPECT_EQ(info.log.back().colour, EngineColour::Red);
+        EXPECT_TRUE(display_.controlsEnabled);
+        SetInfoDisplay(nullptr);
+    }
 }
 
 // A message box runs its own event loop, so blocks can arrive inside a pass:

@@ -51,6 +51,18 @@ TEST_F(WavHeaderTest, SkipsAListChunkBeforeTheFormat) {
     EXPECT_EQ(h.payloadAt, 44 + 14);
 }
 
+TEST_F(WavHeaderTest, AnOddListWithoutItsPadByteStillReads) {
+    Bytes b;
+    b.Text("RIFF").U32(0).Text("WAVE").Text("LIST").U32(5).Text("abcde");  // no pad byte
+    b.Text(WavHeader(8, 22050, 2, 4, 16).str().substr(12)).Zeros(8);
+    const auto h = Read(Write("unpadded.wav", b.str()));
+    EXPECT_TRUE(h.valid);
+    EXPECT_EQ(h.rate, 22050);
+    EXPECT_EQ(h.channels, "STEREO");
+    EXPECT_EQ(h.dataBytes, 8);
+    EXPECT_EQ(h.payloadAt, 44 + 13);
+}
+
 TEST_F(WavHeaderTest, SkipsALongerFormatChunkAndChunksBeforeData) {
     // Headers as general audio tools write them: an 18-byte format chunk, then a "fact" chunk.
     Bytes b;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
 #include "core/files/DataFileReaders.h"
 #include "core/files/DataFileWriters.h"
 #include "platform/NumberFormat.h"
@@ -119,6 +121,54 @@ TEST_F(SoxInteropTest, FilesMadeBySoxLoadAsScopeAndAsImpulse) {
             if (channels == 2) {
                 ASSERT_EQ(ImpulseResponse2[i], frames[i][1]) << i;
             }
+        }
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Recorders and taggers put chunks before "fmt ": an odd-sized LIST (with
+// its pad byte) and a JUNK reserve. Header and samples read as sox reads them.
+TEST_F(SoxInteropTest, ChunksBeforeTheFormatAreSkippedWithTheirPadding) {
+    constexpr int Frames = 150;
+    Bytes samples;
+    for (int i = 0; i < Frames; ++i) samples.U16(static_cast<std::uint16_t>(i * 211 - 16000)).U16(i * 97);
+    Bytes list;
+    list.Text("INFO").Text("ISFT").U32(3).Text("ab").Zeros(1);  // 15 bytes, odd
+    const std::string plain = WavHeader(Frames * 4, 44100, 2, 4, 16).str();
+    const std::string format = plain.substr(12, 24), data = plain.substr(36);
+
+    struct Case { const char* name; Bytes before; };
+    std::vector<Case> cases(3);
+    cases[0].name = "odd LIST";
+    cases[0].before.Text("LIST").U32(static_cast<std::uint32_t>(list.size())).Text(list.str()).Zeros(1);
+    cases[1].name = "JUNK";
+    cases[1].before.Text("JUNK").U32(28).Zeros(28);
+    cases[2].name = "JUNK and odd LIST";
+    cases[2].before.Text("JUNK").U32(4).Zeros(4).Text(cases[0].before.str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "WAVE" + c.before.str() + format + data + samples.str();
+        Bytes file;
+        file.Text("RIFF").U32(static_cast<std::uint32_t>(body.size())).Text(body);
+        const auto path = Write("chunks.wav", file.str());
+
+        int fileBytes = 0;
+        ASSERT_TRUE(ReadWavHeader(path, fileBytes, rate_, dataBytes_, blockAlign_, bits_, channels_));
+        CloseReadFile();
+        EXPECT_EQ(fileBytes, static_cast<int>(file.size()));
+        EXPECT_EQ(rate_, 44100);
+        EXPECT_EQ(blockAlign_, 4);
+        EXPECT_EQ(bits_, 16);
+        EXPECT_EQ(channels_, "STEREO");
+        EXPECT_EQ(dataBytes_, Frames * 4);
+
+        const auto frames = SoxFrames(path);
+        ASSERT_EQ(frames.size(), static_cast<std::size_t>(Frames));
+        ASSERT_TRUE(LoadWavAsScope(ScopeData, path, dataBytes_, rate_, blockAlign_, bits_, channels_));
+        for (int i = 0; i < Frames; ++i) {
+            ASSERT_EQ(frames[i].size(), 2u);
+            ASSERT_EQ(ScopeData[2 * i], frames[i][0]) << i;
+            ASSERT_EQ(ScopeData[2 * i + 1], frames[i][1]) << i;
         }
     }
     EXPECT_TRUE(Shown().empty());

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,37 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsValuesAndReportsOnce) {
     const auto shown = testing_hooks::ShownMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("cannot be written"), std::string::npos);
+}
+
+// Start-up with something other than a writable settings file in place:
+// the program starts (a child with an alarm turns a hang into a failure) with
+// the values it can read and keeps the file as it is.
+TEST_F(SettingsStoreTest, StartUpKeepsAFifoOrAReadOnlyFileAndRuns) {
+    std::filesystem::create_directories(file().parent_path());
+    auto startUp = [this](bool fifo) {
+        const pid_t child = fork();
+        if (child == 0) {
+            ::alarm(20);
+            LoadSettings();
+            const bool ok = MLSType == (fifo ? 2 : 5) && PcmInSamplingFrequency == 48000 &&
+                            Settings().ReadInteger("General", "BlocksToBeAveraged", 0) == 4;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    EXPECT_EQ(startUp(true), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    std::filesystem::remove(file());
+    test::WriteFileBytes(file(), "[MLS]\nType=5\n");
+    ASSERT_EQ(::chmod(file().c_str(), 0444), 0);
+    EXPECT_EQ(startUp(false), 0);
+    EXPECT_EQ(test::ReadFileBytes(file()), "[MLS]\nType=5\n");
 }
 
 TEST_F(SettingsStoreTest, TwoProcessesWritingSharedKeysLoseNeither) {

@@ -67,6 +67,42 @@ TEST_F(CustomWavTest, FormatMismatchIsReportedAndNotCopied) {
     }
 }
 
+// Files of other codings, each at the output width its samples would match.
+struct CodingCase {
+    const char* name;
+    int bits;
+    std::uint16_t tag, subFormat;
+    const char* coding;
+};
+const CodingCase NotPcm[] = {
+    {"float", 32, 3, 0, "IEEE floating point"},
+    {"A-law", 8, 6, 0, "A-law"},
+    {"mu-law", 8, 7, 0, "mu-law"},
+    {"extensible float", 32, 0xFFFE, 3, "IEEE floating point"},
+};
+
+TEST_F(CustomWavTest, SamplesThatAreNotIntegerPcmAreRefused) {
+    for (const CodingCase& c : NotPcm) {
+        SCOPED_TRACE(c.name);
+        testing_hooks::ClearShownMessages();
+        SetOutput(1, c.bits);
+        test::WriteWavFile(SignNameWAV, 1, 48000, c.bits, std::string(4 * 4095, '\x55'), -1, c.tag, c.subFormat);
+        BuildOutputSignal();
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_NE(ShownTexts()[0].find("does not hold integer PCM samples"), std::string::npos) << ShownTexts()[0];
+        EXPECT_NE(ShownTexts()[0].find(c.coding), std::string::npos) << ShownTexts()[0];
+        EXPECT_NE(ShownTexts()[0].find(SignNameWAV), std::string::npos);
+        for (int i : {0, 1, 2000}) EXPECT_NE(SignalBuffer[i], 0x55) << i;
+    }
+}
+
+TEST_F(CustomWavTest, ExtensiblePcmPlays) {
+    test::WriteWavFile(SignNameWAV, 1, 48000, 16, Ramp16(100), -1, 1, 1);
+    BuildOutputSignal();
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(Sample(99), 1099);
+}
+
 TEST_F(CustomWavTest, MissingFileIsNamed) {
     BuildOutputSignal();
     ASSERT_EQ(ShownTexts().size(), 1u);
@@ -142,6 +178,36 @@ TEST_F(UserMlsTest, WrongSizeOrBitsIsRefused) {
         EXPECT_FALSE(UseCustomMLS);
         EXPECT_NE(Sample(0), ('x' | ('x' << 8)));
     }
+}
+
+TEST_F(UserMlsTest, SamplesThatAreNotIntegerPcmAreRefused) {
+    for (const CodingCase& c : NotPcm) {
+        SCOPED_TRACE(c.name);
+        UseCustomMLS = true;
+        testing_hooks::ClearShownMessages();
+        SetOutput(1, c.bits);
+        const int bytes = 1023 * c.bits / 8;
+        test::WriteWavFile(CustomMLSFileName, 1, 48000, c.bits, std::string(bytes, '\x55'), -1, c.tag, c.subFormat);
+        BuildOutputSignal();
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_NE(ShownTexts()[0].find("does not hold integer PCM samples"), std::string::npos) << ShownTexts()[0];
+        EXPECT_NE(ShownTexts()[0].find(c.coding), std::string::npos) << ShownTexts()[0];
+        EXPECT_FALSE(UseCustomMLS);
+        EXPECT_FALSE(Settings().ReadBool("MLS", "UseCustomMLS", true));
+        EXPECT_NE(SignalBuffer[0], 0x55);
+    }
+}
+
+TEST_F(UserMlsTest, HeaderClaimingMoreDataThanTheFileHoldsIsRefused) {
+    // The right size in the header, but the file ends after 600 of the 1023 samples.
+    test::WriteWavFile(CustomMLSFileName, 1, 48000, 16, Ramp16(600), 2046);
+    BuildOutputSignal();
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_EQ(ShownTexts()[0], "Custom MLS File " + CustomMLSFileName +
+                                   " is shorter than its header says!\r\rWAV file data bytes = 2046 - Data bytes in "
+                                   "the file = 1200\r\rFunction disabled");
+    EXPECT_FALSE(UseCustomMLS);
+    EXPECT_EQ(Sample(0), MLSSequence[1] == -1 ? 16384 : -16384);  // the computed MLS stays
 }
 
 TEST_F(UserMlsTest, VanishedFileIsReportedAndSwitchedOff) {

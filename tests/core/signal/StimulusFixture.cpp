@@ -89,23 +89,31 @@ std::vector<std::string> StimulusFixture::ShownTexts() const {
 }
 
 void WriteWavFile(const std::filesystem::path& path, int channels, int rate, int bits, const std::string& payload,
-                  int declaredDataBytes) {
+                  int declaredDataBytes, std::uint16_t formatTag, std::uint16_t subFormat) {
     const int dataBytes = declaredDataBytes >= 0 ? declaredDataBytes : static_cast<int>(payload.size());
-    std::string bytes(44, '\0');
+    const bool extensible = subFormat != 0;
+    const int formatBytes = extensible ? 40 : 16;
+    std::string bytes(28 + formatBytes, '\0');
     auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
     const int blockAlign = channels * bits / 8;
     bytes.replace(0, 4, "RIFF");
-    PutLe32(p + 4, static_cast<std::uint32_t>(dataBytes + 36));
+    PutLe32(p + 4, static_cast<std::uint32_t>(dataBytes + 20 + formatBytes));
     bytes.replace(8, 8, "WAVEfmt ");
-    PutLe32(p + 16, 16);
-    PutLe16(p + 20, 1);
+    PutLe32(p + 16, static_cast<std::uint32_t>(formatBytes));
+    PutLe16(p + 20, extensible ? 0xFFFE : formatTag);
     PutLe16(p + 22, static_cast<std::uint16_t>(channels));
     PutLe32(p + 24, static_cast<std::uint32_t>(rate));
     PutLe32(p + 28, static_cast<std::uint32_t>(rate * blockAlign));
     PutLe16(p + 32, static_cast<std::uint16_t>(blockAlign));
     PutLe16(p + 34, static_cast<std::uint16_t>(bits));
-    bytes.replace(36, 4, "data");
-    PutLe32(p + 40, static_cast<std::uint32_t>(dataBytes));
+    if (extensible) {
+        PutLe16(p + 36, 22);
+        PutLe16(p + 38, static_cast<std::uint16_t>(bits));
+        PutLe16(p + 44, subFormat);  // the sub-format GUID starts with the tag
+    }
+    const std::size_t data = 20 + formatBytes;
+    bytes.replace(data, 4, "data");
+    PutLe32(p + data + 4, static_cast<std::uint32_t>(dataBytes));
     WriteFileBytes(path, bytes + payload);
 }
 

@@ -37,8 +37,10 @@ private:
     OutputFormat format_;
 };
 
-// A PCM WAV file: the 44-byte header and the payload as given.
+// A WAV file: a header with a 16-byte format chunk of formatTag (or a 40-byte
+// extensible one whose sub-format is subFormat, when that is not 0) and the
+// payload as given.
 void WriteWavFile(const std::filesystem::path& path, int channels, int rate, int bits, const std::string& payload,
-                  int declaredDataBytes = -1);
+                  int declaredDataBytes = -1, std::uint16_t formatTag = 1, std::uint16_t subFormat = 0);
 
 }  // namespace velquor::test

@@ -4,6 +4,7 @@
 // signal, sample for sample, at one constant delay.
 
 #include <filesystem>
+#include <memory>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wave/PortAudioCard.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/platform/wave/WaveTestSupport.h"
 
@@ -72,16 +74,21 @@ bool OnPath(const std::string& program) {
 // A JACK server on the dummy driver; stopped when the object goes, pass or fail.
 class JackServer {
 public:
-    explicit JackServer(std::string name) : name_(std::move(name)) {
+    explicit JackServer(std::string name) : name_(std::move(name)) { start(); }
+    ~JackServer() { stop(); }
+    void start() {
         pid_ = Spawn({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "1024"});
     }
-    ~JackServer() {
+    // A server ends on SIGTERM only: one that is killed keeps its place in
+    // JACK's table of servers, and a full table lets no server start.
+    void stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         if (WaitFor(pid_, std::chrono::seconds(5)) < 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
         // The clients' semaphores outlive the server; they carry its name.
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
@@ -90,6 +97,15 @@ public:
     }
     bool ready() const {
         return pid_ > 0 && RunProgram({"jack_wait", "-s", name_, "-w", "-t", "10"}, std::chrono::seconds(15)) == 0;
+    }
+    // Starts the server again until it is up; a busy machine sometimes loses a start.
+    bool restart(int attempts = 3) {
+        for (int i = 0; i < attempts; ++i) {
+            stop();
+            start();
+            if (ready()) return true;
+        }
+        return false;
     }
 
 private:
@@ -219,6 +235,178 @@ TEST(JackLoopback, RecordsThePlayedSignalAtAConstantDelay) {
     ASSERT_GE(delay, 0) << "the played signal is not in the recording";
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_EQ(samples[i], period[(i + Period - delay) % Period]) << "sample " << i << " of the recording";
+}
+
+// ---- the stream's faults -------------------------------------------------------
+
+// A server of its own for each test, and the JACK devices as the lists show them now.
+class JackStream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("jackd")) GTEST_SKIP() << "jackd2 is not installed (scripts/install-deps)";
+        static int serial = 0;
+        name_ = "velquor-fault-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+        server_ = std::make_unique<JackServer>(name_);
+        ASSERT_TRUE(server_->ready() || server_->restart()) << "the JACK server did not come up";
+        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        test::EnsureCoreApplication();
+        findDevices();
+        ASSERT_GT(outDevice_, 0u) << "PortAudio lists no JACK output";
+        ASSERT_GT(inDevice_, 0u) << "PortAudio lists no JACK input";
+    }
+    void TearDown() override {
+        testing_hooks::HoldPortAudioPump(false);
+        close();
+    }
+
+    void findDevices() {
+        outDevice_ = FindJackDevice<WaveOutCaps>(waveOutGetNumDevs(), waveOutGetDevCaps);
+        inDevice_ = FindJackDevice<WaveInCaps>(waveInGetNumDevs(), waveInGetDevCaps);
+    }
+
+    // Opens both sides and queues the input ring; nothing runs yet.
+    void open() {
+        const WaveFormat format = test::PcmFormat(1, 48000, 16);
+        ASSERT_EQ(waveOutOpen(&out_, outDevice_, &format, window_.handle(), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveInOpen(&in_, inDevice_, &format, window_.handle(), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+        playBytes_.assign(2 * 4800, 0);
+        for (std::size_t i = 0; i < playBytes_.size(); i += 2) playBytes_[i + 1] = static_cast<char>(0x20);
+        play_ = WaveHeader{};
+        play_.Data = playBytes_.data();
+        play_.BufferLength = static_cast<std::uint32_t>(playBytes_.size());
+        play_.Flags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
+        play_.Loops = 1000;
+        ASSERT_EQ(waveOutPrepareHeader(out_, &play_, sizeof(WaveHeader)), MMSYSERR_NOERROR);
+        for (int i = 0; i < RingBuffers; ++i) {
+            ringBytes_[i].assign(BufferBytes, 0);
+            ring_[i] = WaveHeader{};
+            ring_[i].Data = ringBytes_[i].data();
+            ring_[i].BufferLength = BufferBytes;
+            ASSERT_EQ(waveInPrepareHeader(in_, &ring_[i], sizeof(WaveHeader)), MMSYSERR_NOERROR);
+            ASSERT_EQ(waveInAddBuffer(in_, &ring_[i], sizeof(WaveHeader)), MMSYSERR_NOERROR);
+        }
+    }
+
+    // Delivers the posted messages for a while, re-queueing every returned input buffer.
+    int run(std::chrono::milliseconds duration) {
+        int blocks = 0;
+        const auto until = Clock::now() + duration;
+        while (Clock::now() < until) {
+            ProcessPostedMessages();
+            for (; seen_ < window_.messages.size(); ++seen_) {
+                const auto& m = window_.messages[seen_];
+                if (m.message != MM_WIM_DATA || !m.live) continue;
+                ++blocks;
+                waveInAddBuffer(in_, reinterpret_cast<WaveHeader*>(m.lParam), sizeof(WaveHeader));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return blocks;
+    }
+
+    void close() {
+        if (out_ != NoWaveHandle) {
+            waveOutReset(out_);
+            waveOutUnprepareHeader(out_, &play_, sizeof(WaveHeader));
+            EXPECT_EQ(waveOutClose(out_), MMSYSERR_NOERROR);
+            out_ = NoWaveHandle;
+        }
+        if (in_ != NoWaveHandle) {
+            waveInReset(in_);
+            for (auto& h : ring_) waveInUnprepareHeader(in_, &h, sizeof(WaveHeader));
+            EXPECT_EQ(waveInClose(in_), MMSYSERR_NOERROR);
+            in_ = NoWaveHandle;
+        }
+        ProcessPostedMessages();
+    }
+
+    WaveDataLoss outputLoss() {
+        WaveDataLoss loss;
+        EXPECT_EQ(waveOutGetDataLoss(out_, &loss, sizeof loss), MMSYSERR_NOERROR);
+        return loss;
+    }
+    WaveDataLoss inputLoss() {
+        WaveDataLoss loss;
+        EXPECT_EQ(waveInGetDataLoss(in_, &loss, sizeof loss), MMSYSERR_NOERROR);
+        return loss;
+    }
+
+    static constexpr int RingBuffers = 4, BufferBytes = 8192;
+    std::string name_;
+    std::unique_ptr<JackServer> server_;
+    unsigned outDevice_ = 0, inDevice_ = 0;
+    test::RecordingWindow window_;
+    HWaveOut out_ = NoWaveHandle;
+    HWaveIn in_ = NoWaveHandle;
+    std::vector<char> playBytes_;
+    WaveHeader play_;
+    std::vector<char> ringBytes_[RingBuffers];
+    WaveHeader ring_[RingBuffers];
+    std::size_t seen_ = 0;
+};
+
+// The output ring is full before the device asks for its first block: a
+// quiet run starts with the signal and loses nothing on either side.
+TEST_F(JackStream, AQuietRunStartsWithTheSignalAndLosesNothing) {
+    open();
+    ASSERT_EQ(waveOutWrite(out_, &play_, sizeof(WaveHeader)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(in_), MMSYSERR_NOERROR);
+    EXPECT_GT(run(std::chrono::milliseconds(800)), 0);
+    const WaveDataLoss out = outputLoss(), in = inputLoss();
+    EXPECT_EQ(out.events, 0u) << out.frames << " frames of silence";
+    EXPECT_EQ(in.events, 0u) << in.frames << " frames dropped";
+    MMTime played;
+    ASSERT_EQ(waveOutGetPosition(out_, &played, sizeof played), MMSYSERR_NOERROR);
+    EXPECT_GT(played.Bytes, 2u * 24000);  // the device played from its first block on
+}
+
+// A pump that the system holds up: the device keeps asking for output and
+// delivering input, the rings run empty and full, and both are counted.
+TEST_F(JackStream, AStalledPumpIsCountedAsUnderrunsAndOverruns) {
+    open();
+    ASSERT_EQ(waveOutWrite(out_, &play_, sizeof(WaveHeader)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(in_), MMSYSERR_NOERROR);
+    run(std::chrono::milliseconds(200));
+    testing_hooks::HoldPortAudioPump(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // longer than the input ring holds (1.4 s)
+    testing_hooks::HoldPortAudioPump(false);
+    run(std::chrono::milliseconds(200));
+    const WaveDataLoss out = outputLoss(), in = inputLoss();
+    EXPECT_GE(out.events, 1u);
+    EXPECT_GE(out.frames, 1024u);
+    EXPECT_GE(in.events, 1u);
+    EXPECT_GE(in.frames, 1024u);
+    EXPECT_GT(run(std::chrono::milliseconds(200)), 0);  // and the stream runs on
+}
+
+// A stream that cannot start fails the call that started it, with
+// PortAudio's reason, instead of leaving a silent device behind.
+TEST_F(JackStream, AStreamThatCannotStartFailsTheCallThatStartsIt) {
+    open();
+    server_->stop();  // the server goes away between the open and the start
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const MMResult r = waveOutWrite(out_, &play_, sizeof(WaveHeader));
+    EXPECT_EQ(r, WAVERR_STARTFAILED);
+    char text[MaxErrorText];
+    ASSERT_EQ(waveOutGetErrorText(r, text, sizeof text), MMSYSERR_NOERROR);
+    EXPECT_EQ(std::string(text).rfind("The audio device could not be started. (", 0), 0u) << text;
+    EXPECT_EQ(waveInStart(in_), WAVERR_STARTFAILED);  // tried again, failed again
+}
+
+// PortAudio fixes its device list when it starts: a server that went away
+// and came back is found again when the list is asked for, and opens.
+TEST_F(JackStream, ARestartedServerIsFoundAgainAndOpens) {
+    server_->stop();
+    findDevices();
+    EXPECT_EQ(outDevice_, 0u) << "a JACK device is listed without a server";
+    ASSERT_TRUE(server_->restart()) << "the JACK server did not come up again";
+    findDevices();
+    ASSERT_GT(outDevice_, 0u);
+    ASSERT_GT(inDevice_, 0u);
+    open();
+    ASSERT_EQ(waveOutWrite(out_, &play_, sizeof(WaveHeader)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(in_), MMSYSERR_NOERROR);
+    EXPECT_GT(run(std::chrono::milliseconds(400)), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
+#include "platform/wave/WaveCard.h"
 #include "tests/platform/wave/WaveTestSupport.h"
 
 namespace velquor {
@@ -238,6 +239,28 @@ TEST_F(WaveContract, CallsOnBadHandlesAndRecordsFailCleanly) {
     const HWaveOut closed = out_;
     ASSERT_EQ(waveOutClose(out_), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutReset(closed), MMSYSERR_INVALHANDLE);
+}
+
+TEST_F(WaveContract, LossesAreCountedPerSideFromTheOpen) {
+    WaveDataLoss loss;
+    EXPECT_EQ(waveInGetDataLoss(NoWaveHandle, &loss, sizeof loss), MMSYSERR_INVALHANDLE);
+    openBoth();
+    EXPECT_EQ(waveOutGetDataLoss(out_, &loss, sizeof loss - 1), MMSYSERR_INVALPARAM);
+    WaveCard& card = SimulatedCardDevice();
+    card.stream().countLoss(WaveDirection::Output, 2, 300);
+    card.stream().countLoss(WaveDirection::Input, 1, 64);
+    ASSERT_EQ(waveOutGetDataLoss(out_, &loss, sizeof loss), MMSYSERR_NOERROR);
+    EXPECT_EQ(loss.events, 2u);
+    EXPECT_EQ(loss.frames, 300u);
+    ASSERT_EQ(waveInGetDataLoss(in_, &loss, sizeof loss), MMSYSERR_NOERROR);
+    EXPECT_EQ(loss.frames, 64u);
+    ASSERT_EQ(waveInClose(in_), MMSYSERR_NOERROR);
+    card.stream().countLoss(WaveDirection::Input, 1, 1);  // a closed side counts nothing
+    const WaveFormat f = PcmFormat(1, 48000, 16);
+    ASSERT_EQ(waveInOpen(&in_, 0, &f, window_.handle(), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInGetDataLoss(in_, &loss, sizeof loss), MMSYSERR_NOERROR);
+    EXPECT_EQ(loss.events, 0u);
+    EXPECT_EQ(loss.frames, 0u);
 }
 
 TEST_F(WaveContract, FormatsTheLayerCannotCarryAreRefused) {
