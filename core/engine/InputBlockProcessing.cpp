@@ -140,19 +140,19 @@ void closeForAsyncRestart() {
 // The status text of a device error that ended the cycle, in the status
 // labels, the status bar and the Sampling Info log.
 void reportDeviceError(const std::string& status) {
-    showStatus("DEVICE ERROR", EngineColour::Red);
+    showStatus("DEVICE ERROR", Colour::Red);
     std::string oneLine = status;
     std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
     if (display()) display()->ShowStatusBar(oneLine);
-    InfoDisplay* w = info();
+    SamplingInfoHost* w = info();
     if (!w) return;
-    w->AppendLogLine("", EngineColour::Red);
+    w->AppendLogLine("", Colour::Red);
     for (std::size_t from = 0; from <= status.size();) {
         const std::size_t end = std::min(status.find('\r', from), status.size());
-        w->AppendLogLine(status.substr(from, end - from), EngineColour::Red);
+        w->AppendLogLine(status.substr(from, end - from), Colour::Red);
         from = end + 1;
     }
-    w->AppendLogLine("Current measurement halted.", EngineColour::Red);
+    w->AppendLogLine("Current measurement halted.", Colour::Red);
     w->EnableLog(w->Visible() && !BlindedMode);
 }
 

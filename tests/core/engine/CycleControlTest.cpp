@@ -186,7 +186,7 @@ TEST_F(MeasurementCycleTest, SamplesLostByTheCardEndTheCycleAndAreReported) {
                          Case{WaveDirection::Input, "Input overruns: 1 (512 frames dropped)"}}) {
         SCOPED_TRACE(c.line);
         RecordingInfo info;
-        SetInfoDisplay(&info);
+        SetSamplingInfoHost(&info);
         ASSERT_TRUE(startCycle());
         for (int step = 0; step < 4000 && AveragesDone < 1; ++step) advance(2048);
         ASSERT_EQ(AveragesDone, 1);
@@ -205,9 +205,9 @@ TEST_F(MeasurementCycleTest, SamplesLostByTheCardEndTheCycleAndAreReported) {
                   (std::vector<std::string>{"Sampling ERROR",
                                             "The audio device lost samples: its buffers ran empty or overflowed.",
                                             c.line, "Current measurement halted."}));
-        EXPECT_EQ(info.log.back().colour, EngineColour::Red);
+        EXPECT_EQ(info.log.back().colour, Colour::Red);
         EXPECT_TRUE(display_.controlsEnabled);
-        SetInfoDisplay(nullptr);
+        SetSamplingInfoHost(nullptr);
     }
 }
 
