@@ -1,6 +1,8 @@
 #include "core/dsp/ComplexFFT.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -75,45 +77,96 @@ inline void Scale(ComplexValue& v, double factor) {
 // Bit-reversal permutation of d[0..2^order), each element multiplied by
 // factor on the way (1/N for the inverse transform, exact for a power of two).
 //
-// Large orders go tile by tile: the index is split into top bits a, middle
-// bits b and bottom bits c of kTileBits each for a and c; element (a, b, c)
-// trades places with (rev c, rev b, rev a), so two tiles of 16 x 16 elements
-// are exchanged at a time while both stay in the first-level cache.
-constexpr int kTileBits = 4;
+// By blocks: the index splits into top bits a, middle bits b and bottom bits c
+// (kBlockBits each for a and c); element (a, b, c) trades places with
+// (rev c, rev b, rev a). The blocks of b and rev b are read whole, then each
+// written where the other was: a square of rows of consecutive elements both
+// ways, so every cache line read or written is used whole.
+constexpr int kBlockBits = 3;
+
+// Up to this order the pairs (i, rev i), i <= rev i, are listed once per
+// order (at most 16 KB): one read of the list per pair beats working out the
+// blocks while the whole array sits in the cache.
+constexpr int kPairListMaxOrder = 12;
+
+struct IndexPair {
+    std::uint32_t i, j;
+};
+
+class PairStore {
+public:
+    const std::vector<IndexPair>& ForOrder(int order) {
+        std::call_once(once_[order], [this, order] {
+            const unsigned n = 1U << order;
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned j = ReverseBits(i, order);
+                if (i <= j) pairs_[order].push_back({i, j});
+            }
+        });
+        return pairs_[order];
+    }
+
+private:
+    std::once_flag once_[kPairListMaxOrder + 1];
+    std::vector<IndexPair> pairs_[kPairListMaxOrder + 1];
+};
+
+PairStore& Pairs() {
+    static PairStore store;
+    return store;
+}
+
+template <bool Scaled>
+void BitReverseByPairs(ComplexValue* d, int order, double factor) {
+    for (const IndexPair& p : Pairs().ForOrder(order)) {
+        ComplexValue a = d[p.i], b = d[p.j];
+        if constexpr (Scaled) {
+            Scale(a, factor);
+            Scale(b, factor);
+        }
+        d[p.i] = b;
+        d[p.j] = a;
+    }
+}
 
 template <bool Scaled>
 void BitReverse(ComplexValue* d, int order, double factor) {
-    const unsigned n = 1U << order;
-    if (order < 2 * kTileBits) {
-        for (unsigned i = 0; i < n; ++i) {
-            const unsigned j = ReverseBits(i, order);
-            if (j < i) continue;
-            if constexpr (Scaled) {
-                Scale(d[i], factor);
-                if (j != i) Scale(d[j], factor);
-            }
-            if (j != i) std::swap(d[i], d[j]);
-        }
-        return;
+    if (order <= kPairListMaxOrder) return BitReverseByPairs<Scaled>(d, order, factor);
+    constexpr unsigned side = 1U << kBlockBits;
+    const int middleBits = order - 2 * kBlockBits;
+    const std::size_t rowStride = std::size_t{1} << (order - kBlockBits);
+    // Row a of a block, and the row rev a it goes to, as offsets.
+    std::size_t row[side], reversedRow[side];
+    unsigned rev[side];
+    for (unsigned i = 0; i < side; ++i) {
+        rev[i] = ReverseBits(i, kBlockBits);
+        row[i] = i * rowStride;
+        reversedRow[i] = rev[i] * rowStride;
     }
-    constexpr unsigned tile = 1U << kTileBits;
-    unsigned rev[tile];
-    for (unsigned i = 0; i < tile; ++i) rev[i] = ReverseBits(i, kTileBits);
-    const int middleBits = order - 2 * kTileBits;
-    const unsigned rowStride = 1U << (order - kTileBits);
     for (unsigned b = 0; b < (1U << middleBits); ++b) {
         const unsigned br = ReverseBits(b, middleBits);
         if (br < b) continue;
-        for (unsigned a = 0; a < tile; ++a) {
-            for (unsigned c = 0; c < tile; ++c) {
-                const unsigned i = a * rowStride + b * tile + c;
-                const unsigned j = rev[c] * rowStride + br * tile + rev[a];
-                if (b == br && j < i) continue;  // met already from the other side
-                if constexpr (Scaled) {
-                    Scale(d[i], factor);
-                    if (j != i) Scale(d[j], factor);
+        ComplexValue x[side][side], y[side][side];
+        ComplexValue* const from = d + b * side;
+        ComplexValue* const to = d + br * side;
+        for (unsigned a = 0; a < side; ++a) std::memcpy(x[a], from + row[a], sizeof x[a]);
+        if (br != b) {
+            for (unsigned a = 0; a < side; ++a) std::memcpy(y[a], to + row[a], sizeof y[a]);
+        }
+        for (unsigned c = 0; c < side; ++c) {
+            ComplexValue* out = to + reversedRow[c];
+            for (unsigned a = 0; a < side; ++a) {
+                out[rev[a]] = x[a][c];
+                if constexpr (Scaled) Scale(out[rev[a]], factor);
+            }
+        }
+        if (br != b) {
+            for (unsigned c = 0; c < side; ++c) {
+                ComplexValue* out = from + reversedRow[c];
+                for (unsigned a = 0; a < side; ++a) {
+                    out[rev[a]] = y[a][c];
+                    if constexpr (Scaled) Scale(out[rev[a]], factor);
                 }
-                if (j != i) std::swap(d[i], d[j]);
             }
         }
     }
