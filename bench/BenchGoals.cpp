@@ -12,7 +12,9 @@ void TimingReporter::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         if (run.error_occurred) failed_ = true;
         if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-        const std::string name = run.run_name.str();
+        // Name and arguments only: "BM_Fftw/12", whatever options the run was given.
+        const std::string& args = run.run_name.args;
+        const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
         auto it = seconds_.find(name);
         if (it == seconds_.end() || seconds < it->second) seconds_[name] = seconds;
