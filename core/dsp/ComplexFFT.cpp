@@ -1,7 +1,7 @@
 #include "core/dsp/ComplexFFT.h"
 
+#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -63,7 +63,7 @@ TwiddleStore& Twiddles() {
     return store;
 }
 
-unsigned ReverseBits(unsigned value, int bits) {
+constexpr unsigned ReverseBits(unsigned value, int bits) {
     unsigned result = 0;
     for (int b = 0; b < bits; ++b, value >>= 1) result = (result << 1) | (value & 1U);
     return result;
@@ -84,91 +84,70 @@ inline void Scale(ComplexValue& v, double factor) {
 // ways, so every cache line read or written is used whole.
 constexpr int kBlockBits = 3;
 
-// Up to this order the pairs (i, rev i), i <= rev i, are listed once per
-// order (at most 16 KB): one read of the list per pair beats working out the
-// blocks while the whole array sits in the cache.
-constexpr int kPairListMaxOrder = 12;
-
-struct IndexPair {
-    std::uint32_t i, j;
-};
-
-class PairStore {
-public:
-    const std::vector<IndexPair>& ForOrder(int order) {
-        std::call_once(once_[order], [this, order] {
-            const unsigned n = 1U << order;
-            for (unsigned i = 0; i < n; ++i) {
-                const unsigned j = ReverseBits(i, order);
-                if (i <= j) pairs_[order].push_back({i, j});
-            }
-        });
-        return pairs_[order];
+// Orders below two block sides, element by element.
+template <bool Scaled>
+void BitReverseSmall(ComplexValue* d, int order, double factor) {
+    const unsigned n = 1U << order;
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned j = ReverseBits(i, order);
+        if (j < i) continue;
+        if constexpr (Scaled) {
+            Scale(d[i], factor);
+            if (j != i) Scale(d[j], factor);
+        }
+        if (j != i) std::swap(d[i], d[j]);
     }
-
-private:
-    std::once_flag once_[kPairListMaxOrder + 1];
-    std::vector<IndexPair> pairs_[kPairListMaxOrder + 1];
-};
-
-PairStore& Pairs() {
-    static PairStore store;
-    return store;
 }
 
+// One complex value in a register.
+typedef double ValuePair __attribute__((vector_size(16)));
+
+constexpr unsigned kBlockSide = 1U << kBlockBits;
+constexpr std::array<unsigned, kBlockSide> kReversedInBlock = [] {
+    std::array<unsigned, kBlockSide> r{};
+    for (unsigned i = 0; i < kBlockSide; ++i) r[i] = ReverseBits(i, kBlockBits);
+    return r;
+}();
+
+using Block = ValuePair[kBlockSide][kBlockSide];
+
+inline void LoadBlock(Block& block, const ComplexValue* from, std::size_t rowStride) {
+#pragma GCC unroll 8
+    for (unsigned a = 0; a < kBlockSide; ++a) std::memcpy(&block[a][0], from + a * rowStride, sizeof block[a]);
+}
+
+// Element (a, c) of the block to row rev c, column rev a.
 template <bool Scaled>
-void BitReverseByPairs(ComplexValue* d, int order, double factor) {
-    for (const IndexPair& p : Pairs().ForOrder(order)) {
-        ComplexValue a = d[p.i], b = d[p.j];
-        if constexpr (Scaled) {
-            Scale(a, factor);
-            Scale(b, factor);
+inline void StoreBlockReversed(const Block& block, ComplexValue* to, std::size_t rowStride, double factor) {
+#pragma GCC unroll 8
+    for (unsigned c = 0; c < kBlockSide; ++c) {
+        ComplexValue* out = to + kReversedInBlock[c] * rowStride;
+#pragma GCC unroll 8
+        for (unsigned a = 0; a < kBlockSide; ++a) {
+            ValuePair v = block[a][c];
+            if constexpr (Scaled) v *= factor;
+            std::memcpy(static_cast<void*>(out + kReversedInBlock[a]), &v, sizeof v);
         }
-        d[p.i] = b;
-        d[p.j] = a;
     }
 }
 
 template <bool Scaled>
 void BitReverse(ComplexValue* d, int order, double factor) {
-    if (order <= kPairListMaxOrder) return BitReverseByPairs<Scaled>(d, order, factor);
-    constexpr unsigned side = 1U << kBlockBits;
+    if (order < 2 * kBlockBits) return BitReverseSmall<Scaled>(d, order, factor);
     const int middleBits = order - 2 * kBlockBits;
     const std::size_t rowStride = std::size_t{1} << (order - kBlockBits);
-    // Row a of a block, and the row rev a it goes to, as offsets.
-    std::size_t row[side], reversedRow[side];
-    unsigned rev[side];
-    for (unsigned i = 0; i < side; ++i) {
-        rev[i] = ReverseBits(i, kBlockBits);
-        row[i] = i * rowStride;
-        reversedRow[i] = rev[i] * rowStride;
-    }
     for (unsigned b = 0; b < (1U << middleBits); ++b) {
         const unsigned br = ReverseBits(b, middleBits);
         if (br < b) continue;
-        ComplexValue x[side][side], y[side][side];
-        ComplexValue* const from = d + b * side;
-        ComplexValue* const to = d + br * side;
-        for (unsigned a = 0; a < side; ++a) std::memcpy(x[a], from + row[a], sizeof x[a]);
+        Block x, y;
+        ComplexValue* const from = d + b * kBlockSide;
+        ComplexValue* const to = d + br * kBlockSide;
+        LoadBlock(x, from, rowStride);
         if (br != b) {
-            for (unsigned a = 0; a < side; ++a) std::memcpy(y[a], to + row[a], sizeof y[a]);
+            LoadBlock(y, to, rowStride);
+            StoreBlockReversed<Scaled>(y, from, rowStride, factor);
         }
-        for (unsigned c = 0; c < side; ++c) {
-            ComplexValue* out = to + reversedRow[c];
-            for (unsigned a = 0; a < side; ++a) {
-                out[rev[a]] = x[a][c];
-                if constexpr (Scaled) Scale(out[rev[a]], factor);
-            }
-        }
-        if (br != b) {
-            for (unsigned c = 0; c < side; ++c) {
-                ComplexValue* out = from + reversedRow[c];
-                for (unsigned a = 0; a < side; ++a) {
-                    out[rev[a]] = y[a][c];
-                    if constexpr (Scaled) Scale(out[rev[a]], factor);
-                }
-            }
-        }
+        StoreBlockReversed<Scaled>(x, to, rowStride, factor);
     }
 }
 
