@@ -15,7 +15,11 @@ void TimingReporter::ReportRuns(const std::vector<Run>& runs)
         // Name and arguments only: "BM_Fftw/12", whatever options the run was given.
         const std::string& args = run.run_name.args;
         const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
-        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        // Processor time where the run did not ask for wall time: on a shared
+        // machine it leaves out the time other processes took the core.
+        const bool wallTime = !run.run_name.time_type.empty();
+        const double seconds = (wallTime ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                               static_cast<double>(run.iterations);
         auto it = seconds_.find(name);
         if (it == seconds_.end() || seconds < it->second) seconds_[name] = seconds;
         for (const auto& [key, counter] : run.counters) {

@@ -18,9 +18,10 @@ namespace velquor::bench {
 
 enum ExitCode { GoalsMet = 0, GoalMissed = 1, CouldNotRun = 2 };
 
-// Console output as usual; every run's seconds per iteration and counters are
-// kept, the best of its repetitions, so both sides of a comparison are taken
-// at their least disturbed.
+// Console output as usual; every run's seconds per iteration (processor time,
+// or wall time for a run that uses real time) and counters are kept, the best
+// of its repetitions, so both sides of a comparison are taken at their least
+// disturbed.
 class TimingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

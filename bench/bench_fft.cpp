@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     using namespace velquor::bench;
     RegisterSizes();
     TimingReporter reporter;
-    if (!RunInterleaved(argc, argv, reporter)) return CouldNotRun;
+    // The small sizes take microseconds: more repetitions find an undisturbed one.
+    if (!RunInterleaved(argc, argv, reporter, 5)) return CouldNotRun;
     GoalBook goals("ComplexFFT + InverseComplexFFT against FFTW 3 (FFTW_MEASURE), time ratio:");
     for (int order = kFirstOrder; order <= kLastOrder; ++order) {
         const auto ours = reporter.Seconds("BM_Velquor/" + std::to_string(order));
