@@ -2,11 +2,13 @@
 //
 // Both sides do the same work per iteration: a forward and an inverse
 // transform of N points in place, the inverse scaled by 1/N (FFTW leaves the
-// scaling to the caller, so its loop scales the data itself). At the end the
-// ratio of the two times is printed per size; the goal is at most 2.
+// scaling to the caller, so its loop scales the data itself). FFTW is planned
+// with FFTW_MEASURE, as a user after speed would plan it. Every size from 2^10
+// to 2^18 is measured, both sides run interleaved; at the end the ratio of the
+// two times is printed per size; the goal is at most 1.5 at every size.
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,12 +16,14 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include "bench/BenchGoals.h"
+
 #include "platform/math/ComplexFFT.h"
 
 namespace {
 
-constexpr int kOrders[] = {12, 16, 18};
-constexpr double kGoal = 2.0;
+constexpr int kFirstOrder = 10, kLastOrder = 18;
+constexpr double kGoal = 1.5;
 
 std::vector<velquor::ComplexValue> RandomSignal(int n) {
     std::mt19937_64 rng(12345);
@@ -50,8 +54,9 @@ void BM_Fftw(benchmark::State& state) {
     const int n = 1 << order;
     const auto signal = RandomSignal(n);
     fftw_complex* data = fftw_alloc_complex(static_cast<std::size_t>(n));
-    const fftw_plan forward = fftw_plan_dft_1d(n, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
-    const fftw_plan backward = fftw_plan_dft_1d(n, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
+    // Planning with FFTW_MEASURE overwrites the data; the signal is copied in afterwards.
+    const fftw_plan forward = fftw_plan_dft_1d(n, data, data, FFTW_FORWARD, FFTW_MEASURE);
+    const fftw_plan backward = fftw_plan_dft_1d(n, data, data, FFTW_BACKWARD, FFTW_MEASURE);
     for (int i = 0; i < n; ++i) {
         data[i][0] = signal[static_cast<std::size_t>(i)].Re;
         data[i][1] = signal[static_cast<std::size_t>(i)].Im;
@@ -72,53 +77,34 @@ void BM_Fftw(benchmark::State& state) {
     fftw_free(data);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    for (int order : kOrders) b->Arg(order);
-    b->Unit(benchmark::kMicrosecond);
+// Registered size by size, ours then FFTW's, and run interleaved.
+void RegisterSizes() {
+    for (int order = kFirstOrder; order <= kLastOrder; ++order) {
+        benchmark::RegisterBenchmark("BM_Velquor", BM_Velquor)->Arg(order)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Fftw", BM_Fftw)->Arg(order)->Unit(benchmark::kMicrosecond);
+    }
 }
-BENCHMARK(BM_Velquor)->Apply(Sizes);
-BENCHMARK(BM_Fftw)->Apply(Sizes);
-
-// Prints as the console reporter does and keeps the mean time of every run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-
-    // True when every size is within the goal.
-    bool PrintRatios() const {
-        bool allWithinGoal = true;
-        std::printf("\nComplexFFT + InverseComplexFFT against FFTW 3 (FFTW_ESTIMATE), time ratio:\n");
-        for (int order : kOrders) {
-            const auto ours = seconds_.find("BM_Velquor/" + std::to_string(order));
-            const auto fftw = seconds_.find("BM_Fftw/" + std::to_string(order));
-            if (ours == seconds_.end() || fftw == seconds_.end() || fftw->second <= 0.0) continue;
-            const double ratio = ours->second / fftw->second;
-            const bool within = ratio <= kGoal;
-            allWithinGoal = allWithinGoal && within;
-            std::printf("  2^%-2d points: %7.1f us / %7.1f us = %.2f  (goal <= %.1f: %s)\n", order,
-                        ours->second * 1e6, fftw->second * 1e6, ratio, kGoal, within ? "met" : "MISSED");
-        }
-        return allWithinGoal;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.PrintRatios();
+    using namespace velquor::bench;
+    RegisterSizes();
+    TimingReporter reporter;
+    // The small sizes take microseconds: more repetitions find an undisturbed one.
+    if (!RunInterleaved(argc, argv, reporter, 5)) return CouldNotRun;
+    GoalBook goals("ComplexFFT + InverseComplexFFT against FFTW 3 (FFTW_MEASURE), time ratio:");
+    for (int order = kFirstOrder; order <= kLastOrder; ++order) {
+        const auto ours = reporter.Seconds("BM_Velquor/" + std::to_string(order));
+        const auto fftw = reporter.Seconds("BM_Fftw/" + std::to_string(order));
+        std::optional<double> ratio;
+        char detail[64] = "";
+        if (ours && fftw) {
+            ratio = *ours / *fftw;
+            std::snprintf(detail, sizeof detail, "%8.1f us / %8.1f us = ", *ours * 1e6, *fftw * 1e6);
+        }
+        goals.AtMost("2^" + std::to_string(order) + " points", ratio, kGoal, detail);
+    }
     benchmark::Shutdown();
-    return met ? 0 : 2;
+    return goals.Exit(reporter);
 }

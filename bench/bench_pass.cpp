@@ -1,14 +1,14 @@
 // Processing of one measurement pass: scope trace and levels, deconvolution
 // and averaging of both channels, and the spectra of two selections, for a
 // 64K MLS recorded in stereo at 48 kHz. Printed as a share of the time the
-// pass itself takes to record; goal: below 5 %.
+// pass itself takes to record; goal: at most 5 %.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
-#include <benchmark/benchmark.h>
-
+#include "bench/BenchGoals.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/PassProcessing.h"
@@ -23,7 +23,7 @@ namespace {
 using namespace velquor;
 
 constexpr int SampleRate = 48000;
-constexpr double Goal = 0.05;
+constexpr double GoalPercent = 5;
 
 void setUpMeasurement() {
     LoadSettings();
@@ -56,41 +56,37 @@ void BM_PassProcessing(benchmark::State& state) {
         benchmark::DoNotOptimize(ImpulseResponse1.data());
     }
 }
-BENCHMARK(BM_PassProcessing)->Unit(benchmark::kMillisecond);
-
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) seconds_ = run.GetAdjustedRealTime() / 1e3;
-    }
-    double seconds() const { return seconds_; }
-
-private:
-    double seconds_ = 0;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    using namespace velquor::bench;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     if (!std::getenv("VQ_BIN_DIR")) setenv("VQ_BIN_DIR", (exe.parent_path().parent_path() / "bin").c_str(), 1);
     // Settings of a fresh installation, kept away from the user's own.
     char folder[] = "/tmp/velquor-bench-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    if (!mkdtemp(folder)) return CouldNotRun;
     setenv("XDG_CONFIG_HOME", folder, 1);
-    if (!LoadPrelith()) return 1;
+    if (!LoadPrelith()) {
+        std::fprintf(stderr, "cannot load %s\n", PrelithPath().c_str());
+        return CouldNotRun;
+    }
     setUpMeasurement();
 
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RegisterBenchmark("BM_PassProcessing", BM_PassProcessing)->Unit(benchmark::kMillisecond);
+    TimingReporter reporter;
+    if (!RunInterleaved(argc, argv, reporter)) return CouldNotRun;
     const double passSeconds = (StepBlocks + 2) * (MLSLength - 1) / static_cast<double>(SampleRate);
-    const double share = reporter.seconds() / passSeconds;
-    std::printf("pass processing %.2f ms of a %.0f ms pass = %.2f %% (goal below %.0f %%: %s)\n",
-                reporter.seconds() * 1e3, passSeconds * 1e3, share * 100, Goal * 100, share < Goal ? "met" : "MISSED");
+    const auto seconds = reporter.Seconds("BM_PassProcessing");
+    std::optional<double> percent;
+    char detail[64] = "";
+    if (seconds) {
+        percent = *seconds / passSeconds * 100;
+        std::snprintf(detail, sizeof detail, "%.2f ms of a %.0f ms pass = ", *seconds * 1e3, passSeconds * 1e3);
+    }
+    GoalBook goals("Processing of one 64K stereo pass, as a share of the pass's recording time (%):");
+    goals.AtMost("pass processing", percent, GoalPercent, detail);
+    benchmark::Shutdown();
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.Exit(reporter);
 }

@@ -1,11 +1,9 @@
 // Prelith's deconvolution (ac + ad + ae) against the FFTW route to the same
 // circular cross-correlation, on the same recorded block, in one run.
 //
-// The FFTW route: real-to-complex transform of the period (2^n - 1 points,
-// FFTW_ESTIMATE, plans made once), product with the conjugate spectrum of the
-// stimulus (computed once), complex-to-real back. Each side also copies the
-// block into its input every iteration, as a pass does. Goal: at most a tenth
-// of the FFTW time at order 18, and faster at every order.
+// The reference is the fastest FFTW route (see FftwCorrelation). Each side
+// also copies the block into its input every iteration, as a pass does.
+// Goal: at most a tenth of the FFTW time at order 18, and faster at every order.
 
 #include <complex>
 #include <cstdio>
@@ -13,12 +11,15 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include "bench/BenchGoals.h"
 #include "core/signal/PrelithBinding.h"
 
 namespace {
@@ -85,50 +86,62 @@ void Deconvolve(const Fixture& f, std::vector<std::int32_t>& samples)
     Prelith().ae(samples.data(), const_cast<std::int32_t*>(f.workArea.data()), f.length);
 }
 
-// The FFTW route with its plans and the stimulus spectrum made once.
+// The fastest FFTW route a user would take: the circular correlation of the
+// period L as a linear convolution, zero-padded to the power of two M = 2N
+// (FFTW handles the odd length L itself several times slower). The recording
+// x[0..L) convolved with q[m] = p[(L - 1 - m) mod L], m = 0..2L-2, gives the
+// correlation at lag j in element L - 1 + j; what wraps around the M points
+// lands below L - 1. Plans FFTW_MEASURE, out of place, so the padding of the
+// input stays zero; the stimulus spectrum is computed once.
 class FftwCorrelation {
 public:
     explicit FftwCorrelation(const Fixture& f)
-        : fixture_(f), bins_(f.period / 2 + 1), in_(fftw_alloc_real(static_cast<std::size_t>(f.period))),
-          spectrum_(fftw_alloc_complex(static_cast<std::size_t>(bins_))), stimulus_(static_cast<std::size_t>(bins_))
+        : fixture_(f), points_(2 * f.length), bins_(points_ / 2 + 1),
+          in_(fftw_alloc_real(static_cast<std::size_t>(points_))), out_(fftw_alloc_real(static_cast<std::size_t>(points_))),
+          spectrum_(fftw_alloc_complex(static_cast<std::size_t>(bins_))), stimulus_(fftw_alloc_complex(static_cast<std::size_t>(bins_)))
     {
-        forward_ = fftw_plan_dft_r2c_1d(f.period, in_, spectrum_, FFTW_ESTIMATE);
-        backward_ = fftw_plan_dft_c2r_1d(f.period, spectrum_, in_, FFTW_ESTIMATE);
-        std::copy(f.polarity.begin(), f.polarity.end(), in_);
-        fftw_execute(forward_);
-        for (int k = 0; k < bins_; ++k) stimulus_[static_cast<std::size_t>(k)] = std::conj(std::complex<double>(spectrum_[k][0], spectrum_[k][1]));
+        forward_ = fftw_plan_dft_r2c_1d(points_, in_, spectrum_, FFTW_MEASURE);
+        backward_ = fftw_plan_dft_c2r_1d(points_, spectrum_, out_, FFTW_MEASURE);
+        const int period = f.period;
+        std::fill(in_, in_ + points_, 0.0);
+        for (int m = 0; m <= 2 * period - 2; ++m) in_[m] = f.polarity[static_cast<std::size_t>((period - 1 - m % period + period) % period)];
+        fftw_execute_dft_r2c(forward_, in_, stimulus_);
+        std::fill(in_, in_ + points_, 0.0);
     }
     ~FftwCorrelation()
     {
         fftw_destroy_plan(forward_);
         fftw_destroy_plan(backward_);
         fftw_free(in_);
+        fftw_free(out_);
         fftw_free(spectrum_);
+        fftw_free(stimulus_);
     }
     FftwCorrelation(const FftwCorrelation&) = delete;
     FftwCorrelation& operator=(const FftwCorrelation&) = delete;
 
-    // period * correlation at lag j in Result()[j].
     void Run()
     {
         const std::int32_t* recorded = fixture_.block.data() + 2;
         for (int t = 0; t < fixture_.period; ++t) in_[t] = recorded[t];
         fftw_execute(forward_);
         for (int k = 0; k < bins_; ++k) {
-            const std::complex<double> z = std::complex<double>(spectrum_[k][0], spectrum_[k][1]) * stimulus_[static_cast<std::size_t>(k)];
-            spectrum_[k][0] = z.real();
-            spectrum_[k][1] = z.imag();
+            const double re = spectrum_[k][0] * stimulus_[k][0] - spectrum_[k][1] * stimulus_[k][1];
+            const double im = spectrum_[k][0] * stimulus_[k][1] + spectrum_[k][1] * stimulus_[k][0];
+            spectrum_[k][0] = re;
+            spectrum_[k][1] = im;
         }
         fftw_execute(backward_);
     }
-    const double* Result() const { return in_; }
+    // points * correlation at lag j = 0..L-1.
+    const double* Result() const { return out_ + fixture_.period - 1; }
+    int Points() const { return points_; }
 
 private:
     const Fixture& fixture_;
-    int bins_;
-    double* in_;
-    fftw_complex* spectrum_;
-    std::vector<std::complex<double>> stimulus_;
+    int points_, bins_;
+    double *in_, *out_;
+    fftw_complex *spectrum_, *stimulus_;
     fftw_plan forward_ = nullptr, backward_ = nullptr;
 };
 
@@ -143,7 +156,7 @@ bool RoutesAgree(const Fixture& f)
     double worst = 0, largest = 0;
     for (int j = 0; j < f.period; ++j) {
         const double ours = static_cast<double>(samples[static_cast<std::size_t>(j) + 1]) - samples[1];
-        const double theirs = (c[j] - c[0]) / f.period;
+        const double theirs = (c[j] - c[0]) / fftw.Points();
         worst = std::max(worst, std::abs(ours - theirs));
         largest = std::max(largest, std::abs(static_cast<double>(samples[static_cast<std::size_t>(j) + 1])));
     }
@@ -172,48 +185,14 @@ void BM_FftwCorrelation(benchmark::State& state)
     }
 }
 
-void Orders(benchmark::internal::Benchmark* b)
+// Registered order by order, ours then FFTW's, and run interleaved.
+void RegisterOrders()
 {
-    for (const Order& o : kOrders) b->Arg(o.order);
-    b->Unit(benchmark::kMicrosecond);
+    for (const Order& o : kOrders) {
+        benchmark::RegisterBenchmark("BM_PrelithDeconvolution", BM_PrelithDeconvolution)->Arg(o.order)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_FftwCorrelation", BM_FftwCorrelation)->Arg(o.order)->Unit(benchmark::kMicrosecond);
+    }
 }
-BENCHMARK(BM_PrelithDeconvolution)->Apply(Orders);
-BENCHMARK(BM_FftwCorrelation)->Apply(Orders);
-
-// Keeps the time per iteration of every run for the comparison at the end.
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                perIteration_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-
-    bool PrintComparison() const
-    {
-        bool met = true;
-        std::printf("\nPrelith ac+ad+ae against the FFTW correlation route, time ratio:\n");
-        for (const Order& o : kOrders) {
-            const std::string arg = "/" + std::to_string(o.order);
-            const auto ours = perIteration_.find("BM_PrelithDeconvolution" + arg);
-            const auto fftw = perIteration_.find("BM_FftwCorrelation" + arg);
-            if (ours == perIteration_.end() || fftw == perIteration_.end()) continue;
-            const double ratio = ours->second / fftw->second;
-            const double goal = o.order == 18 ? kGoalAt18 : 1.0;
-            met = met && ratio <= goal;
-            std::printf("  order %2d: %8.1f us / %8.1f us = %.3f  (goal <= %.1f: %s)\n", o.order, ours->second * 1e6,
-                        fftw->second * 1e6, ratio, goal, ratio <= goal ? "met" : "MISSED");
-        }
-        return met;
-    }
-
-private:
-    std::map<std::string, double> perIteration_;
-};
 
 // The library lies in bin/bin1 of the build; the benchmark runs from bench/.
 bool LoadLibrary()
@@ -229,15 +208,27 @@ bool LoadLibrary()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    using namespace velquor::bench;
     if (!LoadLibrary()) {
         std::fprintf(stderr, "cannot load %s\n", velquor::PrelithPath().c_str());
-        return 1;
+        return CouldNotRun;
     }
-    ComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.PrintComparison();
+    RegisterOrders();
+    TimingReporter reporter;
+    if (!RunInterleaved(argc, argv, reporter)) return CouldNotRun;
+    GoalBook goals("Prelith ac+ad+ae against FFTW's correlation zero-padded to 2N points (FFTW_MEASURE), time ratio:");
+    for (const Order& o : kOrders) {
+        const std::string arg = "/" + std::to_string(o.order);
+        const auto ours = reporter.Seconds("BM_PrelithDeconvolution" + arg);
+        const auto fftw = reporter.Seconds("BM_FftwCorrelation" + arg);
+        std::optional<double> ratio;
+        char detail[64] = "";
+        if (ours && fftw) {
+            ratio = *ours / *fftw;
+            std::snprintf(detail, sizeof detail, "%8.1f us / %8.1f us = ", *ours * 1e6, *fftw * 1e6);
+        }
+        goals.AtMost("order " + std::to_string(o.order), ratio, o.order == 18 ? kGoalAt18 : 1.0, detail);
+    }
     benchmark::Shutdown();
-    return met ? 0 : 1;
+    return goals.Exit(reporter);
 }

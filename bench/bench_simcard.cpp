@@ -7,14 +7,16 @@
 #include <thread>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "bench/BenchGoals.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 
 namespace {
 
 using namespace velquor;
+
+constexpr double Goal = 200;
+const char* const Name = "BM_SimulatedCardFastLoudspeaker";
 
 WaveFormat Stereo16() {
     WaveFormat f;
@@ -73,8 +75,16 @@ void BM_SimulatedCardFastLoudspeaker(benchmark::State& state) {
     waveInClose(in);
     waveOutClose(out);
 }
-BENCHMARK(BM_SimulatedCardFastLoudspeaker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace velquor::bench;
+    benchmark::RegisterBenchmark(Name, BM_SimulatedCardFastLoudspeaker)->Unit(benchmark::kMillisecond)->UseRealTime();
+    TimingReporter reporter;
+    if (!RunInterleaved(argc, argv, reporter)) return CouldNotRun;
+    GoalBook goals("The simulated card's fast clock, stereo 16-bit through the \"Loudspeaker\" model:");
+    goals.AtLeast("seconds of audio per second", reporter.Counter(Name, "realtime_factor"), Goal);
+    benchmark::Shutdown();
+    return goals.Exit(reporter);
+}

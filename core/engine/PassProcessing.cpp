@@ -64,12 +64,15 @@ long deconvolutionSource(long k, bool stereo, bool wide) {
     return wide ? k - 1 : k - 2;
 }
 
+// Rounded in the current mode (halves to even), as nearbyint would, by llrint:
+// one x87 store instead of saving and restoring the floating-point state.
+// Values beyond the bounds saturate before rounding, which gives the same
+// result because the bounds are whole numbers.
 std::int32_t saturatedInt32(Extended v) {
     if (!(v == v)) return 0;
-    v = std::nearbyint(v);
     if (v > 2147483647.0L) return 2147483647;
     if (v < -2147483648.0L) return -2147483647 - 1;
-    return static_cast<std::int32_t>(v);
+    return static_cast<std::int32_t>(std::llrint(v));
 }
 
 struct Channel {

@@ -1,74 +1,96 @@
-// The Hadamard transform written once for a vector of HADAMARD_LANES 64-bit
+// The Hadamard transform written once for registers of HADAMARD_LANES 64-bit
 // lanes; each HadamardKernels*.cpp compiles it for one instruction set.
+//
+// Two routes give the same result. While N * max|x| fits an int32, every
+// partial sum does too, and so does every D = H[0] - H[u]; the sums run in
+// 32-bit lanes, twice as many per register, with wrap-around arithmetic that
+// is exact because the final values fit. Otherwise they run in 64 bits and D
+// saturates. The 32-bit route checks the bound as it loads the first stages
+// and leaves the samples untouched until it knows, so it can hand over.
 //
 // Included inside the namespace of its variant, after the pragma that sets
 // the target, with <cstring>, <cstdint>, <algorithm> and <limits> included.
 
 constexpr int Lanes = HADAMARD_LANES;
 typedef std::int64_t Vec __attribute__((vector_size(8 * Lanes)));
-typedef std::int32_t Vec32 __attribute__((vector_size(4 * Lanes)));
+typedef std::int32_t Vec32 __attribute__((vector_size(4 * Lanes)));   // what one Vec narrows to
+// A full register of 32-bit lanes; unsigned, so that the sums wrap by definition.
+typedef std::uint32_t Narrow __attribute__((vector_size(8 * Lanes)));
+typedef std::int32_t NarrowSigned __attribute__((vector_size(8 * Lanes)));
 
-// Blocks of 2^12 words (32 KB) stay in the first-level cache for their stages.
-constexpr int BlockOrder = 12;
+template <class V>
+constexpr int LaneCount = 0;
+template <>
+constexpr int LaneCount<Vec> = Lanes;
+template <>
+constexpr int LaneCount<Narrow> = 2 * Lanes;
+
+// Blocks of 32 KB stay in the first-level cache for their stages.
+template <class V>
+constexpr int BlockOrderOf = LaneCount<V> == Lanes ? 12 : 13;
 // Columns gathered at once for the stages across blocks: 512-byte rows.
-constexpr int ChunkColumns = 64;
-constexpr int ChunkVectors = ChunkColumns / Lanes;
-constexpr int MaxRows = 1 << (18 - BlockOrder);
+template <class V>
+constexpr int ChunkColumnsOf = LaneCount<V> == Lanes ? 64 : 128;
+constexpr int ChunkBytes = 512 * (1 << (18 - 12));
 
-template <int H>
-constexpr Vec PartnerLanes()
+template <class V, int H>
+constexpr V PartnerLanes()
 {
-    Vec m{};
-    for (int k = 0; k < Lanes; ++k) m[k] = k ^ H;
+    V m{};
+    for (int k = 0; k < LaneCount<V>; ++k) m[k] = k ^ H;
     return m;
 }
 
-template <int H>
-constexpr Vec SumOrDifference()
+template <class V, int H>
+constexpr V SumOrDifference()
 {
-    Vec m{};
-    for (int k = 0; k < Lanes; ++k) m[k] = (k & H) ? k + Lanes : k;
+    V m{};
+    for (int k = 0; k < LaneCount<V>; ++k) m[k] = (k & H) ? k + LaneCount<V> : k;
     return m;
 }
 
 // Lane k pairs with lane k ^ H: the lower takes the sum, the upper the difference.
-template <int H>
-inline Vec LaneStage(Vec a)
+template <int H, class V>
+inline V LaneStage(V a)
 {
-    const Vec partner = __builtin_shuffle(a, PartnerLanes<H>());
-    return __builtin_shuffle(a + partner, partner - a, SumOrDifference<H>());
+    const V partner = __builtin_shuffle(a, PartnerLanes<V, H>());
+    return __builtin_shuffle(a + partner, partner - a, SumOrDifference<V, H>());
 }
 
-// The stages of distance 1 .. Lanes / 2, inside one vector.
-inline Vec InVector(Vec a)
+// The stages of distance 1 .. lanes / 2, inside one register.
+template <class V>
+inline V InVector(V a)
 {
-    if constexpr (Lanes >= 2) a = LaneStage<1>(a);
-    if constexpr (Lanes >= 4) a = LaneStage<2>(a);
-    if constexpr (Lanes >= 8) a = LaneStage<4>(a);
+    a = LaneStage<1>(a);
+    if constexpr (LaneCount<V> >= 4) a = LaneStage<2>(a);
+    if constexpr (LaneCount<V> >= 8) a = LaneStage<4>(a);
+    if constexpr (LaneCount<V> >= 16) a = LaneStage<8>(a);
     return a;
 }
 
-// Three stages on eight vectors in registers.
-inline void Radix8(Vec* a)
+// Three stages on eight registers.
+template <class V>
+inline void Radix8(V* a)
 {
     for (int h = 1; h < 8; h *= 2) {
         for (int k = 0; k < 8; ++k) {
             if (k & h) continue;
-            const Vec s = a[k] + a[k + h], d = a[k] - a[k + h];
+            const V s = a[k] + a[k + h], d = a[k] - a[k + h];
             a[k] = s;
             a[k + h] = d;
         }
     }
 }
 
-// Stages of vector distance first, 2 first, ... < count, three at a time where possible.
-void VectorStages(Vec* __restrict x, int count, int first)
+// Stages of register distance first, 2 first, ... < count, three at a time where possible.
+template <class V>
+void VectorStages(V* __restrict x, int count, int first)
 {
     int h = first;
     for (; 8 * h <= count; h *= 8) {
         for (int i = 0; i < count; i += 8 * h) {
             for (int k = 0; k < h; ++k) {
-                Vec a[8];
+                V a[8];
                 for (int m = 0; m < 8; ++m) a[m] = x[i + k + m * h];
                 Radix8(a);
                 for (int m = 0; m < 8; ++m) x[i + k + m * h] = a[m];
@@ -78,7 +100,7 @@ void VectorStages(Vec* __restrict x, int count, int first)
     for (; 2 * h <= count; h *= 2) {
         for (int i = 0; i < count; i += 2 * h) {
             for (int k = 0; k < h; ++k) {
-                const Vec a = x[i + k], b = x[i + k + h];
+                const V a = x[i + k], b = x[i + k + h];
                 x[i + k] = a + b;
                 x[i + k + h] = a - b;
             }
@@ -86,64 +108,131 @@ void VectorStages(Vec* __restrict x, int count, int first)
     }
 }
 
-inline Vec Widened(const std::int32_t* p)
+template <class V>
+inline V Loaded(const std::int32_t* p)
 {
-    Vec32 v;
-    std::memcpy(&v, p, sizeof v);
-    return __builtin_convertvector(v, Vec);
+    if constexpr (LaneCount<V> == Lanes) {
+        Vec32 v;
+        std::memcpy(&v, p, sizeof v);
+        return __builtin_convertvector(v, Vec);
+    } else {
+        V v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
 }
 
-inline void StoreSaturated(std::int32_t* p, Vec v)
+// h0 - v into 32-bit samples: saturated from 64 bits, as is from 32.
+template <class V>
+inline void StoreDifference(std::int32_t* p, V h0, V v)
 {
-    const Vec high = Vec{} + std::numeric_limits<std::int32_t>::max();
-    const Vec low = Vec{} + std::numeric_limits<std::int32_t>::min();
-    v = v > high ? high : v;
-    v = v < low ? low : v;
-    const Vec32 narrow = __builtin_convertvector(v, Vec32);
-    std::memcpy(p, &narrow, sizeof narrow);
+    v = h0 - v;
+    if constexpr (LaneCount<V> == Lanes) {
+        const Vec high = Vec{} + std::numeric_limits<std::int32_t>::max();
+        const Vec low = Vec{} + std::numeric_limits<std::int32_t>::min();
+        v = v > high ? high : v;
+        v = v < low ? low : v;
+        const Vec32 narrow = __builtin_convertvector(v, Vec32);
+        std::memcpy(p, &narrow, sizeof narrow);
+    } else {
+        std::memcpy(p, &v, sizeof v);
+    }
 }
 
-// One block widened to 64 bits; its first stages run in registers as it is loaded.
-void Block(const std::int32_t* __restrict in, Vec* __restrict out, int vectors)
+// Largest and smallest sample seen by the 32-bit route.
+struct Extremes {
+    NarrowSigned high = NarrowSigned{} + std::numeric_limits<std::int32_t>::min();
+    NarrowSigned low = NarrowSigned{} + std::numeric_limits<std::int32_t>::max();
+
+    void See(Narrow bits)
+    {
+        const NarrowSigned v = (NarrowSigned)bits;
+        high = v > high ? v : high;
+        low = v < low ? v : low;
+    }
+    void See(Vec) {}
+
+    // N * max|x| fits an int32.
+    bool WithinBound(int order) const
+    {
+        std::int64_t largest = 0;
+        for (int k = 0; k < 2 * Lanes; ++k) {
+            largest = std::max({largest, static_cast<std::int64_t>(high[k]), -static_cast<std::int64_t>(low[k])});
+        }
+        return (largest << order) <= std::numeric_limits<std::int32_t>::max();
+    }
+};
+
+// One block loaded into registers of V; its first stages run as it is loaded.
+template <class V>
+void Block(const std::int32_t* __restrict in, V* __restrict out, int vectors, Extremes& extremes)
 {
+    constexpr int lanes = LaneCount<V>;
     for (int i = 0; i < vectors; i += 8) {
-        Vec a[8];
-        for (int m = 0; m < 8; ++m) a[m] = InVector(Widened(in + (i + m) * Lanes));
+        V a[8];
+        for (int m = 0; m < 8; ++m) {
+            a[m] = Loaded<V>(in + (i + m) * lanes);
+            extremes.See(a[m]);
+            a[m] = InVector(a[m]);
+        }
         Radix8(a);
         for (int m = 0; m < 8; ++m) out[i + m] = a[m];
     }
     VectorStages(out, vectors, 8);
 }
 
-void Transform(std::int32_t* samples, int order, std::int64_t* scratch)
+// The blocks' stages into scratch; false when the 32-bit route finds the
+// samples beyond its bound (the samples are still untouched then).
+template <class V>
+bool BlockStages(const std::int32_t* samples, int order, V* words)
 {
+    constexpr int lanes = LaneCount<V>;
     const int length = 1 << order;
-    const int blockOrder = std::min(order, BlockOrder);
+    const int block = 1 << std::min(order, BlockOrderOf<V>);
+    Extremes extremes;
+    for (int base = 0; base < length; base += block) Block(samples + base, words + base / lanes, block / lanes, extremes);
+    return LaneCount<V> == Lanes || extremes.WithinBound(order);
+}
+
+// The stages across blocks, on gathered chunks of columns: row r of a chunk
+// is block r, so the row-major chunk is itself a contiguous transform.
+template <class V>
+void Transform(std::int32_t* samples, int order, V* words)
+{
+    constexpr int lanes = LaneCount<V>;
+    const int length = 1 << order;
+    const int blockOrder = std::min(order, BlockOrderOf<V>);
     const int block = 1 << blockOrder;
-    Vec* words = reinterpret_cast<Vec*>(scratch);
-    for (int base = 0; base < length; base += block) Block(samples + base, words + base / Lanes, block / Lanes);
     if (order == blockOrder) {
-        const Vec h0 = Vec{} + scratch[0];
-        for (int u = 0; u < length; u += Lanes) StoreSaturated(samples + u, h0 - words[u / Lanes]);
+        const V h0 = V{} + words[0][0];
+        for (int u = 0; u < length; u += lanes) StoreDifference(samples + u, h0, words[u / lanes]);
         return;
     }
-
-    // The stages across blocks, on gathered chunks of columns: row r of a chunk
-    // is block r, so the row-major chunk is itself a contiguous transform.
+    constexpr int columns = ChunkColumnsOf<V>;
+    constexpr int chunkVectors = columns / lanes;
     const int rows = length >> blockOrder;
-    alignas(64) Vec chunk[MaxRows * ChunkVectors];
-    Vec h0{};
-    for (int column = 0; column < block; column += ChunkColumns) {
+    alignas(64) V chunk[ChunkBytes / sizeof(V)];
+    V h0{};
+    for (int column = 0; column < block; column += columns) {
         for (int r = 0; r < rows; ++r) {
-            const Vec* from = words + (static_cast<std::ptrdiff_t>(r) * block + column) / Lanes;
-            for (int c = 0; c < ChunkVectors; ++c) chunk[r * ChunkVectors + c] = from[c];
+            const V* from = words + (static_cast<std::ptrdiff_t>(r) * block + column) / lanes;
+            for (int c = 0; c < chunkVectors; ++c) chunk[r * chunkVectors + c] = from[c];
         }
-        VectorStages(chunk, rows * ChunkVectors, ChunkVectors);
+        VectorStages(chunk, rows * chunkVectors, chunkVectors);
         // The first chunk holds H[0], before any other chunk is written out.
-        if (column == 0) h0 = Vec{} + chunk[0][0];
+        if (column == 0) h0 = V{} + chunk[0][0];
         for (int r = 0; r < rows; ++r) {
             std::int32_t* to = samples + static_cast<std::ptrdiff_t>(r) * block + column;
-            for (int c = 0; c < ChunkVectors; ++c) StoreSaturated(to + c * Lanes, h0 - chunk[r * ChunkVectors + c]);
+            for (int c = 0; c < chunkVectors; ++c) StoreDifference(to + c * lanes, h0, chunk[r * chunkVectors + c]);
         }
     }
+}
+
+void Transform(std::int32_t* samples, int order, std::int64_t* scratch)
+{
+    Narrow* narrow = reinterpret_cast<Narrow*>(scratch);
+    if (BlockStages(samples, order, narrow)) return Transform(samples, order, narrow);
+    Vec* wide = reinterpret_cast<Vec*>(scratch);
+    BlockStages(samples, order, wide);
+    Transform(samples, order, wide);
 }

@@ -1,4 +1,4 @@
-// The Hadamard kernels for processors with AVX2 (4 lanes of 64 bits).
+// The Hadamard kernels for processors with AVX2 (4 64-bit lanes, twice as many of 32).
 
 #include <algorithm>
 #include <cstdint>

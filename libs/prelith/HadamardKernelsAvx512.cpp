@@ -1,4 +1,4 @@
-// The Hadamard kernels for processors with AVX-512 (8 lanes of 64 bits).
+// The Hadamard kernels for processors with AVX-512 (8 64-bit lanes, twice as many of 32).
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The Hadamard kernels for any x86-64 processor (SSE2, 2 lanes of 64 bits).
+// The Hadamard kernels for any x86-64 processor (SSE2, 2 64-bit lanes, twice as many of 32).
 
 #include <algorithm>
 #include <cstdint>

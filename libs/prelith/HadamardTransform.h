@@ -5,7 +5,8 @@
 // D[u] = H[0] - H[u]: twice the sum of the samples where the sequence bit of
 // row u is 1, which is N times the response at that row's lag (the sequence's
 // offset of one is removed this way). Every D fits the int32 range while
-// N * max|x| does; the sums run in 64 bits and a D beyond it saturates.
+// N * max|x| does; the sums run in 32 bits while that holds (exact, see
+// HadamardKernels.inl), in 64 bits otherwise, and a D beyond it saturates.
 
 #include <cstdint>
 

@@ -23,6 +23,27 @@ void ToTransformOrder(std::int32_t* samples, const std::int32_t* workArea, int o
     samples[length] = 0;
 }
 
+// Eight rows on: w_{j+8} = (w_j >> 8) ^ jump[w_j & 255]. The step is linear
+// and shifts the row right, so after eight steps the low eight bits alone
+// decide what was folded in. Eight lanes a row apart each jump eight rows at a
+// time: the lags are written in order and no lane waits for the next row.
+constexpr int JumpRows = 8;
+constexpr int JumpEntries = 1 << JumpRows;
+
+void FillRowJumps(std::uint32_t* jump, std::uint32_t mask, int order)
+{
+    jump[0] = 0;
+    for (int bit = 0; bit < JumpRows; ++bit) {
+        std::uint32_t w = 1u << bit;
+        for (int step = 0; step < JumpRows; ++step) w = PreviousRow(w, mask, order);
+        jump[1u << bit] = w;
+    }
+    for (unsigned b = 3; b < JumpEntries; ++b) {
+        const unsigned lowest = b & (0u - b);
+        if (b != lowest) jump[b] = jump[b ^ lowest] ^ jump[lowest];
+    }
+}
+
 void ToLagOrder(std::int32_t* samples, const std::int32_t* workArea, int order, std::int32_t* scratch)
 {
     const int length = 1 << order;
@@ -31,26 +52,21 @@ void ToLagOrder(std::int32_t* samples, const std::int32_t* workArea, int order, 
     const std::uint32_t mask = static_cast<std::uint32_t>(workArea[work_area::Mask]) & indexMask;
     std::memcpy(scratch, samples, sizeof(std::int32_t) * length);
 
-    // Independent chains keep the register steps from serialising the reads.
-    std::uint32_t w[RowChains];
-    for (int k = 0; k < RowChains; ++k) {
-        w[k] = static_cast<std::uint32_t>(workArea[work_area::RowStarts + k]) & indexMask;
-    }
-    const int chain = RowChainLength(period);
-    const int lastChain = period - (RowChains - 1) * chain;
+    std::uint32_t jump[JumpEntries];
+    FillRowJumps(jump, mask, order);
+    std::uint32_t w[JumpRows];
+    w[0] = static_cast<std::uint32_t>(workArea[work_area::FirstRow]) & indexMask;
+    for (int k = 1; k < JumpRows; ++k) w[k] = PreviousRow(w[k - 1], mask, order);
+
     std::int32_t* lags = samples + 1;
-    for (int s = 0; s < lastChain; ++s) {
-        for (int k = 0; k < RowChains; ++k) {
-            lags[k * chain + s] = scratch[w[k]];
-            w[k] = PreviousRow(w[k], mask, order);
+    int j = 0;
+    for (; j + JumpRows <= period; j += JumpRows) {
+        for (int k = 0; k < JumpRows; ++k) {
+            lags[j + k] = scratch[w[k]];
+            w[k] = (w[k] >> JumpRows) ^ jump[w[k] & (JumpEntries - 1)];
         }
     }
-    for (int s = lastChain; s < chain; ++s) {
-        for (int k = 0; k < RowChains - 1; ++k) {
-            lags[k * chain + s] = scratch[w[k]];
-            w[k] = PreviousRow(w[k], mask, order);
-        }
-    }
+    for (int k = 0; j + k < period; ++k) lags[j + k] = scratch[w[k]];
     samples[0] = 0;
     samples[length] = 0;
 }

@@ -26,7 +26,8 @@
  *  - Model: recorded sample t = sum over j of h[j] * p[(t - j) mod L].
  *  - Output of ae: Samples[1 + j] = N * G * h[j] for lag j = 0..L-1 (lag 0 is
  *    element 1, the program's first sample); Samples[0] = Samples[N] = 0.
- *    ac, ad and ae are exact: integer arithmetic in 64 bits, no rounding.
+ *    ac, ad and ae are exact: integer arithmetic without rounding, 64 bits
+ *    wide wherever a sum could leave the int32 range.
  *    Inside the input bound every result fits an int32; beyond it a result
  *    saturates at the int32 range instead of wrapping.
  *  - af divides by N * G * PRELITH_FULL_SCALE, so element 1 + j becomes
@@ -77,7 +78,7 @@ PRELITH_EXPORT void ab(int32_t* sequence, int32_t length);
  * (or order), Samples[0..n] are cleared; any other n changes nothing. */
 PRELITH_EXPORT void ac(int32_t* samples, int32_t* workArea, int32_t n);
 
-/* Hadamard transform of Samples[0..N-1] in 64 bits, with the sequence's
+/* Hadamard transform of Samples[0..N-1], exact, with the sequence's
  * offset removed. */
 PRELITH_EXPORT void ad(int32_t* samples, int32_t n, int32_t order);
 

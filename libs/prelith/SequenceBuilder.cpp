@@ -63,12 +63,7 @@ bool PrepareSequence(int orderIndex, const std::int32_t* orderTable, const std::
         sequence[t + 1] = (v & 1u) ? -1 : 1;
         v = NextState(v, mask, order);
     }
-    const int chain = RowChainLength(period);
-    std::uint32_t w = 1;
-    for (int j = 0; j < period; ++j) {
-        if (j % chain == 0) workArea[work_area::RowStarts + j / chain] = static_cast<std::int32_t>(w);
-        w = PreviousRow(w, mask, order);
-    }
+    workArea[work_area::FirstRow] = 1;  // w_0
     workArea[work_area::Order] = order;
     workArea[work_area::Length] = length;
     workArea[work_area::Mask] = static_cast<std::int32_t>(mask);

@@ -3,8 +3,7 @@
 //
 // A header, then the column table: entry t is the register state v_t, the
 // transform index that recorded sample t goes to. The header also keeps the
-// starts of RowChains stretches of the row sequence w_j, so that ae can step
-// several independent chains at once.
+// first row w_0 and the feedback mask, from which ae steps the rows w_j.
 
 #include <cstdint>
 
@@ -13,19 +12,15 @@
 namespace velquor::prelith {
 
 constexpr std::int32_t WorkAreaMagic = 0x50524C31;
-constexpr int RowChains = 8;
 
 namespace work_area {
 constexpr int Magic = 0;
 constexpr int Order = 1;
 constexpr int Length = 2;  // N = 2^order
 constexpr int Mask = 3;
-constexpr int RowStarts = 4;  // RowChains entries
+constexpr int FirstRow = 4;
 constexpr int Columns = 16;   // L entries follow
 }  // namespace work_area
-
-// Length of each row chain but the last, which is shorter.
-inline int RowChainLength(int period) { return (period + RowChains - 1) / RowChains; }
 
 // The order the work area was prepared for, or 0 when it was not prepared for length n.
 inline int PreparedOrder(const std::int32_t* workArea, int n)

@@ -1,6 +1,8 @@
 #include "platform/math/ComplexFFT.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -61,7 +63,7 @@ TwiddleStore& Twiddles() {
     return store;
 }
 
-unsigned ReverseBits(unsigned value, int bits) {
+constexpr unsigned ReverseBits(unsigned value, int bits) {
     unsigned result = 0;
     for (int b = 0; b < bits; ++b, value >>= 1) result = (result << 1) | (value & 1U);
     return result;
@@ -75,47 +77,77 @@ inline void Scale(ComplexValue& v, double factor) {
 // Bit-reversal permutation of d[0..2^order), each element multiplied by
 // factor on the way (1/N for the inverse transform, exact for a power of two).
 //
-// Large orders go tile by tile: the index is split into top bits a, middle
-// bits b and bottom bits c of kTileBits each for a and c; element (a, b, c)
-// trades places with (rev c, rev b, rev a), so two tiles of 16 x 16 elements
-// are exchanged at a time while both stay in the first-level cache.
-constexpr int kTileBits = 4;
+// By blocks: the index splits into top bits a, middle bits b and bottom bits c
+// (kBlockBits each for a and c); element (a, b, c) trades places with
+// (rev c, rev b, rev a). The blocks of b and rev b are read whole, then each
+// written where the other was: a square of rows of consecutive elements both
+// ways, so every cache line read or written is used whole.
+constexpr int kBlockBits = 3;
+
+// Orders below two block sides, element by element.
+template <bool Scaled>
+void BitReverseSmall(ComplexValue* d, int order, double factor) {
+    const unsigned n = 1U << order;
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned j = ReverseBits(i, order);
+        if (j < i) continue;
+        if constexpr (Scaled) {
+            Scale(d[i], factor);
+            if (j != i) Scale(d[j], factor);
+        }
+        if (j != i) std::swap(d[i], d[j]);
+    }
+}
+
+// One complex value in a register.
+typedef double ValuePair __attribute__((vector_size(16)));
+
+constexpr unsigned kBlockSide = 1U << kBlockBits;
+constexpr std::array<unsigned, kBlockSide> kReversedInBlock = [] {
+    std::array<unsigned, kBlockSide> r{};
+    for (unsigned i = 0; i < kBlockSide; ++i) r[i] = ReverseBits(i, kBlockBits);
+    return r;
+}();
+
+using Block = ValuePair[kBlockSide][kBlockSide];
+
+inline void LoadBlock(Block& block, const ComplexValue* from, std::size_t rowStride) {
+#pragma GCC unroll 8
+    for (unsigned a = 0; a < kBlockSide; ++a) std::memcpy(&block[a][0], from + a * rowStride, sizeof block[a]);
+}
+
+// Element (a, c) of the block to row rev c, column rev a.
+template <bool Scaled>
+inline void StoreBlockReversed(const Block& block, ComplexValue* to, std::size_t rowStride, double factor) {
+#pragma GCC unroll 8
+    for (unsigned c = 0; c < kBlockSide; ++c) {
+        ComplexValue* out = to + kReversedInBlock[c] * rowStride;
+#pragma GCC unroll 8
+        for (unsigned a = 0; a < kBlockSide; ++a) {
+            ValuePair v = block[a][c];
+            if constexpr (Scaled) v *= factor;
+            std::memcpy(static_cast<void*>(out + kReversedInBlock[a]), &v, sizeof v);
+        }
+    }
+}
 
 template <bool Scaled>
 void BitReverse(ComplexValue* d, int order, double factor) {
-    const unsigned n = 1U << order;
-    if (order < 2 * kTileBits) {
-        for (unsigned i = 0; i < n; ++i) {
-            const unsigned j = ReverseBits(i, order);
-            if (j < i) continue;
-            if constexpr (Scaled) {
-                Scale(d[i], factor);
-                if (j != i) Scale(d[j], factor);
-            }
-            if (j != i) std::swap(d[i], d[j]);
-        }
-        return;
-    }
-    constexpr unsigned tile = 1U << kTileBits;
-    unsigned rev[tile];
-    for (unsigned i = 0; i < tile; ++i) rev[i] = ReverseBits(i, kTileBits);
-    const int middleBits = order - 2 * kTileBits;
-    const unsigned rowStride = 1U << (order - kTileBits);
+    if (order < 2 * kBlockBits) return BitReverseSmall<Scaled>(d, order, factor);
+    const int middleBits = order - 2 * kBlockBits;
+    const std::size_t rowStride = std::size_t{1} << (order - kBlockBits);
     for (unsigned b = 0; b < (1U << middleBits); ++b) {
         const unsigned br = ReverseBits(b, middleBits);
         if (br < b) continue;
-        for (unsigned a = 0; a < tile; ++a) {
-            for (unsigned c = 0; c < tile; ++c) {
-                const unsigned i = a * rowStride + b * tile + c;
-                const unsigned j = rev[c] * rowStride + br * tile + rev[a];
-                if (b == br && j < i) continue;  // met already from the other side
-                if constexpr (Scaled) {
-                    Scale(d[i], factor);
-                    if (j != i) Scale(d[j], factor);
-                }
-                if (j != i) std::swap(d[i], d[j]);
-            }
+        Block x, y;
+        ComplexValue* const from = d + b * kBlockSide;
+        ComplexValue* const to = d + br * kBlockSide;
+        LoadBlock(x, from, rowStride);
+        if (br != b) {
+            LoadBlock(y, to, rowStride);
+            StoreBlockReversed<Scaled>(y, from, rowStride, factor);
         }
+        StoreBlockReversed<Scaled>(x, to, rowStride, factor);
     }
 }
 

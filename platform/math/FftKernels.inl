@@ -90,14 +90,73 @@ void Span2Pass(ComplexValue* d, long count) {
     }
 }
 
+// (x, y) -> (x + y, x - y) for the two complex values of one register.
+[[gnu::always_inline]] inline V4 PairSumDifference(const V4& v) {
+    return __builtin_shufflevector(v, v, 0, 1, 0, 1) + __builtin_shufflevector(v, v, 2, 3, 2, 3) * V4{1.0, 1.0, -1.0, -1.0};
+}
+
+// The radix-4 butterfly of Radix4Pass on registers, outputs in place of the inputs.
+template <bool Inverse>
+[[gnu::always_inline]] inline void Butterfly4(V4& x0, V4& x1, V4& x2, V4& x3, const V4& w1, const V4& w2, const V4& w3) {
+    const V4 a0 = x0 + x2, a1 = x0 - x2;
+    const V4 b0 = x1 + x3, b1 = RotateQuarter<Inverse>(x1 - x3);
+    x0 = a0 + b0;
+    x1 = Twiddle<Inverse>(a0 - b0, w2);
+    x2 = Twiddle<Inverse>(a1 + b1, w1);
+    x3 = Twiddle<Inverse>(a1 - b1, w3);
+}
+
+// The last two passes of an odd order in registers: span 8 (its twiddles held
+// for the whole run), then span 2.
+template <bool Inverse>
+void Span8And2Passes(ComplexValue* d, long count, const SpanTwiddles& tw) {
+    const V4 w1 = Load(tw.w1), w2 = Load(tw.w2), w3 = Load(tw.w3);
+    for (long p = 0; p < count; p += 8) {
+        V4 x0 = Load(d + p), x1 = Load(d + p + 2), x2 = Load(d + p + 4), x3 = Load(d + p + 6);
+        Butterfly4<Inverse>(x0, x1, x2, x3, w1, w2, w3);
+        Store(d + p, PairSumDifference(x0));
+        Store(d + p + 2, PairSumDifference(x1));
+        Store(d + p + 4, PairSumDifference(x2));
+        Store(d + p + 6, PairSumDifference(x3));
+    }
+}
+
+// The radix-4 butterfly at span 4 on four consecutive values held as (x0, x1), (x2, x3).
+template <bool Inverse>
+[[gnu::always_inline]] inline void Span4Butterfly(ComplexValue* out, const V4& low, const V4& high) {
+    const V4 sum = low + high;  // (a0, b0)
+    const V4 difference = low - high;  // (a1, x1 - x3)
+    const V4 rotated = RotateQuarter<Inverse>(difference);
+    const V4 ab = __builtin_shufflevector(difference, rotated, 0, 1, 6, 7);  // (a1, b1)
+    Store(out, PairSumDifference(sum));
+    Store(out + 2, PairSumDifference(ab));
+}
+
+// The last two passes of an even order in registers: span 16 (its twiddles
+// held for the whole run), then span 4.
+template <bool Inverse>
+void Span16And4Passes(ComplexValue* d, long count, const SpanTwiddles& tw) {
+    const V4 w1a = Load(tw.w1), w2a = Load(tw.w2), w3a = Load(tw.w3);
+    const V4 w1b = Load(tw.w1 + 2), w2b = Load(tw.w2 + 2), w3b = Load(tw.w3 + 2);
+    for (long p = 0; p < count; p += 16) {
+        V4 x[8];
+        for (int k = 0; k < 8; ++k) x[k] = Load(d + p + 2 * k);
+        Butterfly4<Inverse>(x[0], x[2], x[4], x[6], w1a, w2a, w3a);
+        Butterfly4<Inverse>(x[1], x[3], x[5], x[7], w1b, w2b, w3b);
+        for (int k = 0; k < 8; k += 2) Span4Butterfly<Inverse>(d + p + 2 * k, x[k], x[k + 1]);
+    }
+}
+
 // Every pass from span 2^s down, within one block of 2^s elements.
 template <bool Inverse>
 void BlockPasses(ComplexValue* d, int s, const TwiddleSet& tw) {
     const long size = 1L << s;
-    for (; s >= 3; s -= 2) {
+    for (; s >= 5; s -= 2) {
         const long span = 1L << s;
         for (long p = 0; p < size; p += span) Radix4Pass<Inverse>(d + p, span / 4, tw.span[s]);
     }
+    if (s == 4) Span16And4Passes<Inverse>(d, size, tw.span[4]);
+    if (s == 3) Span8And2Passes<Inverse>(d, size, tw.span[3]);
     if (s == 2) Span4Pass<Inverse>(d, size);
     if (s == 1) Span2Pass(d, size);
 }

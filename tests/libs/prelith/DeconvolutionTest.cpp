@@ -83,6 +83,28 @@ TEST(FullScaleAtOrder18, StaysExactAtTheBoundAndSaturatesBeyondIt)
     }
 }
 
+// The fast route (register-state tables, a blocked transform in 32 or 64 bits,
+// rows by jumps) against the plain one on random recordings: the same bits,
+// inside the input bound, at the edge where the transform changes its width,
+// and across the whole int32 range where results saturate.
+TEST(Deconvolution, MatchesTheSimpleRouteBitForBitOnRandomRecordings)
+{
+    for (int type : {0, 4, 13, 19}) {
+        PreparedMls mls(type);
+        const long long edge = Int32Max >> mls.order;
+        for (long long limit : {edge, edge + 1, Int32Max}) {
+            std::mt19937_64 rng(static_cast<unsigned>(type * 7 + limit));
+            std::uniform_int_distribution<long long> value(-limit, limit);
+            std::vector<long long> x(static_cast<std::size_t>(mls.period));
+            for (long long& v : x) v = value(rng);
+            std::vector<std::int32_t> samples = mls.Input(x);
+            const std::vector<std::int32_t> expected = ReferenceDeconvolution(mls, samples);
+            mls.Deconvolve(samples);
+            ASSERT_EQ(samples, expected) << "order " << mls.order << ", inputs up to " << limit;
+        }
+    }
+}
+
 TEST(DeconvolutionCalls, ThatDoNotMatchThePreparedSequenceClearOrLeaveTheSamples)
 {
     PreparedMls mls(0);  // prepared for N = 1024

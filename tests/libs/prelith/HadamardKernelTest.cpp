@@ -10,36 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "MlsFixture.h"
 #include "libs/prelith/HadamardKernels.h"
 
 namespace velquor::test {
 namespace {
 
 using Kernel = void (*)(std::int32_t*, int, std::int64_t*);
-
-std::int32_t Clamped(std::int64_t v)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-// H[0] - H[u], by the textbook in-place transform in 64 bits.
-std::vector<std::int32_t> PlainTransform(const std::vector<std::int32_t>& x)
-{
-    std::vector<std::int64_t> h(x.begin(), x.end());
-    for (std::size_t len = 1; len < h.size(); len <<= 1) {
-        for (std::size_t i = 0; i < h.size(); i += 2 * len) {
-            for (std::size_t k = i; k < i + len; ++k) {
-                const std::int64_t a = h[k], b = h[k + len];
-                h[k] = a + b;
-                h[k + len] = a - b;
-            }
-        }
-    }
-    std::vector<std::int32_t> d(h.size());
-    for (std::size_t u = 0; u < h.size(); ++u) d[u] = Clamped(h[0] - h[u]);
-    return d;
-}
 
 std::vector<std::int32_t> Random(int order, std::int64_t limit, unsigned seed)
 {

@@ -1,7 +1,10 @@
 #include "MlsFixture.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace velquor::test {
@@ -79,6 +82,57 @@ void PreparedMls::Deconvolve(std::vector<std::int32_t>& samples)
     ac(samples.data(), workArea.data(), length);
     ad(samples.data(), length, order);
     ae(samples.data(), workArea.data(), length);
+}
+
+std::int32_t Clamped(std::int64_t x)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::int32_t> PlainTransform(const std::vector<std::int32_t>& x)
+{
+    std::vector<std::int64_t> h(x.begin(), x.end());
+    for (std::size_t len = 1; len < h.size(); len <<= 1) {
+        for (std::size_t i = 0; i < h.size(); i += 2 * len) {
+            for (std::size_t k = i; k < i + len; ++k) {
+                const std::int64_t a = h[k], b = h[k + len];
+                h[k] = a + b;
+                h[k + len] = a - b;
+            }
+        }
+    }
+    std::vector<std::int32_t> d(h.size());
+    for (std::size_t u = 0; u < h.size(); ++u) d[u] = Clamped(h[0] - h[u]);
+    return d;
+}
+
+std::vector<std::int32_t> ReferenceDeconvolution(const PreparedMls& mls, const std::vector<std::int32_t>& input)
+{
+    const int n = mls.order, period = mls.period;
+    auto bit = [&](long long t) { return mls.Polarity(t) == 1 ? 1u : 0u; };  // sequence entry -1
+    std::vector<std::uint32_t> state(static_cast<std::size_t>(period));
+    std::vector<int> timeOfState(static_cast<std::size_t>(mls.length), -1);
+    for (int t = 0; t < period; ++t) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v |= bit(t + i) << i;
+        state[static_cast<std::size_t>(t)] = v;
+        timeOfState[v] = t;
+    }
+    std::vector<std::int32_t> y(static_cast<std::size_t>(mls.length), 0);
+    for (int t = 0; t < period; ++t) y[state[static_cast<std::size_t>(t)]] = input[static_cast<std::size_t>(t) + 2];
+    const std::vector<std::int32_t> d = PlainTransform(y);
+
+    std::vector<std::int32_t> out(input.size(), 0);
+    std::copy(input.begin() + mls.length + 1, input.end(), out.begin() + mls.length + 1);
+    for (std::uint32_t u = 1; u < static_cast<std::uint32_t>(mls.length); ++u) {
+        // Row u read along t is the sequence delayed by j: its first n bits are the state at time -j.
+        std::uint32_t s = 0;
+        for (int t = 0; t < n; ++t) s |= static_cast<std::uint32_t>(std::popcount(u & state[static_cast<std::size_t>(t)]) & 1) << t;
+        const int lag = (period - timeOfState[s]) % period;
+        out[static_cast<std::size_t>(lag) + 1] = d[u];
+    }
+    return out;
 }
 
 std::vector<long long> CircularAutocorrelation(const std::vector<int>& values)

@@ -37,6 +37,18 @@ public:
     void Deconvolve(std::vector<std::int32_t>& samples);
 };
 
+// x clamped to the int32 range.
+std::int32_t Clamped(std::int64_t x);
+
+// H[0] - H[u], saturated, by the textbook in-place Hadamard transform in 64 bits.
+std::vector<std::int32_t> PlainTransform(const std::vector<std::int32_t>& x);
+
+// ac, ad and ae done the simple way, from the sequence alone: recorded sample t
+// goes to the register state v_t (the order bits of the sequence from t on),
+// the plain transform runs, and transform row u goes to the lag j for which
+// parity(u & v_t) = bit t - j of the sequence. Same input and output as Deconvolve.
+std::vector<std::int32_t> ReferenceDeconvolution(const PreparedMls& mls, const std::vector<std::int32_t>& input);
+
 // Circular autocorrelation of values[0..n-1] at every lag, rounded (via a power-of-two FFT).
 std::vector<long long> CircularAutocorrelation(const std::vector<int>& values);
 
