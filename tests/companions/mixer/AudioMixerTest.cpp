@@ -112,7 +112,7 @@ TEST_F(AudioMixerTest, MixerIdOutOfRangeChangesNothingAndMinusOneCloses) {
 }
 
 TEST_F(AudioMixerTest, NoDeviceLeavesMinusOneAndAnEmptyTree) {
-    testing_hooks::SetMixerBackends(false, false);
+    mixer::testing_hooks::SetMixerBackends(false, false);
     TAudioMixer m;
     EXPECT_EQ(m.NumDevs(), 0);
     EXPECT_EQ(m.MixerID(), -1);
