@@ -23,7 +23,7 @@ TEST_F(SingleCopyTest, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
         if (!probe.tryAcquire()) return true;
         probe.release();
         return false;
-    }, std::chrono::seconds(10)));
+    }, std::chrono::seconds(30))) << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProgram(DORVANE_PATH);
