@@ -73,18 +73,18 @@ void TForm1::CreateControls() {
         TrackBar[n]->setRange(0, 65535);
         TrackBar[n]->setValue(32768);
         TrackBar[n]->setPageStep(4096);
-        TrackBar[n]->setGeometry(x, y, 100, RowHeight - 2);
+        TrackBar[n]->setGeometry(x, y, 92, RowHeight - 2);
     };
     auto gauge = [this](int n, int x, int y) {
         Gauge[n] = new TGauge(this);
         Gauge[n]->setObjectName(QString("Gauge%1").arg(n));
-        Gauge[n]->setGeometry(x, y + 3, 100, RowHeight - 8);
+        Gauge[n]->setGeometry(x, y + 3, 92, RowHeight - 8);
     };
     auto row = [&](const Row& r, int x, int y, bool isGauge) {
-        label(r.caption, r.text, x, y, 78);
-        if (isGauge) gauge(r.control, x + 80, y);
-        else slider(r.control, x + 80, y);
-        label(r.value, NoValue, x + 186, y, 76);
+        label(r.caption, r.text, x, y, 86);
+        if (isGauge) gauge(r.control, x + 86, y);
+        else slider(r.control, x + 86, y);
+        label(r.value, NoValue, x + 182, y, 80);
     };
 
     for (const Section& s : Sections) {
