@@ -109,6 +109,7 @@ private:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
         running_ = false;
+        mixer_.close();
     }
 
     // Fast: run while recording has room in its queued buffers, or while

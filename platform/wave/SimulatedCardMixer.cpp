@@ -39,6 +39,13 @@ SimulatedCardMixer::~SimulatedCardMixer() = default;
 // Mapped again at every open: the runtime folder may have changed since (tests change it).
 void SimulatedCardMixer::open() { state_ = SimulatedMixerState::Open(); }
 
+void SimulatedCardMixer::close() {
+    if (!state_) return;
+    for (int v = static_cast<int>(V::MasterMeterLeft); v < static_cast<int>(V::Count); ++v)
+        state_->setMeter(static_cast<V>(v), 0);
+    state_.reset();
+}
+
 void SimulatedCardMixer::scaleOutput(float* samples, std::size_t frames, int channels) {
     if (!state_) return;
     SimulatedMixerState& s = *state_;

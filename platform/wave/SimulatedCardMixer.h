@@ -25,6 +25,8 @@ public:
     SimulatedCardMixer();
     ~SimulatedCardMixer();
     void open();
+    // The card stopped: its meters fall to 0 (a mixer program would show the last peaks for ever).
+    void close();
     void scaleOutput(float* samples, std::size_t frames, int channels);
     void scaleInput(float* samples, std::size_t frames, int channels);
 

@@ -84,5 +84,23 @@ TEST_F(AlsaPulseTest, TheComponentDrivesTheDefaultMixerOfARealDevice) {
     }
 }
 
+TEST_F(AlsaPulseTest, AMixerThatVanishesLeavesEveryValueUnread) {
+    IniFile(ConfigFolder() / "Velquor.ini").WriteInteger("General", "SelectedAudioDeviceIN", 1);
+    mixer::testing_hooks::SetMixerBackends(true, true);
+    TAudioMixer m;
+    ASSERT_EQ(m.DestinationCount(), 2);
+    int left, right, mute;
+    bool vd, md;
+    ASSERT_TRUE(m.ReadLineVolume(0, -1, left, right, mute, vd, md));
+    ASSERT_GE(left, 0);
+    ::kill(serverPid_, SIGTERM);  // the card goes away while the mixer is open
+    EXPECT_TRUE(waitFor([&] {
+        m.ReadLineVolume(0, -1, left, right, mute, vd, md);
+        return left == -1;
+    }, std::chrono::seconds(5)));
+    EXPECT_TRUE(vd);
+    EXPECT_EQ(mute, -1);
+}
+
 }  // namespace
 }  // namespace velquor::test

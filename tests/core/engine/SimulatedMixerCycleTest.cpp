@@ -57,6 +57,9 @@ TEST_F(SimulatedMixerCycleTest, MetersShowTheCardsPeaksDuringACycle) {
     for (V meter : {V::MasterMeterLeft, V::WaveMeterLeft, V::CaptureMeterLeft, V::LineMeterLeft})
         EXPECT_NEAR(state_->get(meter), 16384, 2) << static_cast<int>(meter);
     for (int step = 0; step < 200000 && (Recording || Playing); ++step) advance(2048);
+    ASSERT_FALSE(Recording || Playing);
+    // The card has stopped: no peak is left standing.
+    for (V meter : {V::MasterMeterLeft, V::CaptureMeterLeft}) EXPECT_EQ(state_->get(meter), 0);
 }
 
 }  // namespace
