@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QtTest/QTest>
 
@@ -239,6 +240,31 @@ TEST_F(MixUnitTest, TrebleAndBassWriteTheirControls) {
     EXPECT_EQ(state().get(V::Bass), 2000);
     form->Timer1Timer();
     EXPECT_EQ(form->Label[34]->text(), "3.05 %");
+}
+
+TEST_F(MixUnitTest, AboutShowsTheCreditsAndCloseEndsTheWindow) {
+    auto form = open();
+    form->show();
+    form->Timer1.start();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    const auto shown = velquor::testing_hooks::ShownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].type, MsgType::Information);
+    EXPECT_NE(shown[0].text.find("Velquor"), std::string::npos);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Timer1.isActive());
+    form->Timer1Timer();  // a late tick after the close touches nothing
+}
+
+TEST_F(MixUnitTest, ChoosingASourceUnlocksItsPair) {
+    auto form = open();
+    form->CheckBox[1]->setChecked(true);
+    form->CheckBox[2]->setChecked(true);
+    emit form->ComboBox2->activated(1);
+    emit form->ComboBox1->activated(0);
+    EXPECT_FALSE(form->CheckBox[1]->isChecked());
+    EXPECT_FALSE(form->CheckBox[2]->isChecked());
 }
 
 }  // namespace
