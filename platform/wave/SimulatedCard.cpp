@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wave/SimulatedCardMixer.h"
+
 namespace velquor {
 
 namespace {
@@ -102,6 +104,7 @@ private:
         }
         rightGain_ = c.RightGain;
         noise_.reset(c.NoiseLevel);
+        mixer_.open();
         clock_ = nextClock;
         running_ = true;
         stop_ = false;
@@ -114,6 +117,7 @@ private:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
         running_ = false;
+        mixer_.close();
     }
 
     // Fast: run while recording has room in its queued buffers, or while
@@ -168,6 +172,7 @@ private:
         const int inChannels = snap.inputOpen ? std::clamp<int>(snap.inputFormat.Channels, 1, 2) : 0;
         out_.resize(frames * outChannels);
         stream_.pullOutput(out_.data(), frames, outChannels);
+        mixer_.scaleOutput(out_.data(), frames, outChannels);
         model_.resize(frames);
         in_.resize(frames * std::max(inChannels, 1));
         for (int c = 0; c < 2; ++c) {
@@ -181,12 +186,16 @@ private:
                 in_[i * inChannels + c] = static_cast<float>(std::clamp(v, -1.0, 1.0));
             }
         }
-        if (inChannels > 0) stream_.pushInput(in_.data(), frames, inChannels);
+        if (inChannels > 0) {
+            mixer_.scaleInput(in_.data(), frames, inChannels);
+            stream_.pushInput(in_.data(), frames, inChannels);
+        }
     }
 
     std::unique_ptr<DeviceUnderTest> models_[2];
     double rightGain_ = 1.0;
     NoiseSource noise_;
+    SimulatedCardMixer mixer_;  // volumes, mutes, recording source and meters of the simulated mixer
     int rate_ = 48000;
     SimulatedClock clock_ = SimulatedClock::RealTime;
     bool running_ = false;

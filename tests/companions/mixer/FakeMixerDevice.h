@@ -1,0 +1,41 @@
+#pragma once
+// A mixer device of fixed lines for the tests: values by control id, every
+// write recorded, and a switch that makes it vanish (every call fails).
+
+#include <map>
+
+#include "companions/mixer/MixerDevice.h"
+
+namespace velquor::test {
+
+class FakeMixerDevice final : public mixer::MixerDevice {
+public:
+    struct Shared {
+        std::vector<mixer::MixerDestinationLines> lines;
+        std::map<std::uint32_t, std::vector<std::int32_t>> values;
+        std::vector<std::uint32_t> writes;  // control ids in write order
+        bool gone = false;
+    };
+    explicit FakeMixerDevice(std::shared_ptr<Shared> shared) : s_(std::move(shared)) {}
+
+    std::vector<mixer::MixerDestinationLines> lines() const override { return s_->lines; }
+    bool readDetails(std::uint32_t id, int channels, int items, std::vector<std::int32_t>& values) override {
+        auto it = s_->values.find(id);
+        if (s_->gone || it == s_->values.end()) return false;
+        values = it->second;
+        values.resize(static_cast<std::size_t>(std::max(1, channels) * std::max(1, items)), 0);
+        return true;
+    }
+    bool writeDetails(std::uint32_t id, int, int, const std::vector<std::int32_t>& values) override {
+        if (s_->gone) return false;
+        s_->writes.push_back(id);
+        s_->values[id] = values;
+        return true;
+    }
+    void watch(std::function<void(std::uint32_t)>) override {}
+
+private:
+    std::shared_ptr<Shared> s_;
+};
+
+}  // namespace velquor::test
