@@ -54,7 +54,9 @@ bool ClassicWeight(int I, int N, const std::string& name, Extended& w) {
     for (const CosineSum& s : CosineShapes) {
         if (shape != s.name) continue;
         const Extended t = span == Span::Full ? 2 * Pi * x : span == Span::Left ? Pi * x : Pi * y;
-        w = s.c0 - s.c1 * std::cos(t) + s.c2 * std::cos(2 * t) - s.c3 * std::cos(3 * t);
+        // One cosine per weight: cos 2t and cos 3t follow from cos t.
+        const Extended c = std::cos(t);
+        w = s.c0 - s.c1 * c + s.c2 * (2 * c * c - 1) - s.c3 * c * (4 * c * c - 3);
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/dsp/WindowFunctions.h"
 #include "platform/MessageBox.h"
 #include "plugins/waterfall/WaterfallWeighting.h"
 
@@ -120,6 +121,27 @@ TEST(WaterfallWeighting, UnknownNamesShowOneMessageAndWeighOne) {
         EXPECT_EQ(m.type, MsgType::Error);
     }
     testing_hooks::ClearMessageScript();
+}
+
+}  // namespace
+}  // namespace velquor::tessaly
+
+namespace velquor::tessaly {
+namespace {
+
+TEST(WaterfallWeighting, ClassicNamesWeighAsTheProgramsOwnWindows) {
+    WaterfallWeighting weighting;
+    for (const char* span : {"Full-", "Left-", "Right-", "-Full-", "-Left-", "-Right-"}) {
+        for (const char* shape : {"B-H", "Hanning", "Hamming", "Bartlett", "Blackman"}) {
+            const std::string name = std::string(span) + shape;
+            for (int N : {1, 5, 6, 257}) {
+                for (int I = 0; I <= N; ++I)
+                    ASSERT_NEAR(double(weighting.WindowWeight(I, N, name)), double(velquor::WindowWeight(I, N, name)),
+                                1e-15)
+                        << name << " I=" << I << " N=" << N;
+            }
+        }
+    }
 }
 
 }  // namespace
