@@ -1,0 +1,67 @@
+#include "plugins/waterfall/SliceGeometry.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "plugins/waterfall/WaterfallWeighting.h"
+
+namespace velquor::tessaly {
+
+Point SlicePosition(int i, int slices) {
+    if (i == 0 || slices <= 0) return {PlotLeft, PlotTop};
+    return {RoundHalfEven(PlotLeft - i * Extended(SliceSpinMaximum) / (4 * slices)),
+            RoundHalfEven(PlotTop + i * Extended(SliceSpinMaximum) / (2 * slices))};
+}
+
+int FreqToX(int width, Extended minF, Extended maxF, Extended f, bool logarithmic) {
+    if (logarithmic) {
+        const Extended lo = std::log10(minF + 0.001L);
+        return RoundHalfEven(width * (std::log10(f + 0.001L) - lo) / (std::log10(maxF + 0.001L) - lo + 0.001L));
+    }
+    if (maxF == minF) return 0;
+    return RoundHalfEven(width * (f - minF) / (maxF - minF));
+}
+
+BinSpan DrawnBins(Extended minF, Extended maxF, Extended df, bool logarithmic) {
+    if (df <= 0 || (!logarithmic && maxF == minF)) return {};
+    return {RoundHalfEven(minF / df), RoundHalfEven(maxF / df)};
+}
+
+bool AboveLowFrequencyLimit(int k, Extended df, int sliceStart, int selEnd, int sampleRate) {
+    if (sampleRate <= 0 || selEnd <= sliceStart) return false;
+    const Extended seconds = Extended(selEnd - sliceStart) / sampleRate;
+    return k * df > 2 / seconds;
+}
+
+int LevelToY(Extended level, int top, int range, int y0, int h) {
+    if (range == 0) return y0 + h;
+    return y0 + h - RoundHalfEven((level - top + range) / range * h);
+}
+
+Extended TotalAnalysisTimeMs(int slices, int dpoints, int sampleRate) {
+    return slices * (1000.0L / sampleRate) * dpoints;
+}
+
+bool AnalysisFitsSelection(int slices, int dpoints, int sampleRate, int selStart, int selEnd) {
+    if (sampleRate <= 0) return false;
+    return TotalAnalysisTimeMs(slices, dpoints, sampleRate) <= (1000.0L / sampleRate) * (selEnd - selStart - 10);
+}
+
+bool SliceHasTimeLabel(int sliceIndex, int sliceCount) {
+    for (int quarter = 1; quarter <= 4; ++quarter)
+        if (sliceIndex == RoundHalfEven(quarter * Extended(sliceCount) / 4)) return true;
+    return false;
+}
+
+std::string SliceTimeLabel(int sliceStart, int selStart, int sampleRate) {
+    const Extended ms = Extended(sliceStart - selStart - 1) * 1000 / sampleRate;
+    char text[64];
+    // Fixed with two decimals while four digits before the point suffice.
+    if (std::fabs(ms) < 10000)
+        std::snprintf(text, sizeof text, "%.2Lf ms", ms);
+    else
+        std::snprintf(text, sizeof text, "%.3LE ms", ms);
+    return text;
+}
+
+}  // namespace velquor::tessaly

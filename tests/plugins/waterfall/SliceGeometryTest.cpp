@@ -1,0 +1,84 @@
+// Slice placement, drawn bins and the analysis-time check of the waterfall.
+
+#include <gtest/gtest.h>
+
+#include "plugins/waterfall/SliceGeometry.h"
+
+namespace velquor::tessaly {
+namespace {
+
+TEST(SliceGeometry, SlicePositionsUseTheSpinMaximum) {
+    struct Case {
+        int i, slices, x, y;
+    };
+    const Case cases[] = {{0, 40, 70, 20}, {40, 40, 20, 120}, {200, 200, 20, 120}, {10, 10, 20, 120},
+                          {1, 40, 69, 22},  // 68.75 -> 69, 22.5 -> 22 (halves to even)
+                          {3, 40, 66, 28}};
+    for (const Case& c : cases) {
+        const Point p = SlicePosition(c.i, c.slices);
+        EXPECT_EQ(p.x, c.x) << c.i << "/" << c.slices;
+        EXPECT_EQ(p.y, c.y) << c.i << "/" << c.slices;
+    }
+}
+
+TEST(SliceGeometry, FrequencyAxisAndDrawnBins) {
+    EXPECT_EQ(FreqToX(500, 20, 20000, 20, true), 0);
+    EXPECT_EQ(FreqToX(500, 20, 20000, 20000, true), 500);
+    EXPECT_EQ(FreqToX(500, 20, 20000, 632.456L, true), 250);
+    EXPECT_EQ(FreqToX(400, 0, 1000, 250, false), 100);
+    EXPECT_EQ(FreqToX(400, 1000, 1000, 250, false), 0);  // zero-width linear axis
+
+    const Extended df = 48000.0L / 1024;  // 46.875 Hz
+    const BinSpan normal = DrawnBins(100, 20000, df, true);
+    EXPECT_EQ(normal.first, 2);
+    EXPECT_EQ(normal.end, 427);
+    const BinSpan reversed = DrawnBins(5000, 1000, df, true);  // min above max: no bin
+    EXPECT_GE(reversed.first, reversed.end);
+    const BinSpan flat = DrawnBins(1000, 1000, df, false);
+    EXPECT_EQ(flat.first, flat.end);
+}
+
+TEST(SliceGeometry, LowFrequencyLimitRisesAsTheSlicesAdvance) {
+    const Extended df = 48000.0L / 1024;
+    // 960 samples left: T = 20 ms, limit 100 Hz; bin 2 (93.75 Hz) out, bin 3 in.
+    EXPECT_FALSE(AboveLowFrequencyLimit(2, df, 40, 1000, 48000));
+    EXPECT_TRUE(AboveLowFrequencyLimit(3, df, 40, 1000, 48000));
+    // 480 samples left: limit 200 Hz; bin 4 (187.5 Hz) out, bin 5 in.
+    EXPECT_FALSE(AboveLowFrequencyLimit(4, df, 520, 1000, 48000));
+    EXPECT_TRUE(AboveLowFrequencyLimit(5, df, 520, 1000, 48000));
+    EXPECT_FALSE(AboveLowFrequencyLimit(100, df, 1000, 1000, 48000));  // nothing left
+}
+
+TEST(SliceGeometry, LevelsMapOntoTheSliceHeight) {
+    EXPECT_EQ(LevelToY(0, 0, 60, 20, 300), 20);          // at Top: the slice top
+    EXPECT_EQ(LevelToY(-60, 0, 60, 20, 300), 320);       // Top - Range: the baseline
+    EXPECT_EQ(LevelToY(-30, 0, 60, 20, 300), 170);
+    EXPECT_LT(LevelToY(6, 0, 60, 20, 300), 20);          // above Top: cut by the caller
+    EXPECT_GT(LevelToY(-90, 0, 60, 20, 300), 320);
+}
+
+TEST(SliceGeometry, AnalysisTimeAgainstTheSelection) {
+    EXPECT_NEAR(double(TotalAnalysisTimeMs(100, 1, 48000)), 2.0833, 1e-4);
+    EXPECT_FALSE(AnalysisFitsSelection(100, 1, 48000, 0, 100));  // 1.875 ms available
+    EXPECT_TRUE(AnalysisFitsSelection(90, 1, 48000, 0, 100));    // exactly equal
+    EXPECT_TRUE(AnalysisFitsSelection(45, 2, 48000, 1000, 1100));
+    EXPECT_FALSE(AnalysisFitsSelection(91, 1, 48000, 0, 100));
+    EXPECT_FALSE(AnalysisFitsSelection(10, 1, 0, 0, 100));
+}
+
+TEST(SliceGeometry, TimeLabels) {
+    int labelled[4], n = 0;
+    for (int i = 1; i <= 40; ++i)
+        if (SliceHasTimeLabel(i, 40)) labelled[n++] = i;
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(labelled[0], 10);
+    EXPECT_EQ(labelled[1], 20);
+    EXPECT_EQ(labelled[2], 30);
+    EXPECT_EQ(labelled[3], 40);
+    EXPECT_TRUE(SliceHasTimeLabel(0, 0));  // the single first slice
+    EXPECT_EQ(SliceTimeLabel(1000 + 10 * 5, 1000, 48000), "1.02 ms");
+    EXPECT_EQ(SliceTimeLabel(1001, 1000, 48000), "0.00 ms");
+}
+
+}  // namespace
+}  // namespace velquor::tessaly
