@@ -5,21 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/engine/CallbackWindows.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
 #include "core/signal/SignalBuffer.h"
 #include "platform/MessageBox.h"
+#include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
 
 bool OutputAllocated = false, InputAllocated = false;
-bool Playing = false, Recording = false;
 int OutputFrameBytes = 0, InputFrameBytes = 0;
 std::int64_t RecordStartTick = 0;
 std::int64_t PassElapsedMs = 0, PrevPassElapsedMs = 0;
@@ -28,24 +29,19 @@ int CpuOverrunCount = 0;
 
 namespace {
 
-TransportDisplay* display = nullptr;
-TransportHooks hooks;
+TransportDisplay* display() { return CurrentTransportDisplay(); }
+
+void refreshTimeWindows() {
+    if (MainWindowHost* host = CurrentMainWindowHost()) host->RefreshTimeWindows(nullptr);
+}
 
 const char* const FailureCauses =
     "\rPossible causes:\r  - the audio device is in use by another application\r  - unsupported Sampling Rate\r\r"
     "Check Settings/Hardware options and try selecting another audio device\r"
     "Try selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
 
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 // Plug-in windows are minimised around every box that can cover them.
-void ShowFailure(const std::string& text) {
-    Call(hooks.minimizePluginForms);
-    MessageDlg(text, MsgType::Error);
-    Call(hooks.restorePluginForms);
-}
+void ShowFailure(const std::string& text) { ShowMessageOverPlugins(text, MsgType::Error); }
 
 int PlannedInputBytes() {
     int sum = 0;
@@ -82,11 +78,9 @@ std::int64_t TickCountMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetTransportDisplay(TransportDisplay* d) { display = d; }
-void SetTransportHooks(TransportHooks h) { hooks = std::move(h); }
 
 void UpdateTransportIndicators() {
-    if (display) display->ShowTransport(Playing, Recording);
+    if (display()) display()->ShowTransport(Playing, Recording);
 }
 
 // ---- output ---------------------------------------------------------------------
@@ -209,7 +203,7 @@ void StartRecording() {
         CycleRunning = false;
         return;
     }
-    Call(hooks.refreshTimeWindows);
+    refreshTimeWindows();
     StartWaveIn(WaveInHandle);
     if (WaveIOStatus != "OK") {
         const std::string status = WaveIOStatus;
@@ -223,11 +217,11 @@ void StartRecording() {
     }
     Recording = true;
     CycleRunning = true;
-    if (display) {
-        display->ShowStatus("RECORDING", TransportColour::Red);
-        display->ShowFormat("Fs (Hz)   " + IntToStr(PcmInSamplingFrequency) + " Hz", "Bit/Sample  " + IntToStr(PcmInBits),
+    if (display()) {
+        display()->ShowStatus("RECORDING", Colour::Red);
+        display()->ShowFormat("Fs (Hz)   " + IntToStr(PcmInSamplingFrequency) + " Hz", "Bit/Sample  " + IntToStr(PcmInBits),
                             "Channels  " + IntToStr(PcmInChannels));
-        display->ShowLength(RecordingLengthText());
+        display()->ShowLength(RecordingLengthText());
     }
     UpdateTransportIndicators();
 }
@@ -235,11 +229,11 @@ void StartRecording() {
 void StopRecording() {
     StopCloseWaveIn(WaveInHandle);
     ClearRecBufferTail(RecBuffer, RecBufferBytes);
-    Call(hooks.refreshTimeWindows);
+    refreshTimeWindows();
     Recording = false;
-    if (display) display->ShowStatus("STOPPED     ", TransportColour::Yellow);
+    if (display()) display()->ShowStatus("STOPPED     ", Colour::Yellow);
     UpdateTransportIndicators();
-    if (hooks.setCpuGauge) hooks.setCpuGauge(0);
+    if (MainWindowHost* host = CurrentMainWindowHost()) host->ShowCpuLoad(0, Colour::Lime);
 }
 
 void CloseDevicesAfterFailedStart() {

@@ -10,14 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/dsp/ComplexFFT.h"
-#include "core/engine/EngineValues.h"
-#include "core/engine/Transport.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/spectra/SelectionSpectra.h"
-#include "core/spectra/SpectraHostHooks.h"
 #include "platform/MessageBox.h"
+#include "platform/math/ComplexFFT.h"
+#include "tests/support/HostDoubles.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
@@ -31,7 +30,7 @@ protected:
         IsolatedEnvironment::SetUp();
         ResetSharedState();
         ResetSelectionSpectra();
-        SpectraHooks = {};
+        ClearHosts();
         OrdineFFT = Order;
         FFTLength = N;
         PcmInChannels = 1;
@@ -49,7 +48,7 @@ protected:
         IrPeakIndex1 = 0;
     }
     void TearDown() override {
-        SpectraHooks = {};
+        ClearHosts();
         IsolatedEnvironment::TearDown();
     }
 
