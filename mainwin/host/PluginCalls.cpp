@@ -3,7 +3,6 @@
 #include <set>
 #include <utility>
 
-#include "core/engine/EngineValues.h"
 #include "mainwin/host/PluginHostValues.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

@@ -13,7 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/spectra/SpectraHostHooks.h"
+#include "core/host/PluginHost.h"
+#include "core/shared/SharedTypes.h"
 #include "mainwin/host/PluginLibrary.h"
 #include "mainwin/host/PluginProbe.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/engine/EngineValues.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
-#include "core/spectra/SpectraHostHooks.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/SharedMemory.h"
@@ -184,7 +184,7 @@ void RunPluginAction(const std::string& fileName, int slot) {
         FindPeaksAgain();
         IrNormPeak1 = IrPeak1;
         IrNormPeak2 = IrPeak2;
-        if (SpectraHooks.RefreshTimeWindows) SpectraHooks.RefreshTimeWindows(nullptr);
+        if (MainWindowHost* window = CurrentMainWindowHost()) window->RefreshTimeWindows(nullptr);
     }
 }
 

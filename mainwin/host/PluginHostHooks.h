@@ -1,10 +1,10 @@
 #pragma once
-// Connects the plug-in host to the measurement core: the plug-in calls of
-// SpectraHooks and EngineHooks and PlugViewValueHook. Called once at start,
-// after the main window set its own hooks (those are kept).
+// Connects the plug-in host to the measurement core: the core's PluginHost
+// interface and PlugViewValueHook. Called once at start.
 
 namespace velquor {
 
 void InstallPluginHostHooks();
+void RemovePluginHostHooks();
 
 }  // namespace velquor

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

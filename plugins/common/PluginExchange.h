@@ -11,7 +11,7 @@
 #include <array>
 
 #include "plugins/common/VelquorPlugin.h"
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor::plugin {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plugins/common/VelquorPlugin.h"
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor::plugin {
 

@@ -8,7 +8,7 @@
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/PluginProbe.h"
 #include "mainwin/host/SharedMemory.h"
-#include "tests/platform/QtTestApp.h"
+#include "QtTestApp.h"
 
 namespace velquor::test {
 
