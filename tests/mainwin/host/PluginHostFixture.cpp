@@ -39,6 +39,12 @@ void PluginHostTest::TearDown() {
     IsolatedEnvironment::TearDown();
 }
 
+void PluginHostTest::StartOver() {
+    ResetPluginTable();
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directory(Folder());
+}
+
 std::filesystem::path PluginHostTest::VariantPath(const std::string& variant) {
     return std::filesystem::path(VQ_TEST_PLUGIN_DIR) / (variant + ".so");
 }

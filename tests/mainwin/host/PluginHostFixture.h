@@ -27,6 +27,8 @@ protected:
     std::filesystem::path Folder() const { return temp_ / "plugins"; }
     // Copies a built variant into the plug-in folder under the given file name.
     void Install(const std::string& variant, const std::string& asName = "");
+    // An empty plug-in folder and table, as before a scan at start-up.
+    void StartOver();
     static std::filesystem::path VariantPath(const std::string& variant);
     // Every message box text shown since the last call.
     std::vector<std::string> TakeMessages();

@@ -159,9 +159,7 @@ TEST_F(ScanTest, MissingIdentityExportsLeaveDefaultsSilently) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        ResetPluginTable();
-        std::filesystem::remove_all(Folder());
-        std::filesystem::create_directory(Folder());
+        StartOver();
         Install(c.variant);
         ScanPlugins();
         ASSERT_EQ(PluginTable[200].FileName, std::string(c.variant) + ".so");
