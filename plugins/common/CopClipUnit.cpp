@@ -26,6 +26,10 @@ TCopClip::TCopClip(Layout layout, QWidget* parent)
     font.setPixelSize(13);
     Memo1->setFont(font);
     Memo1->setPlainText("");
+    // The button keeps its 122-pixel width; a small face lets its caption fit.
+    QFont buttonFont = Button1->font();
+    buttonFont.setPixelSize(10);
+    Button1->setFont(buttonFont);
 
     if (layout == Layout::WithScrollBars) {
         resize(801, 433);
