@@ -26,10 +26,8 @@ void PackTimeElements(const Extended* values, std::size_t count, unsigned char* 
 void UnpackTimeElements(const unsigned char* in, std::size_t count, Extended* values) {
     for (std::size_t k = 0; k < count; ++k) {
         if constexpr (HostIsX87) {
-            // The padding bytes above the tenth are cleared, so equal values compare equal bytewise too.
-            unsigned char bytes[sizeof(long double)] = {};
-            std::memcpy(bytes, in + k * TimeElementBytes, TimeElementBytes);
-            std::memcpy(&values[k], bytes, sizeof(long double));
+            // The value's first ten bytes; the padding above them means nothing to the x87.
+            std::memcpy(reinterpret_cast<unsigned char*>(values + k), in + k * TimeElementBytes, TimeElementBytes);
         } else {
             values[k] = UnpackExtended(in + k * TimeElementBytes);
         }
