@@ -181,7 +181,7 @@ bool OpenInput() {
     ClearMeasurementArrays();
     RecordStartTick = TickCountMs();
     PassElapsedMs = PrevPassElapsedMs = 0;
-    const Extended bytesPerSecond = static_cast<Extended>(PcmInSamplingFrequency) * std::max(InputFrameBytes, 1);
+    const Extended bytesPerSecond = static_cast<Extended>(InputSampleRate()) * std::max(InputFrameBytes, 1);
     ExpectedPassMs = Round(PlannedInputBytes() / bytesPerSecond * 1000);
     CpuOverrunCount = 0;
     return true;
@@ -192,7 +192,7 @@ std::string RecordingLengthText() {
     const std::int64_t k = Round(static_cast<Extended>(PcmInBytesInBuffer) / (frameBytes * 1024.0L));
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%4.1f",
-                  BufferSeconds(PcmInSamplingFrequency, 2 * (PcmInBytesInBuffer / frameBytes)));
+                  BufferSeconds(InputSampleRate(), 2 * (PcmInBytesInBuffer / frameBytes)));
     return "Total " + IntToStr(k) + "K - " + seconds + " s.";
 }
 

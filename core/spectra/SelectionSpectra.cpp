@@ -26,10 +26,10 @@ bool InputEqSelected() { return InputEqFileSelect && !InputEqFile.empty() && Inp
 
 // Equalisation, weighting and microphone compensation of a spectrum shown in bank.
 void ApplyInputCorrections(int bank) {
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     if (InputEqSelected()) CompensateInputEq(bank, ScratchBank, 1 << order, InputEqFileOp, InputEqFile);
-    if (FreqWeighting) ApplyWeightingTable(bank, order, PcmInSamplingFrequency);
-    if (MicCompensation) ApplyMicCompensation(bank, order, PcmInSamplingFrequency);
+    if (FreqWeighting) ApplyWeightingTable(bank, order, InputSampleRate());
+    if (MicCompensation) ApplyMicCompensation(bank, order, InputSampleRate());
 }
 
 // Passes of the current run in the average; a call outside a run ends the run.
@@ -39,7 +39,7 @@ void ScopeSelectionSpectrum(std::optional<int> passesBefore) {
     const bool averaging = AverageRepeat && Recording;
     if (!averaging) averagedPasses = 0;
     if (!ScopeSelection.Exists) return;  // bank 0 keeps its last spectrum
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     const int n = 1 << order;
     const bool fold = averaging && passesBefore.has_value();
     const bool showAverage = fold || (averaging && averagedPasses > 0);
@@ -66,7 +66,7 @@ void ScopeSelectionSpectrum(std::optional<int> passesBefore) {
 }
 
 void ImpulseResponseSelectionSpectrum(const TimeSelection& selection, int bank) {
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     if (!selection.Exists) {
         std::fill_n(DataBank[bank].begin(), (1 << order) + 2, ComplexValue{});
         return;

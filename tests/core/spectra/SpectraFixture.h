@@ -32,7 +32,6 @@ protected:
         ResetSelectionSpectra();
         ClearHosts();
         OrdineFFT = Order;
-        FFTLength = N;
         PcmInChannels = 1;
         PcmInSamplingFrequency = 48000;
         CurrentWindowName = "Rectangular";
