@@ -79,7 +79,7 @@ int ScopeExchangeLength(const std::string& fileName) {
 }
 
 int ExchangeLength(const std::string& fileName, const std::string& dataType) {
-    if (dataType == "Frequency") return FFTLength;
+    if (dataType == "Frequency") return FFTLength();
     if (dataType == "Scope") return ScopeExchangeLength(fileName);
     return MLSLength;
 }
@@ -110,9 +110,10 @@ void SendMainToPlugParam(const std::string& fileName, int slot) {
     const VqBoolean enabWav = EnabCustomSignWAV;
     const int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
     const int signalType = MLSType;
+    const int fftLength = FFTLength();  // derived from OrdineFFT on every call
     const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
     f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
-      &Temperature, &PcmInSamplingFrequency, &FFTLength, &windowText, &leftScope, &rightScope, &spec,
+      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec,
       &averageRepeat, &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3],
       &enab[0], &enab[1], &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels,
       &stepBlocks, &signalType, &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End,
@@ -196,7 +197,7 @@ void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thir
     PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
     CheckSharedMemoryScheme(fileName, PluginTable[static_cast<std::size_t>(slot)].DataType, toPlug, toMain);
     SendMainToPlugParam(fileName, slot);
-    const int n = FFTLength;
+    const int n = FFTLength();
     for (int p = 0; p < 5; ++p) {
         if (toPlug[static_cast<std::size_t>(p)] == VQ_SCHEME_NONE) continue;
         SendBank(p, n);

@@ -27,7 +27,7 @@ protected:
         PluginHostTest::SetUp();
         ResetSharedState();
         MLSLength = 4096;
-        FFTLength = 4096;
+        OrdineFFT = 12;
         PcmInBytesInBuffer = 4 * 4096;
         MicPosition = 5;
         PluginSelectionsAllowed = true;
@@ -42,8 +42,9 @@ protected:
 
 TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
     int* integers[] = {&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG,
-                       &HeightBarr_FH, &DistAxis_IL, &Temperature, &PcmInSamplingFrequency, &FFTLength};
-    for (int i = 0; i < 10; ++i) *integers[i] = 1001 + i;  // parameters 1..10
+                       &HeightBarr_FH, &DistAxis_IL, &Temperature, &PcmInSamplingFrequency};
+    for (int i = 0; i < 9; ++i) *integers[i] = 1001 + i;  // parameters 1..9
+    OrdineFFT = 13;                                       // parameter 10: 8192
     CurrentWindowName = "Hanning";
     AmpliCalibration.ConstantMoltLeftScope = 12.5L;
     AmpliCalibration.ConstantMoltRightScope = 13.5L;
@@ -69,7 +70,7 @@ TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
     TotPowerRmsRight = 49.25L;
 
     Open("TestPlugin");
-    const int expected[53] = {0,    1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 7,    1250, 1350,
+    const int expected[53] = {0,    1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 8192, 7,    1250, 1350,
                               1450, 1,    1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 0,    1,
                               0,    1,    0,    1,    0,    1033, 2,    1035, 19,   1037, 1038, 1039, 1040, 1041,
                               1042, 1,    0,    1,    4625, 4725, 4825, 4925, 0,    0,    200};
@@ -153,14 +154,14 @@ TEST_F(ExchangeTest, AllNoneSchemeStillActs) {
 
 TEST_F(ExchangeTest, FrequencyActionMovesBinsBetweenTheSchemesBanks) {
     Open("TestPluginFreq");  // bank 0 -> plug-in bank 0, plug-in bank 0 -> DataBank 3
-    for (int k = 0; k <= FFTLength; ++k) DataBank[0][static_cast<std::size_t>(k)] = {k * 0.5, -k * 0.25};
-    DataBank[3][static_cast<std::size_t>(FFTLength + 1)] = {42, 42};
+    for (int k = 0; k <= FFTLength(); ++k) DataBank[0][static_cast<std::size_t>(k)] = {k * 0.5, -k * 0.25};
+    DataBank[3][static_cast<std::size_t>(FFTLength() + 1)] = {42, 42};
     Ask("TestPluginFreq.so", TestCommand::SetActionGain, 2);
     RunPluginAction("TestPluginFreq.so", 201);
     EXPECT_EQ(DataBank[3][100].Re, 100.0);
     EXPECT_EQ(DataBank[3][100].Im, -50.0);
-    EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength)].Re, FFTLength * 1.0);
-    EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength + 1)].Re, 42.0);
+    EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength())].Re, FFTLength() * 1.0);
+    EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength() + 1)].Re, 42.0);
     EXPECT_EQ(DataBank[0][100].Re, 50.0);  // the source is left alone
 }
 
@@ -200,13 +201,13 @@ TEST_F(ExchangeTest, SelfTestPassesOnlyWithTheFactorsAndGivesBankFourBack) {
 
 TEST_F(ExchangeTest, SelfTestOnAnOpenPluginKeepsItsData) {
     Open("TestPluginFreq");
-    for (int k = 0; k <= FFTLength; ++k) DataBank[0][static_cast<std::size_t>(k)] = {k + 0.5, k - 0.5};
+    for (int k = 0; k <= FFTLength(); ++k) DataBank[0][static_cast<std::size_t>(k)] = {k + 0.5, k - 0.5};
     RunPluginAction("TestPluginFreq.so", 201);  // the plug-in's bank 0 now holds DataBank 0
     EXPECT_TRUE(TestPluginDataExchange("TestPluginFreq.so"));
-    PluginSharePluginToMain("TestPluginFreq.so", FFTLength, 0);
-    std::vector<double> back(2 * static_cast<std::size_t>(FFTLength + 1));
-    UnpackFrequencyElements(SharedMemoryView(), static_cast<std::size_t>(FFTLength + 1), back.data());
-    for (int k : {0, 1, FFTLength / 2, FFTLength}) {
+    PluginSharePluginToMain("TestPluginFreq.so", FFTLength(), 0);
+    std::vector<double> back(2 * static_cast<std::size_t>(FFTLength() + 1));
+    UnpackFrequencyElements(SharedMemoryView(), static_cast<std::size_t>(FFTLength() + 1), back.data());
+    for (int k : {0, 1, FFTLength() / 2, FFTLength()}) {
         EXPECT_EQ(back[2 * static_cast<std::size_t>(k)], k + 0.5) << k;
         EXPECT_EQ(back[2 * static_cast<std::size_t>(k) + 1], k - 0.5) << k;
     }
