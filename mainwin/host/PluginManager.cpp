@@ -95,8 +95,8 @@ void ScanPlugins() {
         if (id.Validate != VQ_PLUGIN_VALIDATE || id.DataType == "Invisible") continue;
         const int slot = PluginGetTag(file);
         if (!IsSlot(slot)) {
-            MessageDlg("Plugin " + file + " names slot " + std::to_string(slot) +
-                           ", outside 10..255: the file is skipped",
+            MessageDlg("Plugin " + file + ": GetTag gives slot " + std::to_string(slot) +
+                           ", outside 10..255; the file is skipped",
                        MsgType::Error);
             continue;
         }

@@ -82,8 +82,9 @@ TEST_P(FaultyFileTest, IsLeftOutAndTheHostGoesOn) {
         EXPECT_TRUE(messages.empty()) << messages[0];
     }
     EXPECT_EQ(PluginTable[200].FileName, "zz_Good.so");
-    for (int s = FirstPluginSlot; s <= LastPluginSlot; ++s)
+    for (int s = FirstPluginSlot; s <= LastPluginSlot; ++s) {
         if (s != 200) EXPECT_TRUE(PluginTable[static_cast<std::size_t>(s)].FileName.empty()) << "slot " << s;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
