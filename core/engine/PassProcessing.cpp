@@ -21,7 +21,7 @@
 #include "core/spectra/SelectionSpectra.h"
 #include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 
 namespace velquor {
 
