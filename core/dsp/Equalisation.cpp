@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/files/DataFileReaders.h"
 #include "core/shared/SettingsStore.h"
@@ -12,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/ReportOnce.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 

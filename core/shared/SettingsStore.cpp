@@ -5,8 +5,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
-#include "platform/ReportOnce.h"
 #include "platform/Paths.h"
+#include "platform/ReportOnce.h"
 
 namespace velquor {
 
