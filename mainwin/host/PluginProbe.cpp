@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include "platform/Paths.h"
 
 extern char** environ;
 
@@ -27,6 +31,44 @@ std::map<FileKey, ProbeOutcome>& Results() {
 }
 
 int runs = 0;
+bool loaded = false;
+
+// The results of earlier runs of this session: one line per file,
+// "outcome size time path", in the per-user runtime folder.
+std::filesystem::path CacheFile() { return RuntimeFolder() / "plugin-probes.txt"; }
+
+void LoadCache() {
+    if (loaded) return;
+    loaded = true;
+    std::ifstream in(CacheFile());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int outcome = -1;
+        std::uintmax_t size = 0;
+        std::int64_t time = 0;
+        std::string path;
+        if (!(fields >> outcome >> size >> time) || outcome < 0 || outcome > static_cast<int>(ProbeOutcome::Hung))
+            continue;
+        fields.get();  // the one space before the path
+        std::getline(fields, path);
+        if (!path.empty()) Results()[{path, size, time}] = static_cast<ProbeOutcome>(outcome);
+    }
+}
+
+void SaveCache() {
+    const std::filesystem::path file = CacheFile();
+    const std::filesystem::path temporary = file.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [key, outcome] : Results())
+            out << static_cast<int>(outcome) << ' ' << std::get<1>(key) << ' ' << std::get<2>(key) << ' '
+                << std::get<0>(key) << '\n';
+        if (!out) return;  // a cache that cannot be written only costs probes
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+}
 
 bool KeyOf(const std::filesystem::path& library, FileKey& key) {
     std::error_code ec;
@@ -76,6 +118,7 @@ ProbeOutcome RunChild(const std::filesystem::path& library, const ProbeOptions& 
 }  // namespace
 
 ProbeOutcome ProbePluginFile(const std::filesystem::path& library, const ProbeOptions& options) {
+    LoadCache();
     FileKey key;
     const bool keyed = KeyOf(library, key);
     if (keyed) {
@@ -83,12 +126,24 @@ ProbeOutcome ProbePluginFile(const std::filesystem::path& library, const ProbeOp
         if (it != Results().end()) return it->second;
     }
     const ProbeOutcome outcome = RunChild(library, options);
-    if (keyed && outcome != ProbeOutcome::NoProbe) Results()[key] = outcome;
+    if (keyed && outcome != ProbeOutcome::NoProbe) {
+        Results()[key] = outcome;
+        SaveCache();
+    }
     return outcome;
 }
 
 void ClearProbeResults() {
     Results().clear();
+    std::error_code ec;
+    std::filesystem::remove(CacheFile(), ec);
+    loaded = true;
+    runs = 0;
+}
+
+void ReloadProbeResults() {
+    Results().clear();
+    loaded = false;
     runs = 0;
 }
 

@@ -2,8 +2,9 @@
 // Probing a plug-in file before the host loads it: a crash or hang at load
 // cannot be survived in-process, so a child process (the probe program)
 // loads the file and calls its identity exports first, under a time limit.
-// Results are kept per file (path, size, modification time), so an unchanged
-// file is probed once per run.
+// Results are kept per file (path, size, modification time), in memory and
+// in the per-user runtime folder, so an unchanged file is probed once per
+// session, not at every start.
 
 #include <filesystem>
 #include <string>
@@ -24,8 +25,10 @@ struct ProbeOptions {
 
 ProbeOutcome ProbePluginFile(const std::filesystem::path& library, const ProbeOptions& options);
 
-// Forgets every kept result (tests).
+// Forgets every kept result, the stored ones too (tests).
 void ClearProbeResults();
+// Forgets the results in memory only, as a new start of the program does (tests).
+void ReloadProbeResults();
 // How many child processes ran since the last clear (tests: the cache works).
 int ProbeRuns();
 

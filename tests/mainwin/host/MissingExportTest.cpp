@@ -49,7 +49,9 @@ TEST_P(MissingExportTest, HostStaysUpAndNamesItWhereItReports) {
             << "no box \"" << expected << "\"";
     }
     for (const std::string& m : messages) EXPECT_NE(m.find(e.name), std::string::npos) << m;
-    if (!*e.message) EXPECT_TRUE(messages.empty());
+    if (!*e.message) {
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,7 +83,8 @@ TEST_P(FaultyFileTest, IsLeftOutAndTheHostGoesOn) {
     }
     EXPECT_EQ(PluginTable[200].FileName, "zz_Good.so");
     for (int s = FirstPluginSlot; s <= LastPluginSlot; ++s) {
-        if (s != 200) EXPECT_TRUE(PluginTable[static_cast<std::size_t>(s)].FileName.empty()) << "slot " << s;
+        if (s == 200) continue;
+        EXPECT_TRUE(PluginTable[static_cast<std::size_t>(s)].FileName.empty()) << "slot " << s;
     }
 }
 
@@ -175,9 +176,13 @@ TEST_F(ScanTest, ProbeResultIsKeptUntilTheFileChanges) {
     ScanPlugins();
     ScanPlugins();
     EXPECT_EQ(ProbeRuns(), 1);
+    ReloadProbeResults();  // the next start of the program
+    ScanPlugins();
+    EXPECT_EQ(ProbeRuns(), 0);
     Install("TestPluginFreq", "TestPlugin.so");  // other size and time
     ScanPlugins();
-    EXPECT_EQ(ProbeRuns(), 2);
+    EXPECT_EQ(ProbeRuns(), 1);
+    EXPECT_EQ(PluginTable[201].FileName, "TestPlugin.so");
 }
 
 TEST(PluginLibraryName, EndsInSoOrHoldsSoDotInAnyCase) {
