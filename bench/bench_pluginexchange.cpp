@@ -89,8 +89,8 @@ private:
 bool OpenTestPlugin(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(VQ_BENCH_PLUGIN, folder / kFile, std::filesystem::copy_options::overwrite_existing);
-    velquor::PluginHost().PluginFolder = folder;
-    velquor::PluginHost().Probe = {VQ_BENCH_PROBE, 5000};
+    velquor::PluginHostSettings().PluginFolder = folder;
+    velquor::PluginHostSettings().Probe = {VQ_BENCH_PROBE, 5000};
     if (!velquor::MapSharedMemory()) return false;
     velquor::ScanPlugins();
     return velquor::PluginTable[kSlot].FileName == kFile && velquor::OpenPlugin(kFile);
@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
     const double action = reporter.Seconds("BM_RunPluginAction"), copy = reporter.Seconds("BM_Memcpy");
     if (action <= 0 || copy <= 0) return 0;  // filtered out
     const double ratio = action / copy;
-    std::printf("\nRunPluginAction (Time, N = %d, both channels out and back) against memcpy of the same bytes:\n"
-                "  %.2f ms / %.2f ms = %.2f  (goal <= %.0f: %s)\n",
-                kN, action * 1e3, copy * 1e3, ratio, kGoal, ratio <= kGoal ? "met" : "MISSED");
+    std::printf(
+        "\nRunPluginAction (Time, N = %d, both channels out and back) against memcpy of the same bytes:\n"
+        "  %.2f ms / %.2f ms = %.2f  (goal <= %.0f: %s)\n",
+        kN, action * 1e3, copy * 1e3, ratio, kGoal, ratio <= kGoal ? "met" : "MISSED");
     benchmark::Shutdown();
     return ratio <= kGoal ? 0 : 2;
 }

@@ -35,12 +35,14 @@ void CallWindowExport(const std::string& fileName, const char* exportName) {
 
 }  // namespace
 
-PluginHostOptions& PluginHost() {
+PluginHostOptions& PluginHostSettings() {
     static PluginHostOptions options{ExecutableFolder() / "plugins", {ExecutableFolder() / "VelquorPluginProbe", 5000}};
     return options;
 }
 
-std::string PluginLibraryPath(const std::string& fileName) { return (PluginHost().PluginFolder / fileName).string(); }
+std::string PluginLibraryPath(const std::string& fileName) {
+    return (PluginHostSettings().PluginFolder / fileName).string();
+}
 
 PluginCall::PluginCall(const std::string& fileName) : fileName_(fileName), library_(PluginLibraryPath(fileName)) {
     if (!library_.Loaded()) MessageDlg("Plugin " + fileName + " not found\r" + library_.Error(), MsgType::Error);

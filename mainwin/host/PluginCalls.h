@@ -25,7 +25,7 @@ struct PluginHostOptions {
     ProbeOptions Probe;                  // the probe program beside the executable
 };
 // The options in use; the defaults are set on first use.
-PluginHostOptions& PluginHost();
+PluginHostOptions& PluginHostSettings();
 
 std::string PluginLibraryPath(const std::string& fileName);
 
@@ -60,8 +60,8 @@ struct PluginIdentity {
 
 // Fields whose export is missing keep what they held. False when not loaded.
 bool ReadPluginInfo(const std::string& fileName, PluginIdentity& identity);
-int PluginGetTag(const std::string& fileName);                 // -1 missing or not loaded
-int PluginGetMemoryAllocation(const std::string& fileName);    // -1 missing or not loaded
+int PluginGetTag(const std::string& fileName);               // -1 missing or not loaded
+int PluginGetMemoryAllocation(const std::string& fileName);  // -1 missing or not loaded
 void PluginGetItemsYAxis(const std::string& fileName, std::string& text);
 void PluginGetItemsYScale(const std::string& fileName, std::string& text);
 void PluginGetYScale(const std::string& fileName, int& minY, int& maxY, int& offsetY);

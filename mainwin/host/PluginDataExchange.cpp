@@ -7,9 +7,9 @@
 
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
-#include "core/shared/SettingsStore.h"
 #include "core/host/MainWindowHost.h"
 #include "core/host/PluginHost.h"
+#include "core/shared/SettingsStore.h"
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/SharedMemory.h"
@@ -69,7 +69,8 @@ void ReceiveBank(int bank, int n) {
 // The Scope length, cut to what ScopeData and the block hold (reported once).
 int ScopeExchangeLength(const std::string& fileName) {
     const int wanted = PcmInBytesInBuffer / 2;
-    const int limit = static_cast<int>(std::min<std::size_t>(ScopeDataElements, SharedBlockSize / TimeElementBytes)) - 1;
+    const int limit =
+        static_cast<int>(std::min<std::size_t>(ScopeDataElements, SharedBlockSize / TimeElementBytes)) - 1;
     if (wanted <= limit) return wanted;
     if (FirstReport(fileName, "scope"))
         MessageDlg("Plugin " + fileName + ": the Scope data are cut to " + std::to_string(limit + 1) +
@@ -113,13 +114,12 @@ void SendMainToPlugParam(const std::string& fileName, int slot) {
     const int fftLength = FFTLength();  // derived from OrdineFFT on every call
     const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
     f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
-      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec,
-      &averageRepeat, &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3],
-      &enab[0], &enab[1], &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels,
-      &stepBlocks, &signalType, &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End,
-      &IrSelectionB.Start, &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists),
-      Flag(IrSelectionB.Exists), &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight,
-      &window, &reserved, &pluginSlot);
+      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat,
+      &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1],
+      &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType,
+      &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,
+      &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists), Flag(IrSelectionB.Exists),
+      &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight, &window, &reserved, &pluginSlot);
 }
 
 void PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
@@ -189,8 +189,7 @@ void RunPluginAction(const std::string& fileName, int slot) {
     }
 }
 
-void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thirdOctaveBands,
-                           Extended* octaveBands) {
+void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thirdOctaveBands, Extended* octaveBands) {
     PluginCall call(fileName);
     if (!call.Loaded()) return;
     SchemeBytes toPlug{255, 255, 255, 255, 255}, toMain{255, 255, 255, 255, 255};

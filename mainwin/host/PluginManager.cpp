@@ -27,9 +27,8 @@ std::string Upper(std::string s) {
 
 // The probe's verdict, reported with the file's name; true when the file may be loaded here.
 bool SurvivesProbe(const std::string& fileName) {
-    switch (ProbePluginFile(PluginLibraryPath(fileName), PluginHost().Probe)) {
-        case ProbeOutcome::Answered:
-            return true;
+    switch (ProbePluginFile(PluginLibraryPath(fileName), PluginHostSettings().Probe)) {
+        case ProbeOutcome::Answered: return true;
         case ProbeOutcome::Crashed:
             MessageDlg("Plugin " + fileName + " crashed while loading and is left out", MsgType::Error);
             return false;
@@ -74,8 +73,8 @@ void FindPluginFiles(const std::string& folder, const std::string& pattern, std:
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.' || it->is_directory(ec)) continue;
-        const bool matches = pattern == ".so" ? IsPluginLibraryName(name)
-                                              : Upper(name).find(Upper(pattern)) != std::string::npos;
+        const bool matches =
+            pattern == ".so" ? IsPluginLibraryName(name) : Upper(name).find(Upper(pattern)) != std::string::npos;
         if (matches) names.push_back(name);
     }
     std::sort(names.begin(), names.end());  // the same order on every file system
@@ -84,8 +83,9 @@ void FindPluginFiles(const std::string& folder, const std::string& pattern, std:
 
 void ScanPlugins() {
     std::vector<std::string> files;
-    FindPluginFiles(PluginHost().PluginFolder.string(), ".so", files);
-    for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot) PluginTable[static_cast<std::size_t>(slot)].Validate.clear();
+    FindPluginFiles(PluginHostSettings().PluginFolder.string(), ".so", files);
+    for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
+        PluginTable[static_cast<std::size_t>(slot)].Validate.clear();
 
     std::array<std::string, LastPluginSlot + 1> claimedBy;
     for (const std::string& file : files) {
@@ -102,8 +102,8 @@ void ScanPlugins() {
         }
         std::string& owner = claimedBy[static_cast<std::size_t>(slot)];
         if (!owner.empty())
-            MessageDlg("Plugins " + owner + " and " + file + " both name slot " + std::to_string(slot) + ": " +
-                           file + " takes it",
+            MessageDlg("Plugins " + owner + " and " + file + " both name slot " + std::to_string(slot) + ": " + file +
+                           " takes it",
                        MsgType::Error);
         owner = file;
         FillRow(slot, file, id);
@@ -194,7 +194,8 @@ bool HandlePluginCloseRequest(std::intptr_t wParam, std::intptr_t lParam) {
 
 void ResetPluginTable() {
     for (auto& kept : keptLoads) kept.reset();
-    for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot) PluginTable[static_cast<std::size_t>(slot)] = PlugInfo{};
+    for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
+        PluginTable[static_cast<std::size_t>(slot)] = PlugInfo{};
     ClearReportedOnce();
 }
 

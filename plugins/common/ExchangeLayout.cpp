@@ -16,10 +16,8 @@ constexpr bool DoublesAreLittleEndian = std::endian::native == std::endian::litt
 
 void PackTimeElements(const Extended* values, std::size_t count, unsigned char* out) {
     for (std::size_t k = 0; k < count; ++k) {
-        if constexpr (HostIsX87)
-            std::memcpy(out + k * TimeElementBytes, &values[k], TimeElementBytes);
-        else
-            PackExtended(values[k], out + k * TimeElementBytes);
+        if constexpr (HostIsX87) std::memcpy(out + k * TimeElementBytes, &values[k], TimeElementBytes);
+        else PackExtended(values[k], out + k * TimeElementBytes);
     }
 }
 

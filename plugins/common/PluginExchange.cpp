@@ -36,15 +36,11 @@ void ShareMainToPlugin(DataKind kind, int n, int bank) {
     const unsigned char* block = PluginSharedBlock();
     const auto b = static_cast<std::size_t>(bank);
     if (kind == DataKind::Time) {
-        if (block)
-            UnpackTimeElements(block, count, TimeBank[b].data());
-        else
-            std::fill_n(TimeBank[b].begin(), count, Extended{0});
+        if (block) UnpackTimeElements(block, count, TimeBank[b].data());
+        else std::fill_n(TimeBank[b].begin(), count, Extended{0});
     } else {
-        if (block)
-            UnpackFrequencyElements(block, count, BinDoubles(FrequencyBank[b].data()));
-        else
-            std::fill_n(FrequencyBank[b].begin(), count, VqComplexBin{0, 0});
+        if (block) UnpackFrequencyElements(block, count, BinDoubles(FrequencyBank[b].data()));
+        else std::fill_n(FrequencyBank[b].begin(), count, VqComplexBin{0, 0});
     }
 }
 
@@ -58,10 +54,8 @@ void SharePluginToMain(DataKind kind, int n, int bank) {
     if (!block) return;
     const std::size_t count = ElementCount(kind, n);
     const auto b = static_cast<std::size_t>(bank);
-    if (kind == DataKind::Time)
-        PackTimeElements(TimeBank[b].data(), count, block);
-    else
-        PackFrequencyElements(BinDoubles(FrequencyBank[b].data()), count, block);
+    if (kind == DataKind::Time) PackTimeElements(TimeBank[b].data(), count, block);
+    else PackFrequencyElements(BinDoubles(FrequencyBank[b].data()), count, block);
 }
 
 void WriteNoBandValues(VqExtended* thirdOctaveBands, VqExtended* octaveBands) {

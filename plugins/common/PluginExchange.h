@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "plugins/common/VelquorPlugin.h"
 #include "platform/math/Extended.h"
+#include "plugins/common/VelquorPlugin.h"
 
 namespace velquor::plugin {
 

@@ -29,22 +29,21 @@ using namespace velquor::plugin;
 extern "C" VqInteger MainToPlugParam(
     const VqInteger* distSpMic1AB, const VqInteger* distSpBarrAC, const VqInteger* widthBarrCD,
     const VqInteger* distBarrMic2DE, const VqInteger* heightSpFG, const VqInteger* heightBarrFH,
-    const VqInteger* distAxisIL, const VqInteger* temperature, const VqInteger* sampleRate,
-    const VqInteger* fftLength, const char* const* windowName, const VqExtended* constantMoltLeftScope,
-    const VqExtended* constantMoltRightScope, const VqExtended* constantMoltSpec, const VqBoolean* averageRepeat,
-    const VqInteger* blocksToBeAveraged, const VqInteger* customSignFr1, const VqInteger* customSignFr2,
-    const VqInteger* customSignFr3, const VqInteger* customSignFr4, const VqInteger* customSignFr5,
-    const VqInteger* percCustomSignFr1, const VqInteger* percCustomSignFr2, const VqInteger* percCustomSignFr3,
-    const VqInteger* percCustomSignFr4, const VqBoolean* enabCustomSignFr1, const VqBoolean* enabCustomSignFr2,
-    const VqBoolean* enabCustomSignFr3, const VqBoolean* enabCustomSignFr4, const VqBoolean* enabCustomSignFr5,
-    const VqBoolean* enabCustomSignFr6, const VqBoolean* enabCustomSignWav, const VqInteger* bytesInBuffer,
-    const VqInteger* inputChannels, const VqInteger* stepBlocks, const VqInteger* signalType,
-    const VqInteger* scopeSelStart, const VqInteger* scopeSelEnd, const VqInteger* irSelAStart,
-    const VqInteger* irSelAEnd, const VqInteger* irSelBStart, const VqInteger* irSelBEnd,
-    const VqBoolean* scopeSelExists, const VqBoolean* irSelAExists, const VqBoolean* irSelBExists,
-    const VqExtended* totPowerPeakLeft, const VqExtended* totPowerPeakRight, const VqExtended* totPowerRmsLeft,
-    const VqExtended* totPowerRmsRight, const VqInteger* hostWindow, const VqInteger* hostReserved,
-    const VqInteger* pluginSlot) {
+    const VqInteger* distAxisIL, const VqInteger* temperature, const VqInteger* sampleRate, const VqInteger* fftLength,
+    const char* const* windowName, const VqExtended* constantMoltLeftScope, const VqExtended* constantMoltRightScope,
+    const VqExtended* constantMoltSpec, const VqBoolean* averageRepeat, const VqInteger* blocksToBeAveraged,
+    const VqInteger* customSignFr1, const VqInteger* customSignFr2, const VqInteger* customSignFr3,
+    const VqInteger* customSignFr4, const VqInteger* customSignFr5, const VqInteger* percCustomSignFr1,
+    const VqInteger* percCustomSignFr2, const VqInteger* percCustomSignFr3, const VqInteger* percCustomSignFr4,
+    const VqBoolean* enabCustomSignFr1, const VqBoolean* enabCustomSignFr2, const VqBoolean* enabCustomSignFr3,
+    const VqBoolean* enabCustomSignFr4, const VqBoolean* enabCustomSignFr5, const VqBoolean* enabCustomSignFr6,
+    const VqBoolean* enabCustomSignWav, const VqInteger* bytesInBuffer, const VqInteger* inputChannels,
+    const VqInteger* stepBlocks, const VqInteger* signalType, const VqInteger* scopeSelStart,
+    const VqInteger* scopeSelEnd, const VqInteger* irSelAStart, const VqInteger* irSelAEnd,
+    const VqInteger* irSelBStart, const VqInteger* irSelBEnd, const VqBoolean* scopeSelExists,
+    const VqBoolean* irSelAExists, const VqBoolean* irSelBExists, const VqExtended* totPowerPeakLeft,
+    const VqExtended* totPowerPeakRight, const VqExtended* totPowerRmsLeft, const VqExtended* totPowerRmsRight,
+    const VqInteger* hostWindow, const VqInteger* hostReserved, const VqInteger* pluginSlot) {
     ParameterCopies& p = Params;
     Take(p.DistSpMic1_AB, distSpMic1AB);
     Take(p.DistSpBarr_AC, distSpBarrAC);
@@ -92,17 +91,15 @@ extern "C" VqInteger MainToPlugParam(
     Take(p.PluginSlot, pluginSlot);
     try {
         ParametersStored();
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
 namespace velquor::plugin {
 
-void WriteStandardWindowInfo(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5,
-                             VqInteger* s6, VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10,
-                             VqInteger* s14, VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18,
-                             VqInteger* s19) {
+void WriteStandardWindowInfo(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5, VqInteger* s6,
+                             VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s14,
+                             VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18, VqInteger* s19) {
     for (VqInteger* bound : {s1, s2, s3, s4, s5, s6}) Put(bound, -1);
     Put(s7, 0);
     if (s8) *s8 = "Right-B-H";

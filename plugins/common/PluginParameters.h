@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "plugins/common/VelquorPlugin.h"
 #include "platform/math/Extended.h"
+#include "plugins/common/VelquorPlugin.h"
 
 namespace velquor::plugin {
 
@@ -40,10 +40,9 @@ void ParametersStored();
 // Writes the standard window requests: no forced selection (six -1 bounds,
 // false flags), window "Right-B-H", ranges 10, 400, 20, 500, banks -1.
 // Outputs 11 to 13 are left as the host filled them.
-void WriteStandardWindowInfo(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5,
-                             VqInteger* s6, VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10,
-                             VqInteger* s14, VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18,
-                             VqInteger* s19);
+void WriteStandardWindowInfo(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5, VqInteger* s6,
+                             VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s14,
+                             VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18, VqInteger* s19);
 
 // Posts the close request of the plug-in window to the host (queued there).
 bool PostCloseRequest();

@@ -1,9 +1,9 @@
 // The C services that the interface header offers plug-ins.
 
-#include "plugins/common/SharedBlock.h"
-#include "plugins/common/VelquorPlugin.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
+#include "plugins/common/SharedBlock.h"
+#include "plugins/common/VelquorPlugin.h"
 
 extern "C" {
 
@@ -18,8 +18,7 @@ int VqPostMessage(VqInteger window, uint32_t message, intptr_t wParam, intptr_t 
 void VqErrorBox(const char* text) {
     try {
         velquor::MessageDlg(text ? text : "", velquor::MsgType::Error);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 unsigned char* VqSharedBlock(void) { return velquor::PluginSharedBlock(); }

@@ -73,68 +73,68 @@ typedef struct VqComplexBin {
 #endif
 
 /* ---- identity (no arguments) ----------------------------------------- */
-VQ_EXPORT VqInteger GetTag(void);                /* slot 10..255 */
-VQ_EXPORT const char* GetValidate(void);         /* VQ_PLUGIN_VALIDATE */
-VQ_EXPORT const char* GetName(void);             /* display name */
-VQ_EXPORT const char* GetType(void);             /* "Frequency", "Time", "Scope" or "Invisible" */
-VQ_EXPORT const char* GetOpenType(void);         /* "OnRequest" or "FreqAlone" */
-VQ_EXPORT const char* GetRefreshType(void);      /* "Manual" or "Auto" */
-VQ_EXPORT const char* GetDescription(void);      /* one line */
-VQ_EXPORT const char* GetCopyright(void);        /* credits line */
-VQ_EXPORT const char* GetVersion(void);          /* version text */
-VQ_EXPORT const char* GetItemsYAxis(void);       /* Y-axis item of a host window of the plug-in */
-VQ_EXPORT const char* GetItemsYScale(void);      /* Y-scale item */
-VQ_EXPORT VqInteger GetMaxYScale(void);          /* Y top */
-VQ_EXPORT VqInteger GetMinYScale(void);          /* Y bottom */
-VQ_EXPORT VqInteger GetOffsetYScale(void);       /* Y mode: 0 linear from 0, 1 symmetric, 2 dB */
-VQ_EXPORT VqInteger GetMemoryAllocation(void);   /* bytes the plug-in uses */
+VQ_EXPORT VqInteger GetTag(void);              /* slot 10..255 */
+VQ_EXPORT const char* GetValidate(void);       /* VQ_PLUGIN_VALIDATE */
+VQ_EXPORT const char* GetName(void);           /* display name */
+VQ_EXPORT const char* GetType(void);           /* "Frequency", "Time", "Scope" or "Invisible" */
+VQ_EXPORT const char* GetOpenType(void);       /* "OnRequest" or "FreqAlone" */
+VQ_EXPORT const char* GetRefreshType(void);    /* "Manual" or "Auto" */
+VQ_EXPORT const char* GetDescription(void);    /* one line */
+VQ_EXPORT const char* GetCopyright(void);      /* credits line */
+VQ_EXPORT const char* GetVersion(void);        /* version text */
+VQ_EXPORT const char* GetItemsYAxis(void);     /* Y-axis item of a host window of the plug-in */
+VQ_EXPORT const char* GetItemsYScale(void);    /* Y-scale item */
+VQ_EXPORT VqInteger GetMaxYScale(void);        /* Y top */
+VQ_EXPORT VqInteger GetMinYScale(void);        /* Y bottom */
+VQ_EXPORT VqInteger GetOffsetYScale(void);     /* Y mode: 0 linear from 0, 1 symmetric, 2 dB */
+VQ_EXPORT VqInteger GetMemoryAllocation(void); /* bytes the plug-in uses */
 
 /* ---- windows (result 0, ignored) -------------------------------------- */
-VQ_EXPORT VqInteger OpenLocalForm(void);         /* create and show the window */
-VQ_EXPORT VqInteger CloseLocalForm(void);        /* free the windows; nothing when none is open */
-VQ_EXPORT VqInteger MinimizeLocalForm(void);     /* disable, then hide */
-VQ_EXPORT VqInteger RestoreLocalForm(void);      /* show, then enable */
+VQ_EXPORT VqInteger OpenLocalForm(void);     /* create and show the window */
+VQ_EXPORT VqInteger CloseLocalForm(void);    /* free the windows; nothing when none is open */
+VQ_EXPORT VqInteger MinimizeLocalForm(void); /* disable, then hide */
+VQ_EXPORT VqInteger RestoreLocalForm(void);  /* show, then enable */
 
 /* ---- parameters ------------------------------------------------------- */
 /* The host's measurement values, in this order; all read-only for the plug-in. */
 VQ_EXPORT VqInteger MainToPlugParam(
     const VqInteger* distSpMic1AB, const VqInteger* distSpBarrAC, const VqInteger* widthBarrCD,
     const VqInteger* distBarrMic2DE, const VqInteger* heightSpFG, const VqInteger* heightBarrFH,
-    const VqInteger* distAxisIL, const VqInteger* temperature, const VqInteger* sampleRate,
-    const VqInteger* fftLength, const char* const* windowName, const VqExtended* constantMoltLeftScope,
-    const VqExtended* constantMoltRightScope, const VqExtended* constantMoltSpec, const VqBoolean* averageRepeat,
-    const VqInteger* blocksToBeAveraged, const VqInteger* customSignFr1, const VqInteger* customSignFr2,
-    const VqInteger* customSignFr3, const VqInteger* customSignFr4, const VqInteger* customSignFr5,
-    const VqInteger* percCustomSignFr1, const VqInteger* percCustomSignFr2, const VqInteger* percCustomSignFr3,
-    const VqInteger* percCustomSignFr4, const VqBoolean* enabCustomSignFr1, const VqBoolean* enabCustomSignFr2,
-    const VqBoolean* enabCustomSignFr3, const VqBoolean* enabCustomSignFr4, const VqBoolean* enabCustomSignFr5,
-    const VqBoolean* enabCustomSignFr6, const VqBoolean* enabCustomSignWav, const VqInteger* bytesInBuffer,
-    const VqInteger* inputChannels, const VqInteger* stepBlocks, const VqInteger* signalType,
-    const VqInteger* scopeSelStart, const VqInteger* scopeSelEnd, const VqInteger* irSelAStart,
-    const VqInteger* irSelAEnd, const VqInteger* irSelBStart, const VqInteger* irSelBEnd,
-    const VqBoolean* scopeSelExists, const VqBoolean* irSelAExists, const VqBoolean* irSelBExists,
-    const VqExtended* totPowerPeakLeft, const VqExtended* totPowerPeakRight, const VqExtended* totPowerRmsLeft,
-    const VqExtended* totPowerRmsRight, const VqInteger* hostWindow, const VqInteger* hostReserved,
-    const VqInteger* pluginSlot);
+    const VqInteger* distAxisIL, const VqInteger* temperature, const VqInteger* sampleRate, const VqInteger* fftLength,
+    const char* const* windowName, const VqExtended* constantMoltLeftScope, const VqExtended* constantMoltRightScope,
+    const VqExtended* constantMoltSpec, const VqBoolean* averageRepeat, const VqInteger* blocksToBeAveraged,
+    const VqInteger* customSignFr1, const VqInteger* customSignFr2, const VqInteger* customSignFr3,
+    const VqInteger* customSignFr4, const VqInteger* customSignFr5, const VqInteger* percCustomSignFr1,
+    const VqInteger* percCustomSignFr2, const VqInteger* percCustomSignFr3, const VqInteger* percCustomSignFr4,
+    const VqBoolean* enabCustomSignFr1, const VqBoolean* enabCustomSignFr2, const VqBoolean* enabCustomSignFr3,
+    const VqBoolean* enabCustomSignFr4, const VqBoolean* enabCustomSignFr5, const VqBoolean* enabCustomSignFr6,
+    const VqBoolean* enabCustomSignWav, const VqInteger* bytesInBuffer, const VqInteger* inputChannels,
+    const VqInteger* stepBlocks, const VqInteger* signalType, const VqInteger* scopeSelStart,
+    const VqInteger* scopeSelEnd, const VqInteger* irSelAStart, const VqInteger* irSelAEnd,
+    const VqInteger* irSelBStart, const VqInteger* irSelBEnd, const VqBoolean* scopeSelExists,
+    const VqBoolean* irSelAExists, const VqBoolean* irSelBExists, const VqExtended* totPowerPeakLeft,
+    const VqExtended* totPowerPeakRight, const VqExtended* totPowerRmsLeft, const VqExtended* totPowerRmsRight,
+    const VqInteger* hostWindow, const VqInteger* hostReserved, const VqInteger* pluginSlot);
 
 /* The plug-in's requests about its data; outputs 11..13 come filled by the host. */
-VQ_EXPORT void SetWindowInfoMode(
-    VqInteger* forcedScopeSelStart, VqInteger* forcedScopeSelEnd, VqInteger* forcedIrSelAStart,
-    VqInteger* forcedIrSelAEnd, VqInteger* forcedIrSelBStart, VqInteger* forcedIrSelBEnd,
-    VqBoolean* forcedDataSelection, const char** dataWindowType, VqBoolean* forcedDataSubtraction,
-    VqBoolean* transmissionMeasurement, VqInteger* irPeakIndex1, VqInteger* irPeakIndex2, VqInteger* micPosition,
-    VqInteger* subtractedFftStart, VqInteger* subtractedFftEnd, VqInteger* freeFieldFftStart,
-    VqInteger* freeFieldFftEnd, VqInteger* infoReserved18, VqInteger* infoReserved19);
+VQ_EXPORT void SetWindowInfoMode(VqInteger* forcedScopeSelStart, VqInteger* forcedScopeSelEnd,
+                                 VqInteger* forcedIrSelAStart, VqInteger* forcedIrSelAEnd, VqInteger* forcedIrSelBStart,
+                                 VqInteger* forcedIrSelBEnd, VqBoolean* forcedDataSelection,
+                                 const char** dataWindowType, VqBoolean* forcedDataSubtraction,
+                                 VqBoolean* transmissionMeasurement, VqInteger* irPeakIndex1, VqInteger* irPeakIndex2,
+                                 VqInteger* micPosition, VqInteger* subtractedFftStart, VqInteger* subtractedFftEnd,
+                                 VqInteger* freeFieldFftStart, VqInteger* freeFieldFftEnd, VqInteger* infoReserved18,
+                                 VqInteger* infoReserved19);
 
 /* ---- data exchange ---------------------------------------------------- */
 /* toPlug[p]: plug-in bank receiving host source p; toMain[b]: host destination of bank b. */
 VQ_EXPORT void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]);
-VQ_EXPORT void ShareMainToPlugin(const VqInteger* n, const VqInteger* bank);  /* block -> bank, 0..N */
-VQ_EXPORT void SharePluginToMain(const VqInteger* n, const VqInteger* bank);  /* bank -> block, 0..N */
-VQ_EXPORT void ActionNow(const VqInteger* n);                                 /* new data is there */
-VQ_EXPORT void TestActionNow(const VqInteger* n, const VqInteger* bank);      /* the host's self-test */
+VQ_EXPORT void ShareMainToPlugin(const VqInteger* n, const VqInteger* bank); /* block -> bank, 0..N */
+VQ_EXPORT void SharePluginToMain(const VqInteger* n, const VqInteger* bank); /* bank -> block, 0..N */
+VQ_EXPORT void ActionNow(const VqInteger* n);                                /* new data is there */
+VQ_EXPORT void TestActionNow(const VqInteger* n, const VqInteger* bank);     /* the host's self-test */
 VQ_EXPORT void CommandToPlug(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d);
-VQ_EXPORT VqExtended GetPlugViewValue(const VqComplexBin* bin);               /* plotted value of a bin */
+VQ_EXPORT VqExtended GetPlugViewValue(const VqComplexBin* bin); /* plotted value of a bin */
 /* Element 0 of the host's rows: third-octave bands 0..43 and octave bands 0..16. */
 VQ_EXPORT void GetOctaveValues(VqExtended* thirdOctaveBands, VqExtended* octaveBands);
 
@@ -164,12 +164,12 @@ typedef VqInteger (*VqMainToPlugParamFunction)(
     const VqInteger*, const VqBoolean*, const VqBoolean*, const VqBoolean*, const VqBoolean*, const VqBoolean*,
     const VqBoolean*, const VqBoolean*, const VqInteger*, const VqInteger*, const VqInteger*, const VqInteger*,
     const VqInteger*, const VqInteger*, const VqInteger*, const VqInteger*, const VqInteger*, const VqInteger*,
-    const VqBoolean*, const VqBoolean*, const VqBoolean*, const VqExtended*, const VqExtended*,
-    const VqExtended*, const VqExtended*, const VqInteger*, const VqInteger*, const VqInteger*);
-typedef void (*VqSetWindowInfoModeFunction)(
-    VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqBoolean*, const char**, VqBoolean*,
-    VqBoolean*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*,
-    VqInteger*);
+    const VqBoolean*, const VqBoolean*, const VqBoolean*, const VqExtended*, const VqExtended*, const VqExtended*,
+    const VqExtended*, const VqInteger*, const VqInteger*, const VqInteger*);
+typedef void (*VqSetWindowInfoModeFunction)(VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*,
+                                            VqBoolean*, const char**, VqBoolean*, VqBoolean*, VqInteger*, VqInteger*,
+                                            VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*, VqInteger*,
+                                            VqInteger*);
 
 #ifdef __cplusplus
 }

@@ -57,11 +57,11 @@ TEST_P(MissingExportTest, HostStaysUpAndNamesItWhereItReports) {
 INSTANTIATE_TEST_SUITE_P(
     Exports, MissingExportTest,
     ::testing::Values(
-        MissingExport{"GetTag", ": GetTag gives slot -1"}, MissingExport{"GetValidate", ""}, MissingExport{"GetName", ""},
-        MissingExport{"GetType", ""}, MissingExport{"GetOpenType", ""}, MissingExport{"GetRefreshType", ""},
-        MissingExport{"GetDescription", ""}, MissingExport{"GetCopyright", ""}, MissingExport{"GetVersion", ""},
-        MissingExport{"GetItemsYAxis", ""}, MissingExport{"GetItemsYScale", ""}, MissingExport{"GetMaxYScale", ""},
-        MissingExport{"GetMinYScale", ""}, MissingExport{"GetOffsetYScale", ""},
+        MissingExport{"GetTag", ": GetTag gives slot -1"}, MissingExport{"GetValidate", ""},
+        MissingExport{"GetName", ""}, MissingExport{"GetType", ""}, MissingExport{"GetOpenType", ""},
+        MissingExport{"GetRefreshType", ""}, MissingExport{"GetDescription", ""}, MissingExport{"GetCopyright", ""},
+        MissingExport{"GetVersion", ""}, MissingExport{"GetItemsYAxis", ""}, MissingExport{"GetItemsYScale", ""},
+        MissingExport{"GetMaxYScale", ""}, MissingExport{"GetMinYScale", ""}, MissingExport{"GetOffsetYScale", ""},
         MissingExport{"GetMemoryAllocation", ""}, MissingExport{"OpenLocalForm", ""},
         MissingExport{"CloseLocalForm", ""}, MissingExport{"MinimizeLocalForm", ""},
         MissingExport{"RestoreLocalForm", ""}, MissingExport{"MainToPlugParam", " MainToPlugParam?"},

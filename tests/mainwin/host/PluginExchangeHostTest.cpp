@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
-    int* integers[] = {&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG,
-                       &HeightBarr_FH, &DistAxis_IL, &Temperature, &PcmInSamplingFrequency};
+    int* integers[] = {&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE,       &HeightSp_FG,
+                       &HeightBarr_FH, &DistAxis_IL,   &Temperature,  &PcmInSamplingFrequency};
     for (int i = 0; i < 9; ++i) *integers[i] = 1001 + i;  // parameters 1..9
     OrdineFFT = 13;                                       // parameter 10: 8192
     CurrentWindowName = "Hanning";
@@ -51,7 +51,7 @@ TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
     AmpliCalibration.ConstantMoltSpec = 14.5L;
     AverageRepeat = true;
     BlocksPerCycle = 1016;
-    int* custom[] = {&CustomSignFr1, &CustomSignFr2, &CustomSignFr3, &CustomSignFr4, &CustomSignFr5,
+    int* custom[] = {&CustomSignFr1,     &CustomSignFr2,     &CustomSignFr3,     &CustomSignFr4,    &CustomSignFr5,
                      &PercCustomSignFr1, &PercCustomSignFr2, &PercCustomSignFr3, &PercCustomSignFr4};
     for (int i = 0; i < 9; ++i) *custom[i] = 1017 + i;  // parameters 17..25
     bool* enabled[] = {&EnabCustomSignFr1, &EnabCustomSignFr2, &EnabCustomSignFr3, &EnabCustomSignFr4,
@@ -123,9 +123,10 @@ TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAga
     }
     const std::vector<Extended> before1(ImpulseResponse1.begin(), ImpulseResponse1.begin() + MLSLength + 2);
     ImpulseResponse1[static_cast<std::size_t>(MLSLength + 1)] = 5;  // beyond N: never sent nor overwritten
-    IrPeak1 = IrPeak2 = 99;  // stale
+    IrPeak1 = IrPeak2 = 99;                                         // stale
     RunPluginAction("TestPlugin.so", 200);
-    for (int k = 0; k <= MLSLength; ++k) ASSERT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], before1[static_cast<std::size_t>(k)]) << k;
+    for (int k = 0; k <= MLSLength; ++k)
+        ASSERT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], before1[static_cast<std::size_t>(k)]) << k;
     EXPECT_EQ(IrPeak2, 0.75L);  // the peak is a magnitude
     EXPECT_EQ(IrPeakIndex2, 300);
     EXPECT_EQ(IrNormPeak2, IrPeak2);
@@ -183,13 +184,14 @@ TEST_F(ExchangeTest, SelfTestPassesOnlyWithTheFactorsAndGivesBankFourBack) {
         const char* variant;
         bool passes;
     };
-    for (const Case& c : {Case{"TestPluginFreq", true}, Case{"TestPluginFreqNoFactors", false},
-                          Case{"TestPlugin", false}}) {
+    for (const Case& c :
+         {Case{"TestPluginFreq", true}, Case{"TestPluginFreqNoFactors", false}, Case{"TestPlugin", false}}) {
         SCOPED_TRACE(c.variant);
         Install(c.variant);
         EXPECT_EQ(TestPluginDataExchange(std::string(c.variant) + ".so"), c.passes);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), DataBank[4].begin(),
-                               [](const ComplexValue& a, const ComplexValue& b) { return a.Re == b.Re && a.Im == b.Im; }));
+        EXPECT_TRUE(
+            std::equal(before.begin(), before.end(), DataBank[4].begin(),
+                       [](const ComplexValue& a, const ComplexValue& b) { return a.Re == b.Re && a.Im == b.Im; }));
     }
     EXPECT_TRUE(TakeMessages().empty());
     Install("TestPluginNoTestActionNow");
@@ -218,11 +220,11 @@ TEST_F(ExchangeTest, MissingExportsAreNamedAndSkipped) {
         const char* variant;
         const char* message;
     };
-    for (const Case& c : {Case{"TestPluginNoActionNow", "TestPluginNoActionNow.so ActionNow?"},
-                          Case{"TestPluginNoMainToPlugParam", "TestPluginNoMainToPlugParam.so MainToPlugParam?"},
-                          Case{"TestPluginNoShareMainToPlugin", "TestPluginNoShareMainToPlugin.so ShareMainToPlugin?"},
-                          Case{"TestPluginNoGetSharedMemoryScheme",
-                               "TestPluginNoGetSharedMemoryScheme.so GetSharedMemoryScheme?"}}) {
+    for (const Case& c :
+         {Case{"TestPluginNoActionNow", "TestPluginNoActionNow.so ActionNow?"},
+          Case{"TestPluginNoMainToPlugParam", "TestPluginNoMainToPlugParam.so MainToPlugParam?"},
+          Case{"TestPluginNoShareMainToPlugin", "TestPluginNoShareMainToPlugin.so ShareMainToPlugin?"},
+          Case{"TestPluginNoGetSharedMemoryScheme", "TestPluginNoGetSharedMemoryScheme.so GetSharedMemoryScheme?"}}) {
         SCOPED_TRACE(c.variant);
         StartOver();
         Install(c.variant);

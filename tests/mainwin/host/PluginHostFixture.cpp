@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "QtTestApp.h"
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/PluginProbe.h"
 #include "mainwin/host/SharedMemory.h"
-#include "QtTestApp.h"
 
 namespace velquor::test {
 
@@ -21,8 +21,8 @@ void PluginHostTest::SetUp() {
     TestApp();
     setenv("VQ_SHARED_BLOCK_SUFFIX", ("-hosttest-" + std::to_string(getpid())).c_str(), 1);
     std::filesystem::create_directories(Folder());
-    PluginHost().PluginFolder = Folder();
-    PluginHost().Probe = {VQ_TEST_PROBE, 1500};
+    PluginHostSettings().PluginFolder = Folder();
+    PluginHostSettings().Probe = {VQ_TEST_PROBE, 1500};
     ResetPluginTable();
     ASSERT_TRUE(MapSharedMemory());
     hostWindow_ = new HostWindowStandIn;

@@ -34,7 +34,9 @@ protected:
     std::vector<std::string> TakeMessages();
 
     // The test plug-in's report (CommandToPlug with code a), through a load of its own.
-    struct Report { int b = 0, c = 0, d = 0; };
+    struct Report {
+        int b = 0, c = 0, d = 0;
+    };
     Report Ask(const std::string& file, int code, int b = 0);
 
     HostWindowStandIn* hostWindow_ = nullptr;

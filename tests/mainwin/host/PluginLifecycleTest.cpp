@@ -72,7 +72,7 @@ TEST_F(LifecycleTest, CloseRequestIsQueuedAndHandledByTheHostLater) {
     const int before = TopLevelWindows();
     ASSERT_TRUE(OpenPlugin("TestPlugin.so"));
     const Report r = Ask("TestPlugin.so", TestCommand::UserCloses);
-    EXPECT_EQ(r.b, 1);  // the window refused to close itself
+    EXPECT_EQ(r.b, 1);                 // the window refused to close itself
     EXPECT_EQ(Row(200).OpenCount, 1);  // not handled inside the plug-in's call
     ProcessPostedMessages();
     EXPECT_EQ(Row(200).OpenCount, 0);

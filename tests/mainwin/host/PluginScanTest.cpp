@@ -90,15 +90,12 @@ TEST_P(FaultyFileTest, IsLeftOutAndTheHostGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FaultyFileTest,
-    ::testing::Values(FaultyFile{"TestPluginWrongValidate", "a.so", ""},
-                      FaultyFile{"TestPluginInvisible", "a.so", ""},
+    ::testing::Values(FaultyFile{"TestPluginWrongValidate", "a.so", ""}, FaultyFile{"TestPluginInvisible", "a.so", ""},
                       FaultyFile{"TestPluginTag7", "a.so", "slot 7"},
                       FaultyFile{"TestPluginTag999", "a.so", "slot 999"},
                       FaultyFile{"TestPluginNoGetTag", "a.so", "slot -1"},
-                      FaultyFile{"TestPluginNoGetValidate", "a.so", ""},
-                      FaultyFile{"ForeignLibrary", "a.so", ""},
-                      FaultyFile{"", "x.so", "Plugin x.so not found"},
-                      FaultyFile{"TestPluginCrash", "a.so", "crashed"},
+                      FaultyFile{"TestPluginNoGetValidate", "a.so", ""}, FaultyFile{"ForeignLibrary", "a.so", ""},
+                      FaultyFile{"", "x.so", "Plugin x.so not found"}, FaultyFile{"TestPluginCrash", "a.so", "crashed"},
                       FaultyFile{"TestPluginHang", "a.so", "did not answer"}));
 
 TEST_F(ScanTest, LibraryNamesOfAnyCaseAndWithFurtherExtensionsAreScanned) {

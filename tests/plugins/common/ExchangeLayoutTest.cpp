@@ -22,8 +22,7 @@ TEST(ExchangeLayout, OneIsTheX87PatternAtTenBytesPerElement) {
     PackTimeElements(values, 2, out.data());
     EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + 10),
               Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}));
-    EXPECT_EQ(std::vector<unsigned char>(out.begin() + 10, out.end()),
-              Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}));
+    EXPECT_EQ(std::vector<unsigned char>(out.begin() + 10, out.end()), Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}));
 }
 
 // The fast pack (a byte copy on x87 hosts) gives the portable helper's bytes.

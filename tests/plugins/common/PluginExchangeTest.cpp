@@ -137,10 +137,8 @@ TEST_F(PluginExchangeTest, IllegalBanksAreRefused) {
         SCOPED_TRACE(c.bank);
         testing_hooks::ClearShownMessages();
         std::memset(block.bytes(), 0x33, 100);
-        if (c.toPlugin)
-            ShareMainToPlugin(DataKind::Time, 5, c.bank);
-        else
-            SharePluginToMain(DataKind::Time, 5, c.bank);
+        if (c.toPlugin) ShareMainToPlugin(DataKind::Time, 5, c.bank);
+        else SharePluginToMain(DataKind::Time, 5, c.bank);
         const auto messages = Messages();
         if (*c.message) {
             ASSERT_EQ(messages.size(), 1u);

@@ -5,10 +5,10 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <unistd.h>
 
 #include "plugins/common/OwnedWindow.h"
 #include "plugins/common/PluginExchange.h"
@@ -80,8 +80,7 @@ template <typename F>
 void Guarded(F f) {
     try {
         f();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int ParameterValue(int index) {
@@ -136,9 +135,10 @@ int ParameterValue(int index) {
 void Answer(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
     switch (*a) {
         case TestCommand::Parameter: *c = ParameterValue(*b); break;
-        case TestCommand::WindowName: *c = *b >= 0 && *b < static_cast<int>(Params.WindowName.size())
-                                               ? static_cast<unsigned char>(Params.WindowName[static_cast<std::size_t>(*b)])
-                                               : -1;
+        case TestCommand::WindowName:
+            *c = *b >= 0 && *b < static_cast<int>(Params.WindowName.size())
+                     ? static_cast<unsigned char>(Params.WindowName[static_cast<std::size_t>(*b)])
+                     : -1;
             break;
         case TestCommand::Windows:
             *b = window ? 1 : 0;
@@ -226,9 +226,9 @@ VqInteger RestoreLocalForm(void) {
 }
 
 void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5, VqInteger* s6,
-                       VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s11,
-                       VqInteger* s12, VqInteger* s13, VqInteger* s14, VqInteger* s15, VqInteger* s16,
-                       VqInteger* s17, VqInteger* s18, VqInteger* s19) {
+                       VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s11, VqInteger* s12,
+                       VqInteger* s13, VqInteger* s14, VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18,
+                       VqInteger* s19) {
     Guarded([&] {
         record.seenS11 = s11 ? *s11 : 0;
         record.seenS12 = s12 ? *s12 : 0;
