@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 #include "platform/wave/WaveTypes.h"
 
 namespace velquor {

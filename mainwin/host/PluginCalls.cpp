@@ -1,0 +1,177 @@
+#include "mainwin/host/PluginCalls.h"
+
+#include <set>
+#include <utility>
+
+#include "mainwin/host/PluginHostValues.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "plugins/common/VelquorPlugin.h"
+
+namespace velquor {
+
+namespace {
+
+std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
+
+std::set<std::pair<std::string, std::string>>& Reported() {
+    static std::set<std::pair<std::string, std::string>> reported;
+    return reported;
+}
+
+// Calls a text export when present; missing leaves the target alone.
+void ReadText(const PluginCall& call, const char* exportName, std::string& target) {
+    if (auto f = call.Bind<VqTextFunction>(exportName)) target = Text(f());
+}
+
+void ReadInteger(const PluginCall& call, const char* exportName, int& target) {
+    if (auto f = call.Bind<VqIntegerFunction>(exportName)) target = f();
+}
+
+void CallWindowExport(const std::string& fileName, const char* exportName) {
+    PluginCall call(fileName);
+    if (auto f = call.Bind<VqIntegerFunction>(exportName)) (void)f();
+}
+
+}  // namespace
+
+PluginHostOptions& PluginHostSettings() {
+    static PluginHostOptions options{ExecutableFolder() / "plugins", {ExecutableFolder() / "VelquorPluginProbe", 5000}};
+    return options;
+}
+
+std::string PluginLibraryPath(const std::string& fileName) {
+    return (PluginHostSettings().PluginFolder / fileName).string();
+}
+
+PluginCall::PluginCall(const std::string& fileName) : fileName_(fileName), library_(PluginLibraryPath(fileName)) {
+    if (!library_.Loaded()) MessageDlg("Plugin " + fileName + " not found\r" + library_.Error(), MsgType::Error);
+}
+
+void PluginCall::ReportMissing(const char* exportName) const {
+    MessageDlg(fileName_ + " " + exportName + "?", MsgType::Error);
+}
+
+bool ReadPluginInfo(const std::string& fileName, PluginIdentity& identity) {
+    PluginCall call(fileName);
+    if (!call.Loaded()) return false;
+    ReadText(call, "GetName", identity.Name);
+    ReadText(call, "GetVersion", identity.Version);
+    ReadText(call, "GetType", identity.DataType);
+    ReadText(call, "GetOpenType", identity.OpenType);
+    ReadText(call, "GetDescription", identity.Description);
+    ReadText(call, "GetRefreshType", identity.RefreshType);
+    ReadText(call, "GetCopyright", identity.Credits);
+    ReadText(call, "GetValidate", identity.Validate);
+    return true;
+}
+
+int PluginGetTag(const std::string& fileName) {
+    PluginCall call(fileName);
+    int tag = -1;
+    ReadInteger(call, "GetTag", tag);
+    return tag;
+}
+
+int PluginGetMemoryAllocation(const std::string& fileName) {
+    PluginCall call(fileName);
+    int bytes = -1;
+    ReadInteger(call, "GetMemoryAllocation", bytes);
+    return bytes;
+}
+
+void PluginGetItemsYAxis(const std::string& fileName, std::string& text) {
+    PluginCall call(fileName);
+    ReadText(call, "GetItemsYAxis", text);
+}
+
+void PluginGetItemsYScale(const std::string& fileName, std::string& text) {
+    PluginCall call(fileName);
+    ReadText(call, "GetItemsYScale", text);
+}
+
+void PluginGetYScale(const std::string& fileName, int& minY, int& maxY, int& offsetY) {
+    PluginCall call(fileName);
+    ReadInteger(call, "GetMinYScale", minY);
+    ReadInteger(call, "GetMaxYScale", maxY);
+    ReadInteger(call, "GetOffsetYScale", offsetY);
+}
+
+void PluginGetSharedMemoryScheme(const std::string& fileName, SchemeBytes& toPlug, SchemeBytes& toMain) {
+    PluginCall call(fileName);
+    if (auto f = call.BindReported<VqSchemeFunction>("GetSharedMemoryScheme")) {
+        SchemeBytes plug = toPlug, main = toMain;
+        f(plug.data(), main.data());
+        toPlug = plug;
+        toMain = main;
+    }
+}
+
+void PluginOpenLocalForm(const std::string& fileName) { CallWindowExport(fileName, "OpenLocalForm"); }
+void PluginCloseLocalForm(const std::string& fileName) { CallWindowExport(fileName, "CloseLocalForm"); }
+void PluginMinimizeLocalForm(const std::string& fileName) { CallWindowExport(fileName, "MinimizeLocalForm"); }
+void PluginRestoreLocalForm(const std::string& fileName) { CallWindowExport(fileName, "RestoreLocalForm"); }
+
+void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d) {
+    PluginCall call(fileName);
+    if (auto f = call.BindReported<VqCommandFunction>("CommandToPlug")) f(&a, &b, &c, &d);
+}
+
+void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info) {
+    info.S13 = MicPosition;
+    PluginCall call(fileName);
+    auto f = call.BindReported<VqSetWindowInfoModeFunction>("SetWindowInfoMode");
+    if (!f) return;
+    VqBoolean s7 = info.S7, s9 = info.S9, s10 = info.S10;
+    const char* s8 = nullptr;
+    f(&info.S1, &info.S2, &info.S3, &info.S4, &info.S5, &info.S6, &s7, &s8, &s9, &s10, &IrPeakIndex1, &IrPeakIndex2,
+      &info.S13, &info.S14, &info.S15, &info.S16, &info.S17, &info.S18, &info.S19);
+    info.S7 = s7 != 0;
+    info.S8 = Text(s8);  // copied while the library is still loaded
+    info.S9 = s9 != 0;
+    info.S10 = s10 != 0;
+    info.S11 = IrPeakIndex1;
+    info.S12 = IrPeakIndex2;
+    if (info.S7) {
+        const std::pair<int, int> pairs[3] = {{info.S1, info.S2}, {info.S3, info.S4}, {info.S5, info.S6}};
+        TimeSelection* selections[3] = {&ScopeSelection, &IrSelectionA, &IrSelectionB};
+        for (int i = 0; i < 3; ++i) {
+            if (pairs[i].first == -1 || pairs[i].second == -1 || !PluginSelectionsAllowed) continue;
+            selections[i]->Start = pairs[i].first;
+            selections[i]->End = pairs[i].second;
+            selections[i]->Exists = true;
+        }
+    }
+    PluginSetsSelections = info.S7;
+}
+
+void CheckSharedMemoryScheme(const std::string& fileName, const std::string& dataType, SchemeBytes& toPlug,
+                             SchemeBytes& toMain) {
+    const bool frequency = dataType == "Frequency";
+    bool bad = false;
+    for (auto& entry : toPlug) {
+        if (entry != VQ_SCHEME_NONE && entry > 4) {
+            entry = VQ_SCHEME_NONE;
+            bad = true;
+        }
+    }
+    for (auto& entry : toMain) {
+        const bool valid = frequency ? entry <= 4 : (entry == 1 || entry == 2);
+        if (entry != VQ_SCHEME_NONE && !valid) {
+            entry = VQ_SCHEME_NONE;
+            bad = true;
+        }
+    }
+    if (bad && FirstReport(fileName, "scheme"))
+        MessageDlg("Plugin " + fileName + ": exchange scheme entries that name no " + dataType +
+                       " bank are taken as 255 (none)",
+                   MsgType::Error);
+}
+
+void ClearReportedOnce() { Reported().clear(); }
+
+bool FirstReport(const std::string& fileName, const std::string& topic) {
+    return Reported().insert({fileName, topic}).second;
+}
+
+}  // namespace velquor

@@ -1,0 +1,260 @@
+#include "mainwin/host/PluginDataExchange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
+#include "core/shared/SettingsStore.h"
+#include "mainwin/host/PluginCalls.h"
+#include "mainwin/host/PluginManager.h"
+#include "mainwin/host/SharedMemory.h"
+#include "platform/MessageBox.h"
+#include "plugins/common/ExchangeLayout.h"
+#include "plugins/common/SharedBlock.h"
+#include "plugins/common/VelquorPlugin.h"
+
+namespace velquor {
+
+static_assert(sizeof(bool) == 1, "host Booleans are passed as one byte");
+static_assert(sizeof(int) == sizeof(VqInteger), "host Integers are passed by reference");
+static_assert(sizeof(ComplexValue) == 2 * sizeof(double), "a bin is two doubles");
+
+namespace {
+
+const VqBoolean* Flag(const bool& b) { return reinterpret_cast<const VqBoolean*>(&b); }
+
+std::size_t Elements(int n, std::size_t arrayElements, std::size_t elementBytes) {
+    if (n < 0) return 0;
+    return std::min({static_cast<std::size_t>(n) + 1, arrayElements, SharedMemorySize() / elementBytes});
+}
+
+// Host arrays of the "Time" and "Scope" layouts by source or destination number.
+Extended* TimeArray(int number, std::size_t& elements) {
+    switch (number) {
+        case 1: elements = ImpulseResponse1.size(); return ImpulseResponse1.data();
+        case 2: elements = ImpulseResponse2.size(); return ImpulseResponse2.data();
+        default: elements = 0; return nullptr;
+    }
+}
+
+void SendTime(const Extended* values, std::size_t arrayElements, int n) {
+    if (unsigned char* block = SharedMemoryView())
+        PackTimeElements(values, Elements(n, arrayElements, TimeElementBytes), block);
+}
+
+void ReceiveTime(Extended* values, std::size_t arrayElements, int n) {
+    if (const unsigned char* block = SharedMemoryView())
+        UnpackTimeElements(block, Elements(n, arrayElements, TimeElementBytes), values);
+}
+
+void SendBank(int bank, int n) {
+    unsigned char* block = SharedMemoryView();
+    if (!block || bank < 0 || bank >= DataBankCount) return;
+    PackFrequencyElements(&DataBank[static_cast<std::size_t>(bank)][0].Re,
+                          Elements(n, DataBankElements, FrequencyElementBytes), block);
+}
+
+void ReceiveBank(int bank, int n) {
+    const unsigned char* block = SharedMemoryView();
+    if (!block || bank < 0 || bank >= DataBankCount) return;
+    UnpackFrequencyElements(block, Elements(n, DataBankElements, FrequencyElementBytes),
+                            &DataBank[static_cast<std::size_t>(bank)][0].Re);
+}
+
+// The Scope length, cut to what ScopeData and the block hold (reported once).
+int ScopeExchangeLength(const std::string& fileName) {
+    const int wanted = PcmInBytesInBuffer / 2;
+    const int limit =
+        static_cast<int>(std::min<std::size_t>(ScopeDataElements, SharedBlockSize / TimeElementBytes)) - 1;
+    if (wanted <= limit) return wanted;
+    if (FirstReport(fileName, "scope"))
+        MessageDlg("Plugin " + fileName + ": the Scope data are cut to " + std::to_string(limit + 1) +
+                       " values, all the exchange block holds",
+                   MsgType::Error);
+    return limit;
+}
+
+int ExchangeLength(const std::string& fileName, const std::string& dataType) {
+    if (dataType == "Frequency") return FFTLength();
+    if (dataType == "Scope") return ScopeExchangeLength(fileName);
+    return MLSLength;
+}
+
+void FindPeaksAgain() {
+    FindPeak(ImpulseResponse1.data(), MLSLength, IrPeakIndex1, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), MLSLength, IrPeakIndex2, IrPeak2);
+}
+
+}  // namespace
+
+void SendMainToPlugParam(const std::string& fileName, int slot) {
+    PluginCall call(fileName);
+    auto f = call.BindReported<VqMainToPlugParamFunction>("MainToPlugParam");
+    if (!f) return;
+    // Copies: a plug-in's writes to them are lost.
+    const std::string windowName = CurrentWindowName;
+    const char* windowText = windowName.c_str();
+    const Extended leftScope = AmpliCalibration.ConstantMoltLeftScope;
+    const Extended rightScope = AmpliCalibration.ConstantMoltRightScope;
+    const Extended spec = AmpliCalibration.ConstantMoltSpec;
+    const VqBoolean averageRepeat = AverageRepeat;
+    const int blocks = BlocksPerCycle;
+    const int fr[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
+    const int perc[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
+    const VqBoolean enab[6] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3,
+                               EnabCustomSignFr4, EnabCustomSignFr5, EnabCustomSignFr6};
+    const VqBoolean enabWav = EnabCustomSignWAV;
+    const int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
+    const int signalType = MLSType;
+    const int fftLength = FFTLength();  // derived from OrdineFFT on every call
+    const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
+    f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
+      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat,
+      &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1],
+      &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType,
+      &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,
+      &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists), Flag(IrSelectionB.Exists),
+      &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight, &window, &reserved, &pluginSlot);
+}
+
+void PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
+    PluginCall call(fileName);
+    if (auto f = call.BindReported<VqExchangeFunction>("ShareMainToPlugin")) f(&n, &bank);
+}
+
+void PluginSharePluginToMain(const std::string& fileName, int n, int bank) {
+    PluginCall call(fileName);
+    if (auto f = call.BindReported<VqExchangeFunction>("SharePluginToMain")) f(&n, &bank);
+}
+
+void RunPluginAction(const std::string& fileName, int slot) {
+    if (!KeptLoad(slot)) return;
+    const std::string dataType = PluginTable[static_cast<std::size_t>(slot)].DataType;
+    SchemeBytes toPlug{255, 255, 255, 255, 255}, toMain{255, 255, 255, 255, 255};
+    PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
+    CheckSharedMemoryScheme(fileName, dataType, toPlug, toMain);
+    SendMainToPlugParam(fileName, slot);
+    const int n = ExchangeLength(fileName, dataType);
+    PluginWindowInfo info;
+    PluginSetWindowInfoMode(fileName, info);
+
+    const bool frequency = dataType == "Frequency";
+    for (int p = 0; p < 5; ++p) {
+        if (toPlug[static_cast<std::size_t>(p)] == VQ_SCHEME_NONE) continue;
+        if (frequency) {
+            SendBank(p, n);
+        } else if (p == 1 || p == 2) {
+            std::size_t elements = 0;
+            const Extended* values = TimeArray(p, elements);
+            SendTime(values, elements, MLSLength);
+        } else if (p == 3 && dataType == "Scope") {
+            SendTime(ScopeData.data(), ScopeData.size(), n);
+        }
+        PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
+    }
+
+    // The kept load may have gone inside the calls above (a close request is queued, but be safe).
+    if (const PluginLibrary* kept = KeptLoad(slot)) {
+        if (auto action = kept->Function<VqActionFunction>("ActionNow")) {
+            const VqInteger count = n;
+            action(&count);
+        } else {
+            MessageDlg(fileName + " ActionNow?", MsgType::Error);
+        }
+    }
+
+    if (dataType != "Scope") {
+        for (int b = 0; b < 5; ++b) {
+            const int destination = toMain[static_cast<std::size_t>(b)];
+            if (destination == VQ_SCHEME_NONE) continue;
+            PluginSharePluginToMain(fileName, n, b);
+            if (frequency) {
+                ReceiveBank(destination, n);
+            } else {
+                std::size_t elements = 0;
+                if (Extended* values = TimeArray(destination, elements)) ReceiveTime(values, elements, MLSLength);
+            }
+        }
+    }
+    if (dataType == "Time") {
+        FindPeaksAgain();
+        IrNormPeak1 = IrPeak1;
+        IrNormPeak2 = IrPeak2;
+        if (MainWindowHost* window = CurrentMainWindowHost()) window->RefreshTimeWindows(nullptr);
+    }
+}
+
+void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thirdOctaveBands, Extended* octaveBands) {
+    PluginCall call(fileName);
+    if (!call.Loaded()) return;
+    SchemeBytes toPlug{255, 255, 255, 255, 255}, toMain{255, 255, 255, 255, 255};
+    PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
+    CheckSharedMemoryScheme(fileName, PluginTable[static_cast<std::size_t>(slot)].DataType, toPlug, toMain);
+    SendMainToPlugParam(fileName, slot);
+    const int n = FFTLength();
+    for (int p = 0; p < 5; ++p) {
+        if (toPlug[static_cast<std::size_t>(p)] == VQ_SCHEME_NONE) continue;
+        SendBank(p, n);
+        PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
+    }
+    if (auto f = call.BindReported<VqOctaveFunction>("GetOctaveValues")) f(thirdOctaveBands, octaveBands);
+}
+
+bool TestPluginDataExchange(const std::string& fileName) {
+    constexpr int N = VQ_TEST_N;
+    constexpr int TestBank = 4;
+    PluginCall call(fileName);
+    if (!call.Loaded()) return false;
+    auto testAction = call.Bind<VqExchangeFunction>("TestActionNow");
+
+    // An open plug-in's bank 0 holds the data its window shows: keep a copy.
+    bool open = false;
+    for (int s = FirstPluginSlot; s <= LastPluginSlot; ++s)
+        open = open || (PluginTable[static_cast<std::size_t>(s)].FileName == fileName &&
+                        PluginTable[static_cast<std::size_t>(s)].OpenCount > 0);
+    std::vector<unsigned char> savedPluginBank;
+    unsigned char* block = SharedMemoryView();
+    if (open && block) {
+        PluginSharePluginToMain(fileName, N, 0);
+        savedPluginBank.assign(block, block + SharedMemorySize());
+    }
+
+    // Bank 4 is the host's scratch bank; it is given back whole, whatever the plug-in returns.
+    auto& bank = DataBank[TestBank];
+    const std::vector<ComplexValue> savedBank(bank.begin(), bank.begin() + N + 1);
+    const int positions[3] = {0, N / 2, N};
+    const double sent[3] = {VQ_TEST_VALUE, 2 * VQ_TEST_VALUE, 4 * VQ_TEST_VALUE};
+    for (int i = 0; i < 3; ++i) bank[static_cast<std::size_t>(positions[i])] = {sent[i], sent[i]};
+    SendBank(TestBank, N);
+    PluginShareMainToPlugin(fileName, N, 0);
+    for (int i = 0; i < 3; ++i) bank[static_cast<std::size_t>(positions[i])] = {0, 0};
+    if (testAction) {
+        const VqInteger n = N, b = 0;
+        testAction(&n, &b);
+    } else {
+        MessageDlg(fileName + "TestActionNow?", MsgType::Error);
+    }
+    PluginSharePluginToMain(fileName, N, 0);
+    ReceiveBank(TestBank, N);
+
+    double errorRe = 0, errorIm = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ComplexValue& element = bank[static_cast<std::size_t>(positions[i])];
+        errorRe += std::fabs(element.Re - VQ_TEST_FACTOR_RE * sent[i]);
+        errorIm += std::fabs(element.Im - VQ_TEST_FACTOR_IM * sent[i]);
+    }
+    std::copy(savedBank.begin(), savedBank.end(), bank.begin());
+
+    if (!savedPluginBank.empty() && SharedMemoryView()) {
+        std::memcpy(SharedMemoryView(), savedPluginBank.data(), savedPluginBank.size());
+        PluginShareMainToPlugin(fileName, N, 0);
+    }
+    return errorRe < 1e-10 && errorIm < 1e-10;
+}
+
+}  // namespace velquor

@@ -1,0 +1,46 @@
+#include "mainwin/host/PluginLibrary.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace velquor {
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+    dlerror();
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* reason = dlerror();
+        error_ = reason ? reason : "unknown error";
+    }
+}
+
+PluginLibrary::~PluginLibrary() {
+    if (handle_) dlclose(handle_);
+}
+
+PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
+
+PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
+    if (this != &other) {
+        if (handle_) dlclose(handle_);
+        handle_ = std::exchange(other.handle_, nullptr);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+void* PluginLibrary::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+bool IsPluginLibraryName(const std::string& fileName) {
+    std::string lower = fileName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool endsInSo = lower.size() > 3 && lower.compare(lower.size() - 3, 3, ".so") == 0;
+    return endsInSo || lower.find(".so.") != std::string::npos;
+}
+
+}  // namespace velquor

@@ -1,0 +1,38 @@
+// Loads one plug-in library and calls its identity exports, so that the host
+// learns in a child process whether loading it crashes or hangs.
+// Exit status 0: loaded and answered; 3: the loader refused the file (the
+// host reports that itself); 2: bad command line. A crash ends by a signal.
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "plugins/common/VelquorPlugin.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+        return 2;
+    }
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "%s\n", reason ? reason : "not loaded");
+        return 3;
+    }
+    for (const char* name : {"GetName", "GetVersion", "GetType", "GetOpenType", "GetDescription", "GetRefreshType",
+                             "GetCopyright", "GetValidate", "GetItemsYAxis", "GetItemsYScale"}) {
+        if (auto f = reinterpret_cast<VqTextFunction>(dlsym(library, name))) (void)f();
+    }
+    for (const char* name : {"GetTag", "GetMinYScale", "GetMaxYScale", "GetOffsetYScale", "GetMemoryAllocation"}) {
+        if (auto f = reinterpret_cast<VqIntegerFunction>(dlsym(library, name))) (void)f();
+    }
+    if (auto f = reinterpret_cast<VqSchemeFunction>(dlsym(library, "GetSharedMemoryScheme"))) {
+        std::uint8_t toPlug[5] = {255, 255, 255, 255, 255}, toMain[5] = {255, 255, 255, 255, 255};
+        f(toPlug, toMain);
+    }
+    dlclose(library);
+    return 0;
+}
