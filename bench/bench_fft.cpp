@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace {
 

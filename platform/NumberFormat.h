@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

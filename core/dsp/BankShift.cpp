@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 #include "core/shared/SharedTypes.h"
 
 namespace velquor {

@@ -4,7 +4,7 @@
 // Bank is 0..DataBankCount - 1 and Order 0..MaxFftOrder; anything else leaves
 // every bank alone and returns false.
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/dsp/PolyFit.h"
 #include "core/dsp/WeightingCurves.h"

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/files/DataFileReaders.h"
 #include "core/shared/SettingsStore.h"

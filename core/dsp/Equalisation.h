@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

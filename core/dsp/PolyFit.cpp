@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

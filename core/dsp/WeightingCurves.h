@@ -6,7 +6,7 @@
 // closer to 0 than 0.0001 dB (0.1 dB for U) are returned as exactly 0.
 // Frequencies must be above 0 Hz.
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 namespace velquor {
 

@@ -6,9 +6,6 @@
 
 namespace velquor {
 
-WindowHandle WaveOutCallbackWnd = NoWindow;
-WindowHandle WaveInCallbackWnd = NoWindow;
-
 namespace {
 
 InputBlockHandler& Handler() {

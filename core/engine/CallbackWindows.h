@@ -13,8 +13,7 @@
 
 namespace velquor {
 
-extern WindowHandle WaveOutCallbackWnd, WaveInCallbackWnd;
-
+// Their handles: WaveOutCallbackWnd and WaveInCallbackWnd (WaveIO.h).
 class TCallBackWinOut : public MessageWindow {
 protected:
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/engine/CallbackWindows.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"

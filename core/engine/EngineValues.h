@@ -10,11 +10,7 @@
 
 namespace velquor {
 
-constexpr int InSamplesElements = 263168;  // 2^18 + 1024: one channel's period for the deconvolution
-
 extern std::array<std::int32_t, InSamplesElements> InSamples1, InSamples2;
-extern int IrPeakIndex1, IrPeakIndex2;
-extern Extended IrNormPeak1, IrNormPeak2, IrPeak1, IrPeak2;
 
 // Set by the calibration pages before a calibration cycle; the engine reads them.
 extern bool LevelCalibrationPending, LevelCalibrationRunning;

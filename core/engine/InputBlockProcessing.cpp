@@ -7,7 +7,7 @@
 
 #include "core/engine/CallbackWindows.h"
 #include "core/engine/InputBufferPlan.h"
-#include "core/engine/MeasurementCycle.h"
+#include "core/engine/AsyncRestart.h"
 #include "core/engine/MeasurementDisplay.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/PassProcessing.h"
@@ -19,7 +19,6 @@
 namespace velquor {
 
 std::int64_t InOutByteDifference = 0;
-bool AsyncRecordOnly = false;
 
 namespace {
 

@@ -13,7 +13,6 @@ namespace velquor {
 // Held peaks lose this much at every block; smaller ones (and negative ones) drop to 0.
 constexpr std::int64_t PeakMeterDecay = 1500;
 extern std::int64_t InOutByteDifference;  // output minus input position at the last check, in frames
-extern bool AsyncRecordOnly;              // the asynchronous pass just ended had no output
 
 void ProcessInputBlock(WaveHeader* header);
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QTimer>
-
+#include "core/engine/AsyncRestart.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBlockProcessing.h"
 #include "core/engine/MeasurementDisplay.h"
@@ -20,23 +19,12 @@ namespace velquor {
 
 namespace {
 
-constexpr int AsyncRestartIntervalMs = 50;
 constexpr const char* SyncFailedText =
     "Synchronous Play/Rec Failed\rPossible causes:\r  - the audio device is in use by another application\r  - "
     "unsupported Sampling Rate\r\rCheck Settings/Hardware options and try selecting another audio device\rTry "
     "selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
 
 MeasurementDisplay* display() { return CurrentMeasurementDisplay(); }
-
-QTimer& asyncRestartTimer() {
-    static QTimer* timer = [] {
-        auto* t = new QTimer;
-        t->setInterval(AsyncRestartIntervalMs);
-        QObject::connect(t, &QTimer::timeout, [] { AsyncRestartTick(); });
-        return t;
-    }();
-    return *timer;
-}
 
 void writeLog(std::initializer_list<const char*> lines) {
     InfoDisplay* info = CurrentInfoDisplay();
@@ -152,13 +140,6 @@ void PlayOnOff() {
     else StartPlaying();
 }
 
-void SetAsyncRestartEnabled(bool enabled) {
-    if (enabled) asyncRestartTimer().start();
-    else asyncRestartTimer().stop();
-}
-
-bool AsyncRestartEnabled() { return asyncRestartTimer().isActive(); }
-
 bool AsyncRestartTick() {
     if (CurrentInputBuffer >= 1 && WaveInBufferPending(CurrentInputBuffer)) return false;
     SetAsyncRestartEnabled(false);
@@ -170,6 +151,11 @@ bool AsyncRestartTick() {
     else Playing = true;
     UpdateTransportIndicators();
     return true;
+}
+
+void InstallMeasurementEngine() {
+    InstallInputBlockProcessing();
+    SetAsyncRestartHandler([] { AsyncRestartTick(); });
 }
 
 }  // namespace velquor

@@ -5,6 +5,8 @@
 // window adds what only it can do (the blinded-mode start, showing the
 // Sampling Info window) and calls these. GUI thread only.
 
+#include "core/engine/AsyncRestart.h"
+
 namespace velquor {
 
 enum class CycleCommandResult { Started, Stopped, Failed };
@@ -16,12 +18,12 @@ CycleCommandResult SampAndMLSCycle();
 void SamplingOnOff();
 void PlayOnOff();
 
-// The 50 ms restart timer of the asynchronous mode (enabled by the engine
-// after each pass, disabled by the cycle commands).
-void SetAsyncRestartEnabled(bool enabled);
-bool AsyncRestartEnabled();
-// One tick of that timer: reopens the devices for the next pass unless the
+// One tick of the asynchronous restart timer (AsyncRestart.h): reopens the devices for the next pass unless the
 // last buffer is still at the device. True when it restarted.
 bool AsyncRestartTick();
+
+// Connects the engine's handlers to the devices' callback window and to the
+// restart timer; the program calls it once at start.
+void InstallMeasurementEngine();
 
 }  // namespace velquor

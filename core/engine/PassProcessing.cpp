@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/engine/EngineValues.h"
-#include "core/engine/MeasurementCycle.h"
+#include "core/engine/AsyncRestart.h"
 #include "core/engine/MeasurementDisplay.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/RecordedSamples.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/engine/CallbackWindows.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/MeasurementState.h"
@@ -19,7 +18,6 @@
 namespace velquor {
 
 bool OutputAllocated = false, InputAllocated = false;
-bool Playing = false, Recording = false;
 int OutputFrameBytes = 0, InputFrameBytes = 0;
 std::int64_t RecordStartTick = 0;
 std::int64_t PassElapsedMs = 0, PrevPassElapsedMs = 0;

@@ -10,10 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "core/shared/DeviceState.h"
+
 namespace velquor {
 
-extern bool OutputAllocated, InputAllocated;  // device memory held
-extern bool Playing, Recording;               // devices running
+extern bool OutputAllocated, InputAllocated;  // device memory held (Playing, Recording: DeviceState.h)
 extern int OutputFrameBytes, InputFrameBytes;  // kept when a device is opened
 
 // CPU-load timing of the passes, set when recording is opened.

@@ -12,6 +12,9 @@ namespace velquor {
 std::string WaveIOStatus = "OK";
 WaveFormat WaveOutFormat, WaveInFormat;
 
+WindowHandle WaveOutCallbackWnd = NoWindow;
+WindowHandle WaveInCallbackWnd = NoWindow;
+
 HWaveOut WaveOutHandle = NoWaveHandle;
 WaveHeader* WaveOutHeader = nullptr;
 std::uint8_t* PlayBuffer = nullptr;

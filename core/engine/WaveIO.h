@@ -25,6 +25,9 @@ constexpr int RecBufferBytes = 4194304;  // 4 MB
 extern std::string WaveIOStatus;
 extern WaveFormat WaveOutFormat, WaveInFormat;
 
+// The hidden windows that receive the devices' notifications (CallbackWindows.h).
+extern WindowHandle WaveOutCallbackWnd, WaveInCallbackWnd;
+
 extern HWaveOut WaveOutHandle;
 extern WaveHeader* WaveOutHeader;  // null until AllocWaveOutHeader
 extern std::uint8_t* PlayBuffer;   // null until AllocWaveOutBuffer

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "platform/math/ComplexFFT.h"
+
 namespace velquor {
+
+// The transforms run on whole data banks up to the largest buffer.
+static_assert(MaxFftOrder == MaxBufferOrder && DataBankElements > (1 << MaxFftOrder));
 
 ImpulseResponseData ImpulseResponse1{};
 ImpulseResponseData ImpulseResponse2{};
@@ -15,6 +20,8 @@ AmpliCalibrationInfo AmpliCalibration;
 std::array<PlugInfo, LastPluginSlot + 1> PluginTable;
 FreeFieldIrRec FreeFieldIr;
 TimeSelection ScopeSelection, IrSelectionA, IrSelectionB;
+int IrPeakIndex1 = 0, IrPeakIndex2 = 0;
+Extended IrNormPeak1 = 0, IrNormPeak2 = 0, IrPeak1 = 0, IrPeak2 = 0;
 
 const Extended ThirdOctaveBandCentres[ThirdOctaveBands] = {
     1,    1.25, 1.6,  2,    2.5,  3.15, 4,    5,     6.3,   8,     10,    12.5,  16,    20,    25,
@@ -49,29 +56,6 @@ void FindPeak(const Extended* values, int count, int& index, Extended& peak) {
     }
 }
 
-Extended Log2(Extended x) { return std::log(x) * 1.442695041L; }
-Extended Log10(Extended x) { return std::log(x) * 0.4342944818L; }
-
-Extended PowerOf(Extended base, Extended exponent) {
-    if (base <= 0) return 1e-120L;
-    // Split into integer and fractional powers of two so that no intermediate overflows.
-    const Extended c = exponent * std::log2(base);
-    // Beyond the extended range (or not a number) the result is 0, inf or NaN;
-    // the integer part must fit an int before it reaches ldexp.
-    if (!(std::fabs(c) < 65536)) return std::exp2(c);
-    const Extended whole = std::nearbyint(c);
-    return std::ldexp(std::exp2(c - whole), static_cast<int>(whole));
-}
-
-Extended PhaseAngle(Extended re, Extended im) {
-    constexpr Extended pi = 3.14159265358979323846264338327950288L;
-    if (re == 0) re = 1e-20L;
-    if (re > 0 && im >= 0) return std::atan(im / re);
-    if (re < 0 && im >= 0) return pi - std::atan(-im / re);
-    if (re < 0 && im < 0) return -pi - std::atan(-im / re);
-    return std::atan(im / re);
-}
-
 bool IsSmallFonts() { return true; }
 
 namespace {
@@ -96,6 +80,8 @@ void ResetSharedState() {
     for (auto& row : PluginTable) row = PlugInfo{};
     FreeFieldIr = FreeFieldIrRec{};
     ScopeSelection = IrSelectionA = IrSelectionB = TimeSelection{};
+    IrPeakIndex1 = IrPeakIndex2 = 0;
+    IrNormPeak1 = IrNormPeak2 = IrPeak1 = IrPeak2 = 0;
     taskSwitchLocked = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide measurement state: the fixed arrays, records and tables that
-// every unit of the measurement program shares, and the small math helpers.
+// every unit of the measurement program shares, and the small math helpers
+// (Log10, PowerOf and PhaseAngle come from platform/math, shared with the plug-ins).
 //
 // Conventions:
 // - Arrays of samples and bins are indexed from 1 (element 0 is a spare);
@@ -14,7 +15,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Extended.h"
+#include "platform/math/ComplexValue.h"
+#include "platform/math/Extended.h"
+#include "platform/math/MathFunctions.h"
 
 namespace velquor {
 
@@ -36,6 +39,7 @@ constexpr Extended IrFullScaleValue = 1.0L;
 // ---- fixed arrays ---------------------------------------------------------
 constexpr int ImpulseResponseElements = 263201;   // elements 0..263200
 constexpr int ImpulseResponseClearCount = 263168; // 2^18 + 1024, cleared before a refill
+constexpr int InSamplesElements = 263168;         // 2^18 + 1024: one channel's period for the deconvolution
 constexpr int ScopeDataElements = 525312;         // 2^19 + 1024
 constexpr int DataBankCount = 5;                  // banks 0..4
 constexpr int DataBankElements = 262161;          // 2^18 + 17, elements 0..262160
@@ -44,11 +48,6 @@ constexpr int ThirdOctaveBands = 45;              // bands 0..44; values kept fo
 constexpr int OctaveBands = 17;                   // bands 0..16; data in 0..14
 constexpr int FirstPluginSlot = 10;
 constexpr int LastPluginSlot = 255;
-
-struct ComplexValue {
-    double Re = 0.0;
-    double Im = 0.0;
-};
 
 using ImpulseResponseData = std::array<Extended, ImpulseResponseElements>;
 using ScopeDataArray = std::array<Extended, ScopeDataElements>;
@@ -62,6 +61,12 @@ extern std::array<DataBankArray, DataBankCount> DataBank;
 extern Extended ThirdOctaveBandValues[DataBankCount][44];  // [bank][band 1..43]
 extern Extended OctaveBandValues[DataBankCount][OctaveBands];
 extern FreeFieldIrArray FreeFieldIrData;
+
+// Peaks of the impulse responses of the last pass (index into ImpulseResponse1/2,
+// value as deconvolved and normalised); the pass processing writes them, the
+// spectra and the windows read them.
+extern int IrPeakIndex1, IrPeakIndex2;
+extern Extended IrNormPeak1, IrNormPeak2, IrPeak1, IrPeak2;
 
 // ---- read-only tables -------------------------------------------------------
 extern const Extended ThirdOctaveBandCentres[ThirdOctaveBands];
@@ -134,13 +139,6 @@ Extended LargerMagnitude(Extended a, Extended b);
 // Largest magnitude of values[1..count] (first of equal maxima); 0, 0 for an
 // empty or all-zero range. values must hold count + 1 elements.
 void FindPeak(const Extended* values, int count, int& index, Extended& peak);
-// Base 2 and 10 logarithms with the program's 10-digit factors; x must be positive.
-Extended Log2(Extended x);
-Extended Log10(Extended x);
-// base^exponent over the whole extended range; 1e-120 when base <= 0.
-Extended PowerOf(Extended base, Extended exponent);
-// Four-quadrant phase in [-pi, pi]; a real part of exactly 0 counts as 1e-20.
-Extended PhaseAngle(Extended re, Extended im);
 // True when the screen has 96 logical pixels per inch (always, here: images are drawn at 96 dpi).
 bool IsSmallFonts();
 

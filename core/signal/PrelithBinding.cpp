@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/engine/EngineValues.h"
+#include "core/shared/SharedTypes.h"
 #include "libs/prelith/Prelith.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

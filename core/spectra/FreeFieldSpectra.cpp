@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/engine/EngineValues.h"
 #include "core/shared/SharedTypes.h"
 #include "core/spectra/SpectraHostHooks.h"
 #include "core/spectra/WindowedTransform.h"

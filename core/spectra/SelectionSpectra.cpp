@@ -7,7 +7,7 @@
 #include "core/dsp/CompensationTables.h"
 #include "core/dsp/Equalisation.h"
 #include "core/dsp/WindowFunctions.h"
-#include "core/engine/Transport.h"
+#include "core/shared/DeviceState.h"
 #include "core/scales/MeasurementKinds.h"
 #include "core/shared/SettingsStore.h"
 #include "core/spectra/FreeFieldSpectra.h"

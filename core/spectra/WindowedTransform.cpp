@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 #include "core/dsp/WindowFunctions.h"
 #include "core/shared/SettingsStore.h"
 

@@ -15,7 +15,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 class QComboBox;
 class QFrame;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 #include "core/shared/SharedTypes.h"
 
 namespace velquor {

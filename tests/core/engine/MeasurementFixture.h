@@ -35,7 +35,7 @@ protected:
         LoadSettings();  // a fresh installation: 4K MLS, 48 kHz, mono 16-bit, 4 averages, 50 %
         SetMeasurementDisplay(&display_);
         SetInfoDisplay(nullptr);
-        InstallInputBlockProcessing();
+        InstallMeasurementEngine();
         IrWindowCount = 1;  // the impulse response is shown, so it is computed
         SpecWindowCount = ScopeWindowCount = 0;
     }

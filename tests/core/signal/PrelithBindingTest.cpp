@@ -1,6 +1,7 @@
 // Loading and binding bin1/Prelith.so, and the scale contract that the pass
 // processing relies on, run through the program's own arrays.
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -8,13 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/EngineValues.h"
 #include "core/signal/PrelithBinding.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor {
 namespace {
+
+std::array<std::int32_t, InSamplesElements> inSamples;  // one channel, as the engine holds it
 
 // Points ExecutableFolder() at the build's bin folder, where bin1/Prelith.so is built.
 class PrelithBindingTest : public test::IsolatedEnvironment {
@@ -126,12 +128,12 @@ TEST_P(LoopbackScale, PeaksAtTheDelayWithTheOutputLevel)
 
     const long double scopePeak = unit / FullScaleValue;  // ConstantMolt 1
     InSamplesScale1 = std::min(16.0L, 2147483640.0L / (std::fabs(scopePeak * FullScaleValue) * n));
-    InSamples1[0] = InSamples1[1] = 0;
-    for (int k = 2; k <= n; ++k) InSamples1[k] = static_cast<std::int32_t>(std::llround(recorded(k - 2) * InSamplesScale1));
-    p.ac(InSamples1.data(), MlsWorkArea.data(), n);
-    p.ad(InSamples1.data(), n, order);
-    p.ae(InSamples1.data(), MlsWorkArea.data(), n);
-    for (int i = 0; i <= n; ++i) ImpulseResponseWork[i] = InSamples1[i] / IrFullScaleValue;
+    inSamples[0] = inSamples[1] = 0;
+    for (int k = 2; k <= n; ++k) inSamples[k] = static_cast<std::int32_t>(std::llround(recorded(k - 2) * InSamplesScale1));
+    p.ac(inSamples.data(), MlsWorkArea.data(), n);
+    p.ad(inSamples.data(), n, order);
+    p.ae(inSamples.data(), MlsWorkArea.data(), n);
+    for (int i = 0; i <= n; ++i) ImpulseResponseWork[i] = inSamples[i] / IrFullScaleValue;
     std::int32_t peakIndex = 0;
     Extended peak = 0;
     p.af(ImpulseResponseWork.data(), n, &peakIndex, &peak, &InSamplesScale1, 0, 1);

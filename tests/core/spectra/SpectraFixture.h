@@ -10,14 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/dsp/ComplexFFT.h"
-#include "core/engine/EngineValues.h"
-#include "core/engine/Transport.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "core/spectra/SpectraHostHooks.h"
 #include "platform/MessageBox.h"
+#include "platform/math/ComplexFFT.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {

@@ -1,4 +1,4 @@
-#include "platform/Extended.h"
+#include "platform/math/Extended.h"
 
 #include <cfloat>
 #include <cmath>

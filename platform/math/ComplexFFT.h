@@ -14,16 +14,26 @@
 // Cost: no allocation per call. The twiddle factors of an order are computed
 // once, in extended precision, the first time the order is used.
 
-#include "core/shared/SharedTypes.h"
+#include <array>
+#include <cstddef>
+
+#include "platform/math/ComplexValue.h"
 
 namespace velquor {
 
-constexpr int MaxFftOrder = MaxBufferOrder;  // a DataBank holds 2^18 + 17 elements
+constexpr int MaxFftOrder = 18;  // the data banks are sized for it (SharedTypes checks)
 
 bool ComplexFFT(ComplexValue* data, int order);
 bool InverseComplexFFT(ComplexValue* data, int order);
 
-inline bool ComplexFFT(DataBankArray& bank, int order) { return ComplexFFT(bank.data(), order); }
-inline bool InverseComplexFFT(DataBankArray& bank, int order) { return InverseComplexFFT(bank.data(), order); }
+// A whole array such as a DataBank: it must hold at least 2^order + 1 elements.
+template <std::size_t N>
+bool ComplexFFT(std::array<ComplexValue, N>& data, int order) {
+    return order >= 0 && order <= MaxFftOrder && (std::size_t{1} << order) < N && ComplexFFT(data.data(), order);
+}
+template <std::size_t N>
+bool InverseComplexFFT(std::array<ComplexValue, N>& data, int order) {
+    return order >= 0 && order <= MaxFftOrder && (std::size_t{1} << order) < N && InverseComplexFFT(data.data(), order);
+}
 
 }  // namespace velquor

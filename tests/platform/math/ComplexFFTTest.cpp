@@ -1,12 +1,13 @@
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/dsp/FftKernels.h"
+#include "platform/math/FftKernels.h"
 
 namespace velquor {
 namespace {
@@ -172,7 +173,7 @@ TEST(ComplexFFT, RefusesOrdersOutsideTheBank) {
 }
 
 TEST(ComplexFFT, TransformsADataBankInPlace) {
-    static DataBankArray bank;  // 4 MB: not on the stack
+    static std::array<ComplexValue, (1 << MaxFftOrder) + 17> bank;  // a DataBank, 4 MB: not on the stack
     const int order = MaxFftOrder, n = 1 << order;
     bank.fill({});
     bank[0] = kSentinel;

@@ -5,7 +5,7 @@
 // span 2 for odd orders), so their output is in bit-reversed order; the
 // caller permutes it. Data is 0-based here: d[n] is the caller's element n + 1.
 
-#include "core/shared/SharedTypes.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor::fft {
 
@@ -18,7 +18,7 @@ struct SpanTwiddles {
 };
 
 struct TwiddleSet {
-    SpanTwiddles span[MaxBufferOrder + 1];  // indexed by s
+    SpanTwiddles span[MaxFftOrder + 1];  // indexed by s
 };
 
 namespace avx2 {

@@ -1,11 +1,11 @@
-#include "core/dsp/ComplexFFT.h"
+#include "platform/math/ComplexFFT.h"
 
 #include <cmath>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include "core/dsp/FftKernels.h"
+#include "platform/math/FftKernels.h"
 
 namespace velquor {
 

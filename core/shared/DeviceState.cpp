@@ -1,0 +1,7 @@
+#include "core/shared/DeviceState.h"
+
+namespace velquor {
+
+bool Playing = false, Recording = false;
+
+}  // namespace velquor
