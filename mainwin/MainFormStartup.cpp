@@ -107,7 +107,7 @@ void TMainForm::FormCreate() {
     callbacks_ = std::make_unique<CallbackWindows>();
     WaveInCallbackWnd = callbacks_->in.handle();
     WaveOutCallbackWnd = callbacks_->out.handle();
-    InstallInputBlockProcessing();
+    InstallMeasurementEngine();
     InputAllocated = OutputAllocated = Recording = Playing = CycleRunning = false;
     InputPeakLeft = InputPeakRight = 0;
     TotPowerPeakLeft = TotPowerPeakRight = TotPowerRmsLeft = TotPowerRmsRight = 0;

@@ -18,6 +18,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/mainwin/MainWindowFixture.h"
+#include "tests/mainwin/TestChild.h"
 
 namespace velquor::test {
 
@@ -81,6 +82,101 @@ TEST_F(MainWindowTest, FailedOutputOpenLeavesItsMessageAnUnlockedWindowAndNothin
     EXPECT_FALSE(main_->MouseConfined());
     EXPECT_FALSE(TaskSwitchLocked());
     EXPECT_EQ(WaveOpenHandleCount(), 0u);
+}
+
+
+// Every way out of every running state leaves the devices closed, the window
+// unlocked and nothing that starts them again.
+TEST_F(MainWindowTest, EveryStateCanBeLeftByItsCommandAResetOrPause) {
+    startProgram();
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+        std::function<bool()> entered;
+        std::function<void()> ownStop;  // null: none of its own
+    };
+    const std::vector<State> states = {
+        {"synchronous", [&] { main_->SampAndMLS(); advanceUntil([] { return false; }, 3); }, [] { return Recording && Playing; }, [&] { main_->SampAndMLS(); }},
+        {"record only", [&] { main_->SamplingONOFF(); advanceUntil([] { return false; }, 3); }, [] { return Recording && !Playing; },
+         [&] { main_->SamplingONOFF(); }},
+        {"play only", [&] { main_->MLSONOFF(); advanceUntil([] { return false; }, 3); }, [] { return Playing && !Recording; }, [&] { main_->MLSONOFF(); }},
+        {"asynchronous pause",
+         [&] {
+             AsyncMode = true;
+             // Held in the pause: the timer's tick does nothing until the pause is reached.
+             SetAsyncRestartHandler([] {});
+             main_->SampAndMLS();
+             advanceUntil([] { return AsyncRestartEnabled(); });
+             SetAsyncRestartHandler([] { AsyncRestartTick(); });
+         },
+         [] { return AsyncRestartEnabled() && !Playing; }, nullptr},
+    };
+    struct Exit {
+        const char* name;
+        std::function<void()> leave;
+        const char* logLine;
+    };
+    const std::vector<Exit> exits = {
+        {"own command", nullptr, nullptr},
+        {"reset", [&] { main_->RESET1Click(); }, nullptr},
+        {"Pause", [&] { main_->KeyPressed(19); }, "Emergency Stop of Measurement Cycle"},
+        {"Ctrl+Break", [&] { main_->KeyPressed(3); }, "Emergency Stop of Measurement Cycle"},
+    };
+    for (const State& state : states) {
+        for (const Exit& exit : exits) {
+            if (!exit.leave && !state.ownStop) continue;
+            SCOPED_TRACE(std::string(state.name) + " left by " + exit.name);
+            AsyncMode = false;
+            BlocksToBeAveraged = 1000;  // the cycle does not end by itself meanwhile
+            state.enter();
+            ASSERT_TRUE(state.entered());
+            (exit.leave ? exit.leave : state.ownStop)();
+            ProcessPostedMessages();
+            EXPECT_TRUE(idle());
+            EXPECT_FALSE(AsyncRestartEnabled());
+            EXPECT_TRUE(main_->ExitBtn->isEnabled());
+            EXPECT_FALSE(main_->MouseConfined());
+            EXPECT_FALSE(TaskSwitchLocked());
+            if (exit.logLine) {
+                EXPECT_TRUE(logHas(exit.logLine));
+            }
+            // It stays stopped: no restart, no device.
+            pumpFor(std::chrono::milliseconds(120));
+            advanceUntil([] { return false; }, 3);
+            EXPECT_TRUE(idle());
+            EXPECT_EQ(WaveOpenHandleCount(), 0u);
+            EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, KeysArriveThroughTheKeyLibrary) {
+    startProgram();
+    main_->SetChildWindowFactory(MakeTestChild);
+    ASSERT_NE(main_->CreateChildWindow("Selection in Time Window 1", 2), nullptr);
+    ++SpecWindowCount;
+
+    // F5 computes the selection spectra again: a sine in the scope selection reaches bank 0.
+    ScopeSelection = {0, 1023, true, 0, 0};
+    for (int i = 0; i < 1024; ++i) ScopeData[i + 1] = 1000 * std::sin(2 * M_PI * 64 * i / 1024.0);
+    DataBank[0].fill({});
+    QTest::keyClick(main_, Qt::Key_F5);
+    ProcessPostedMessages();
+    double energy = 0;
+    for (const ComplexValue& v : DataBank[0]) energy += v.Re * v.Re + v.Im * v.Im;
+    EXPECT_GT(energy, 0);
+
+    // Pause stops a running cycle, even from the log, and Ctrl+Pause does too.
+    BlocksToBeAveraged = 1000;
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        main_->SampAndMLS();
+        advanceUntil([] { return false; }, 3);
+        ASSERT_TRUE(Recording && Playing);
+        QTest::keyClick(main_, Qt::Key_Pause, modifiers);
+        ProcessPostedMessages();
+        EXPECT_TRUE(idle());
+        EXPECT_TRUE(logHas("Emergency Stop of Measurement Cycle"));
+    }
 }
 
 }  // namespace velquor::test
