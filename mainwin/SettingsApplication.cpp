@@ -56,10 +56,12 @@ void RefitAfterSettings(const RecordingFormat& before) {
     PlanInputBuffers(PcmInBytesInBuffer, PcmInChannels, PcmInBits, StepBlocks);
     Settings().WriteInteger("General", "StepBlocks", StepBlocks);
     ClearBuffer(RecBuffer, 2 * std::clamp(PcmInBytesInBuffer, 0, RecBufferBytes / 2));
-    if (CurrentRecordingFormat() == before) return;
-    ClearMeasurementData();
-    if (PcmInChannels == 1)
-        for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) s->Channel = 0;
+    if (!(CurrentRecordingFormat() == before)) {
+        ClearMeasurementData();
+        if (PcmInChannels == 1)
+            for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) s->Channel = 0;
+    }
+    // Also after a change of the FFT length alone: no selection is longer than one transform.
     FitSelections();
 }
 

@@ -20,8 +20,8 @@ RecordingFormat CurrentRecordingFormat();
 // MLS generation window that the caller shows next.)
 void RederiveAfterSettings();
 
-// Input-buffer plan (written back), cleared recording buffer, and, when the
-// format differs from `before`, cleared data and fitted selections.
+// Input-buffer plan (written back), cleared recording buffer, cleared data
+// when the format differs from `before`, and fitted selections.
 void RefitAfterSettings(const RecordingFormat& before);
 
 // Clears the scope data, both impulse responses, the deconvolution samples and
