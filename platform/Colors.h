@@ -1,10 +1,12 @@
 #pragma once
-// Colours are stored as 0x00BBGGRR (the users' settings hold that form) and
-// turned into QColor only when drawn.
+// Colours are stored as 0x00BBGGRR (the users' settings hold that form, the
+// named ones are in ColourTable.h) and turned into QColor only when drawn.
 
 #include <cstdint>
 
 #include <QColor>
+
+#include "platform/ColourTable.h"
 
 namespace velquor {
 

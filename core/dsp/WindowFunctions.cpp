@@ -97,7 +97,7 @@ Extended ShapeWeight(Shape shape, Span span, int I, int N) {
 }
 
 Extended AdrienneWeight(int I, int N) {
-    const Extended fs = PcmInSamplingFrequency;
+    const Extended fs = InputSampleRate();
     const int r = static_cast<int>(Round(0.5L / (1000.0L / fs)));
     const int t = static_cast<int>(Round(0.7L * (N - r)));
     const int v = N - r - t;

@@ -8,12 +8,17 @@
 #include "core/engine/CallbackWindows.h"
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/AsyncRestart.h"
-#include "core/engine/MeasurementDisplay.h"
+#include "core/engine/MeasureWindow.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/PassProcessing.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
+#include "core/host/SamplingInfoHost.h"
+#include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
+#include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
@@ -29,8 +34,8 @@ constexpr const char* CpuOverloadText =
     " - decrease Sampling Rate\r - avoid changing Selections and other controls inside Data\r   windows during "
     "measures";
 
-MeasurementDisplay* display() { return CurrentMeasurementDisplay(); }
-InfoDisplay* info() { return CurrentInfoDisplay(); }
+MainWindowHost* display() { return CurrentMainWindowHost(); }
+SamplingInfoHost* info() { return CurrentSamplingInfoHost(); }
 
 void showStatus(const char* text, std::uint32_t colour) {
     if (display()) display()->ShowStatus(text, colour);
@@ -69,7 +74,7 @@ void showMeters() {
         for (int channel = 1; channel <= 2; ++channel) {
             const std::int64_t peak = std::llabs(channel == 1 ? InputPeakLeft : InputPeakRight);
             display()->ShowChannelMeter(channel, static_cast<int>(std::min<std::int64_t>(peak, 1 << 30)),
-                                        peak < MeterOverload ? EngineColour::Navy : EngineColour::Red);
+                                        peak < MeterOverload ? Colour::Navy : Colour::Red);
         }
     }
     if (info() && info()->Visible()) {
@@ -108,7 +113,7 @@ bool cpuGuard() {
     const std::int64_t took = PassElapsedMs - PrevPassElapsedMs;
     CpuOverrunCount = took > ExpectedPassMs + 20 ? CpuOverrunCount + 1 : 0;
     const std::int64_t load = static_cast<std::int64_t>(CpuOverrunCount) * 2 * (took - ExpectedPassMs) + 20;
-    if (display()) display()->ShowCpuLoad(static_cast<int>(load), load < 51 ? EngineColour::Lime : EngineColour::Red);
+    if (display()) display()->ShowCpuLoad(static_cast<int>(load), load < 51 ? Colour::Lime : Colour::Red);
     if (DiscardifCPUOVERLOAD && CpuOverrunCount > 2) {
         HaltMeasurement(CpuOverloadText, false);
         return true;
@@ -158,7 +163,7 @@ void handleBlock(WaveHeader* header) {
 
     if (IsLeadInBuffer()) {
         if (display()) display()->ShowProgressGauge(0);
-        showStatus("ADJUSTING  ", BufferCounter % 2 ? EngineColour::Red : EngineColour::Yellow);
+        showStatus("ADJUSTING  ", BufferCounter % 2 ? Colour::Red : Colour::Yellow);
     } else {
         if (display()) {
             if (AsyncMode) {
@@ -168,15 +173,15 @@ void handleBlock(WaveHeader* header) {
                 display()->ShowAveraging((AverageRepeat ? "Av. " : "Re. ") + IntToStr(AveragesDone));
             }
         }
-        showStatus("RECORDING", EngineColour::Red);
+        showStatus("RECORDING", Colour::Red);
     }
     if (IsDataBuffer()) showProgress();
     showMeters();
-    if (IsLastDataBuffer()) showStatus("COMPUTING ", EngineColour::Red);
+    if (IsLastDataBuffer()) showStatus("COMPUTING ", Colour::Red);
 
     bool halted = false;
     if (IsPastDataBuffer()) {
-        showStatus("BUFFER OK  ", EngineColour::Yellow);
+        showStatus("BUFFER OK  ", Colour::Yellow);
         halted = focusAndDelayGuards();
     }
     if (IsLastDataBuffer() && AsyncMode) {
@@ -201,7 +206,7 @@ std::deque<std::pair<HWaveIn, WaveHeader*>> deferredBlocks;
 
 void HaltMeasurement(const char* message, bool warning) {
     if (Recording || Playing) stopAndRelease();
-    ShowEngineMessage(message, warning);
+    ShowMessageOverPlugins(message, warning ? MsgType::Warning : MsgType::Error);
 }
 
 void ProcessInputBlock(WaveHeader* header) {

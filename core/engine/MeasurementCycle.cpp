@@ -5,14 +5,19 @@
 #include "core/engine/AsyncRestart.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBlockProcessing.h"
-#include "core/engine/MeasurementDisplay.h"
+#include "core/engine/MeasureWindow.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
+#include "core/host/SamplingInfoHost.h"
+#include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
+#include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -24,16 +29,16 @@ constexpr const char* SyncFailedText =
     "unsupported Sampling Rate\r\rCheck Settings/Hardware options and try selecting another audio device\rTry "
     "selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
 
-MeasurementDisplay* display() { return CurrentMeasurementDisplay(); }
+MainWindowHost* display() { return CurrentMainWindowHost(); }
 
 void writeLog(std::initializer_list<const char*> lines) {
-    InfoDisplay* info = CurrentInfoDisplay();
+    SamplingInfoHost* info = CurrentSamplingInfoHost();
     if (!info) return;
-    for (const char* line : lines) info->AppendLogLine(line, EngineColour::Red);
+    for (const char* line : lines) info->AppendLogLine(line, Colour::Red);
 }
 
 void logStatusLines(const char* last) {
-    InfoDisplay* info = CurrentInfoDisplay();
+    SamplingInfoHost* info = CurrentSamplingInfoHost();
     if (!info) return;
     info->SetLabel(21, InfoDashLine);
     info->SetLabel(22, "");
@@ -48,14 +53,14 @@ void resetAveraging() {
 
 CycleCommandResult startSynchronous() {
     if (!CheckFullDuplexRate(PcmInSamplingFrequency)) {
-        ShowEngineMessage(SyncFailedText);
+        ShowMessageOverPlugins(SyncFailedText, MsgType::Error);
         return CycleCommandResult::Failed;
     }
     LockTaskSwitch();
     if (display()) {
         display()->EnableMeasureControls(false);
         display()->ConfinaMouseMain();
-        display()->ShowStatus("ADJUSTING  ", EngineColour::Yellow);
+        display()->ShowStatus("ADJUSTING  ", Colour::Yellow);
     }
     resetAveraging();
     ExpectedPeakPosition = 0;
@@ -75,7 +80,7 @@ CycleCommandResult startSynchronous() {
         // No device stays open after a failed start.
         CloseDevicesAfterFailedStart();
         ReleaseMeasureWindow();
-        ShowEngineMessage("Unsupported Playing Sampling Rate.\rPlease select another Frequency.");
+        ShowMessageOverPlugins("Unsupported Playing Sampling Rate.\rPlease select another Frequency.", MsgType::Error);
         return CycleCommandResult::Failed;
     }
     StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
@@ -99,7 +104,7 @@ CycleCommandResult SampAndMLSCycle() {
         logStatusLines("Manual Stop of Measurement Cycle");
         FindResponsePeaks();
     } else {
-        if (InfoDisplay* info = CurrentInfoDisplay()) {
+        if (SamplingInfoHost* info = CurrentSamplingInfoHost()) {
             info->ClearLog();
             writeLog({"Start Measurement Cycle", AverageRepeat ? "Mode: Average" : "Mode: Repeat"});
             info->SetLabel(21, InfoDashLine);
@@ -128,7 +133,7 @@ void SamplingOnOff() {
     }
     resetAveraging();
     StartRecording();
-    if (InfoDisplay* info = CurrentInfoDisplay()) {
+    if (SamplingInfoHost* info = CurrentSamplingInfoHost()) {
         info->ClearLog();
         writeLog({"Start Measurement Cycle", AverageRepeat ? "Mode: Average" : "Mode: Repeat", ""});
         info->EnableLog(info->Visible() && !BlindedMode);

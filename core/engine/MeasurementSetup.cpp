@@ -49,12 +49,12 @@ void PrepareMLS() {
 void BuildCompensationTables() {
     ClearCompensationTable(WeightingCurve);
     ClearCompensationTable(MicCompCurve);
-    const int order = ClampedOrdineFFT(OrdineFFT);
-    if (FreqWeighting) BuildWeightingTable(WeightType, order, ClampedSampleRate(PcmOutSamplingFrequency));
+    const int order = FFTOrder();
+    if (FreqWeighting) BuildWeightingTable(WeightType, order, OutputSampleRate());
     const int degree = Settings().ReadInteger("CalibComp", "MicCompsDegree", 4);
     const int gain = Settings().ReadInteger("CalibComp", "MicCompsGain", 0);
     if (MicCompensation)
-        BuildMicCompensation(order, ClampedSampleRate(PcmInSamplingFrequency), std::span<const int>(MicCompsFreq, 16),
+        BuildMicCompensation(order, InputSampleRate(), std::span<const int>(MicCompsFreq, 16),
                              std::span<const int>(MicCompsGain, 16), degree, gain);
 }
 
@@ -65,7 +65,6 @@ void ApplyMeasurementSettings() {
         Settings().WriteInteger("PCM_IN", "Sampling Frequency", MaxSampleRate);
         Settings().WriteInteger("PCM_OUT", "Sampling Frequency", MaxSampleRate);
     }
-    FFTLength = 1 << ClampedOrdineFFT(OrdineFFT);
     SetWeighWindowName(WeighWind, WeighWindType);
     PrepareMLS();
     BuildCompensationTables();

@@ -6,15 +6,20 @@
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/AsyncRestart.h"
-#include "core/engine/MeasurementDisplay.h"
+#include "core/engine/MeasureWindow.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/RecordedSamples.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
+#include "core/host/SamplingInfoHost.h"
+#include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
 #include "core/spectra/SelectionSpectra.h"
+#include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
 #include "platform/WindowMessages.h"
 
@@ -25,8 +30,8 @@ namespace {
 constexpr unsigned MeasurementFinishedMessage = 0x0440;
 constexpr Extended DeconvolutionGainLimit = 16;
 
-MeasurementDisplay* display() { return CurrentMeasurementDisplay(); }
-InfoDisplay* info() { return CurrentInfoDisplay(); }
+MainWindowHost* display() { return CurrentMainWindowHost(); }
+SamplingInfoHost* info() { return CurrentSamplingInfoHost(); }
 
 int bytesPerSample() { return std::clamp(PcmInBits / 8, 2, 4); }
 
@@ -114,22 +119,22 @@ void deconvolve(Channel c, int n, bool stereo) {
 }
 
 void refreshTimeWindowsIfOpen() {
-    if ((IrWindowCount > 0 || ScopeWindowCount > 0) && display()) display()->RefreshTimeWindows();
+    if ((IrWindowCount > 0 || ScopeWindowCount > 0) && display()) display()->RefreshTimeWindows(nullptr);
 }
 
 void runAutoPlugins() {
-    const EngineHooks& hooks = CurrentEngineHooks();
-    if (!hooks.RunPluginAction) return;
+    PluginHost* host = CurrentPluginHost();
+    if (!host) return;
     for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot) {
         const PlugInfo& row = PluginTable[slot];
-        if (row.OpenCount > 0 && row.RefreshType == "Auto") hooks.RunPluginAction(row.FileName, slot);
+        if (row.OpenCount > 0 && row.RefreshType == "Auto") host->RunPluginAction(row.FileName, slot);
     }
 }
 
 void checkPeakPosition() {
     if (!(Recording && Playing && MLSType < 20)) {
         PeakCheckText.clear();
-        if (display()) display()->ShowPeakCheck("", EngineColour::Silver);
+        if (display()) display()->ShowPeakCheck("", Colour::Silver);
         return;
     }
     const int n = AveragesDone;
@@ -141,7 +146,7 @@ void checkPeakPosition() {
     if (std::fabs(p - ExpectedPeakPosition) > 4) PeakPositionError = true;
     PeakCheckText = IntToStr(p) + " [Exp.: " + IntToStr(Round(ExpectedPeakPosition)) + "]" +
                     (PeakPositionError ? " ERROR" : " OK");
-    if (display()) display()->ShowPeakCheck(PeakCheckText, PeakPositionError ? EngineColour::Red : EngineColour::Lime);
+    if (display()) display()->ShowPeakCheck(PeakCheckText, PeakPositionError ? Colour::Red : Colour::Lime);
 }
 
 std::string passWord() { return AverageRepeat ? "Averaged " : "Repeated "; }
@@ -152,18 +157,18 @@ std::string peakAtText(int pass) {
 }
 
 void updateInfoWindow(std::int64_t inputBytePosition) {
-    InfoDisplay* w = info();
+    SamplingInfoHost* w = info();
     if (!w) return;
     const int n = AveragesDone;
     const std::string kbytes = IntToStr(inputBytePosition / 1024);
     const std::string blocks = "/" + IntToStr(BlocksPerCycle) + " Blocks";
     w->UpdateCycleInfo(IrPeakIndex1, IrPeakIndex2);
-    w->AppendLogLine(InfoDashLine, EngineColour::White);
-    w->AppendLogLine(passWord() + IntToStr(n) + blocks + " - Processed " + kbytes + " Kbytes", EngineColour::Lime);
+    w->AppendLogLine(InfoDashLine, Colour::White);
+    w->AppendLogLine(passWord() + IntToStr(n) + blocks + " - Processed " + kbytes + " Kbytes", Colour::Lime);
     w->SetLabel(9, "Sampled Data: " + kbytes + " Kbytes");
     const Extended frameBytes = static_cast<Extended>(bytesPerSample()) * std::max(1, PcmInChannels) * 1024;
     w->SetLabel(8, "Buffer size: " + IntToStr(Round(PcmInBytesInBuffer / frameBytes)) + "K - ");
-    w->AppendLogLine("I.R. peak (L) found at sample n." + IntToStr(IrPeakIndex1), EngineColour::Lime);
+    w->AppendLogLine("I.R. peak (L) found at sample n." + IntToStr(IrPeakIndex1), Colour::Lime);
     w->EnableLog(w->Visible() && !BlindedMode);
     w->DisableLog();
     const int rows[3][3] = {{12, 14, 15}, {16, 17, 18}, {19, 20, 0}};
@@ -287,19 +292,19 @@ void EndMeasurementCycle() {
     Recording = false;
 
     if (display()) {
-        display()->ShowStatus("ENDED         ", EngineColour::Lime);
+        display()->ShowStatus("ENDED         ", Colour::Lime);
         display()->ShowProgress("Done", 0);
-        display()->ShowChannelMeter(1, 0, EngineColour::Navy);
-        display()->ShowChannelMeter(2, 0, EngineColour::Navy);
+        display()->ShowChannelMeter(1, 0, Colour::Navy);
+        display()->ShowChannelMeter(2, 0, Colour::Navy);
     }
     UpdateTransportIndicators();
     if (AsyncMode) SetAsyncRestartEnabled(false);
 
-    if (InfoDisplay* w = info()) {
+    if (SamplingInfoHost* w = info()) {
         w->SetLabel(10, "ENDED         ");
         w->EnableCloseButton();
-        w->AppendLogLine("", EngineColour::Red);
-        w->AppendLogLine("End of Measurement Cycle", EngineColour::Red);
+        w->AppendLogLine("", Colour::Red);
+        w->AppendLogLine("End of Measurement Cycle", Colour::Red);
         w->EnableLog(w->Visible() && !BlindedMode);
         w->SetLabel(21, InfoDashLine);
         w->SetLabel(22, "");
@@ -308,12 +313,12 @@ void EndMeasurementCycle() {
     ReleaseMeasureWindow();
     if (info()) info()->ConfinaMouseFinestra();
 
-    const EngineHooks& hooks = CurrentEngineHooks();
+    SettingsWindowHost* settings = CurrentSettingsWindowHost();
     LevelCalibrationPending = false;
-    if (hooks.DisableCalibrationButtons) hooks.DisableCalibrationButtons();
-    if (LevelCalibrationRunning && hooks.AmpliCalibrationDone) hooks.AmpliCalibrationDone();
+    if (settings) settings->DisableCalibrationButtons();
+    if (LevelCalibrationRunning && settings) settings->AmpliCalibrationDone();
     LatencyCalibrationPending = false;
-    if (LatencyCalibrationRunning && hooks.LatencyCalibrationDone) hooks.LatencyCalibrationDone();
+    if (LatencyCalibrationRunning && settings) settings->LatencyCalibrationDone();
 
     const int remote = Settings().ReadInteger("Shared", "RemoteHandle", -1);
     if (remote != -1) PostMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, 128);

@@ -9,10 +9,13 @@
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
 #include "core/signal/SignalBuffer.h"
 #include "platform/MessageBox.h"
+#include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
@@ -26,24 +29,19 @@ int CpuOverrunCount = 0;
 
 namespace {
 
-TransportDisplay* display = nullptr;
-TransportHooks hooks;
+TransportDisplay* display() { return CurrentTransportDisplay(); }
+
+void refreshTimeWindows() {
+    if (MainWindowHost* host = CurrentMainWindowHost()) host->RefreshTimeWindows(nullptr);
+}
 
 const char* const FailureCauses =
     "\rPossible causes:\r  - the audio device is in use by another application\r  - unsupported Sampling Rate\r\r"
     "Check Settings/Hardware options and try selecting another audio device\r"
     "Try selecting a standard Sampling Rate (11025, 22050 or 44100 Hz)";
 
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 // Plug-in windows are minimised around every box that can cover them.
-void ShowFailure(const std::string& text) {
-    Call(hooks.minimizePluginForms);
-    MessageDlg(text, MsgType::Error);
-    Call(hooks.restorePluginForms);
-}
+void ShowFailure(const std::string& text) { ShowMessageOverPlugins(text, MsgType::Error); }
 
 int PlannedInputBytes() {
     int sum = 0;
@@ -80,11 +78,9 @@ std::int64_t TickCountMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetTransportDisplay(TransportDisplay* d) { display = d; }
-void SetTransportHooks(TransportHooks h) { hooks = std::move(h); }
 
 void UpdateTransportIndicators() {
-    if (display) display->ShowTransport(Playing, Recording);
+    if (display()) display()->ShowTransport(Playing, Recording);
 }
 
 // ---- output ---------------------------------------------------------------------
@@ -185,7 +181,7 @@ bool OpenInput() {
     ClearMeasurementArrays();
     RecordStartTick = TickCountMs();
     PassElapsedMs = PrevPassElapsedMs = 0;
-    const Extended bytesPerSecond = static_cast<Extended>(PcmInSamplingFrequency) * std::max(InputFrameBytes, 1);
+    const Extended bytesPerSecond = static_cast<Extended>(InputSampleRate()) * std::max(InputFrameBytes, 1);
     ExpectedPassMs = Round(PlannedInputBytes() / bytesPerSecond * 1000);
     CpuOverrunCount = 0;
     return true;
@@ -196,7 +192,7 @@ std::string RecordingLengthText() {
     const std::int64_t k = Round(static_cast<Extended>(PcmInBytesInBuffer) / (frameBytes * 1024.0L));
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%4.1f",
-                  BufferSeconds(PcmInSamplingFrequency, 2 * (PcmInBytesInBuffer / frameBytes)));
+                  BufferSeconds(InputSampleRate(), 2 * (PcmInBytesInBuffer / frameBytes)));
     return "Total " + IntToStr(k) + "K - " + seconds + " s.";
 }
 
@@ -207,7 +203,7 @@ void StartRecording() {
         CycleRunning = false;
         return;
     }
-    Call(hooks.refreshTimeWindows);
+    refreshTimeWindows();
     StartWaveIn(WaveInHandle);
     if (WaveIOStatus != "OK") {
         const std::string status = WaveIOStatus;
@@ -221,11 +217,11 @@ void StartRecording() {
     }
     Recording = true;
     CycleRunning = true;
-    if (display) {
-        display->ShowStatus("RECORDING", TransportColour::Red);
-        display->ShowFormat("Fs (Hz)   " + IntToStr(PcmInSamplingFrequency) + " Hz", "Bit/Sample  " + IntToStr(PcmInBits),
+    if (display()) {
+        display()->ShowStatus("RECORDING", Colour::Red);
+        display()->ShowFormat("Fs (Hz)   " + IntToStr(PcmInSamplingFrequency) + " Hz", "Bit/Sample  " + IntToStr(PcmInBits),
                             "Channels  " + IntToStr(PcmInChannels));
-        display->ShowLength(RecordingLengthText());
+        display()->ShowLength(RecordingLengthText());
     }
     UpdateTransportIndicators();
 }
@@ -233,11 +229,11 @@ void StartRecording() {
 void StopRecording() {
     StopCloseWaveIn(WaveInHandle);
     ClearRecBufferTail(RecBuffer, RecBufferBytes);
-    Call(hooks.refreshTimeWindows);
+    refreshTimeWindows();
     Recording = false;
-    if (display) display->ShowStatus("STOPPED     ", TransportColour::Yellow);
+    if (display()) display()->ShowStatus("STOPPED     ", Colour::Yellow);
     UpdateTransportIndicators();
-    if (hooks.setCpuGauge) hooks.setCpuGauge(0);
+    if (MainWindowHost* host = CurrentMainWindowHost()) host->ShowCpuLoad(0, Colour::Lime);
 }
 
 void CloseDevicesAfterFailedStart() {

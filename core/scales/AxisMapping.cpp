@@ -22,7 +22,7 @@ int RoundToInt(Extended x) {
 }  // namespace
 
 Extended BinWidth() {
-    return static_cast<Extended>(ClampedSampleRate(PcmInSamplingFrequency)) / std::max(FFTLength, 1);
+    return static_cast<Extended>(InputSampleRate()) / FFTLength();
 }
 
 int FreqToBin(Extended freq) { return RoundToInt(freq / BinWidth()) + 1; }

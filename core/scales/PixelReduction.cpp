@@ -21,7 +21,7 @@ Extended ColumnValue(int kind, const Spectrum_ViewState& viewState, int bank, in
     const bool db = viewState.YMode == YModeDb;
     Extended best = db ? -1e1000L : 0;
     for (int k = k0; k < k0 + count; ++k) {
-        const Extended v = BinDisplayValue(kind, BankBin(bank, k), viewState, FFTLength, k * df);
+        const Extended v = BinDisplayValue(kind, BankBin(bank, k), viewState, FFTLength(), k * df);
         best = db ? std::max(best, v) : LargerMagnitude(best, v);
     }
     return best;
@@ -35,7 +35,7 @@ int BinCount(Extended from, Extended to, Extended df) {
 
 Extended BankEnergy(int bank) {
     Extended sum = 0;
-    const int last = std::min(FFTLength, DataBankElements - 1);
+    const int last = std::min(FFTLength(), DataBankElements - 1);
     for (int k = 0; k <= last; ++k) {
         const ComplexValue& v = DataBank[bank][k];
         sum += static_cast<Extended>(v.Re) * v.Re + static_cast<Extended>(v.Im) * v.Im;
@@ -99,9 +99,9 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
 
     if (kind < FirstPluginSlot && BankEnergy(bank) > 0) {
         const int ownBank = BankOfMeasurementKind(kind);
-        const int rate = ClampedSampleRate(PcmInSamplingFrequency);
-        ComputeThirdOctaveBands(kind, ownBank, viewState, rate, FFTLength);
-        ComputeOctaveBands(kind, ownBank, viewState, rate, FFTLength);
+        const int rate = InputSampleRate();
+        ComputeThirdOctaveBands(kind, ownBank, viewState, rate, FFTLength());
+        ComputeOctaveBands(kind, ownBank, viewState, rate, FFTLength());
     }
 }
 

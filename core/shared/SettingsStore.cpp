@@ -65,7 +65,6 @@ int MixerSelection;
 std::string ExternalMixerApplication;
 int MicCompMode;
 
-int FFTLength;
 int MLSOrder;
 int MLSLength;
 int AddedInputSamples;
@@ -321,9 +320,13 @@ std::vector<SettingKey> LoadSettingsKeys() {
     return keys;
 }
 
-int ClampedSampleRate(int rate) { return std::clamp(rate, MinSampleRate, MaxSampleRate); }
+int InputSampleRate() { return ClampedSampleRate(PcmInSamplingFrequency); }
 
-int ClampedOrdineFFT(int order) { return std::clamp(order, 1, MaxBufferOrder); }
+int OutputSampleRate() { return ClampedSampleRate(PcmOutSamplingFrequency); }
+
+int FFTOrder() { return std::clamp(OrdineFFT, 1, MaxBufferOrder); }
+
+int FFTLength() { return 1 << FFTOrder(); }
 
 int ClampedSignalType(int type) { return std::clamp(type, 0, 22); }
 

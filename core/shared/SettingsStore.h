@@ -97,7 +97,6 @@ extern std::string ExternalMixerApplication;
 extern int MicCompMode;
 
 // ---- values derived from the settings (start-up and after the settings are applied) ----
-extern int FFTLength;           // 2^OrdineFFT
 extern int MLSOrder;            // order of the current test signal
 extern int MLSLength;           // 2^MLSOrder
 extern int AddedInputSamples;   // 0 for the MLS types
@@ -106,8 +105,15 @@ extern std::string CurrentWindowName;
 
 // Clamped views of settings that index fixed arrays: the stored text is left
 // as it is, the value used is the nearest allowed one.
-int ClampedSampleRate(int rate);       // 1000..96000
-int ClampedOrdineFFT(int order);       // 1..18 (the data banks hold 2^18 + 17)
+// The measurement's rates (PCM_IN, PCM_OUT) limited to 1000..96000 Hz: what
+// every unit uses where a rate indexes, divides or sizes something.
+int InputSampleRate();
+int OutputSampleRate();
+// The FFT of the spectra and the frequency scales: OrdineFFT limited to
+// 1..18 (the data banks hold 2^18 + 17), and its length. Derived at each
+// call, so a change of OrdineFFT reaches every user at once.
+int FFTOrder();
+int FFTLength();
 int ClampedSignalType(int type);       // 0..22
 // Bytes in the input buffer limited to 2^12..2^18 frames of the given format.
 int ClampedBytesInBuffer(int bytes, int channels, int bits);

@@ -17,6 +17,7 @@
 
 #include "platform/math/ComplexValue.h"
 #include "platform/math/Extended.h"
+#include "platform/SampleRates.h"
 #include "platform/math/MathFunctions.h"
 
 namespace velquor {
@@ -26,8 +27,6 @@ constexpr int MinBufferOrder = 12;  // 4K frames per channel
 constexpr int MaxBufferOrder = 18;  // 256K frames per channel
 constexpr int MinMLSOrder = 10;
 constexpr int MaxMLSOrder = 18;
-constexpr int MinSampleRate = 1000;
-constexpr int MaxSampleRate = 96000;
 
 // Full scale of the 16-bit units that levels, scope traces and the
 // deconvolution input are expressed in (24- and 32-bit words are divided by 65536).

@@ -39,7 +39,7 @@ StimulusShape currentShape(int type, int period, const OutputFormat& format) {
     s.peak = PeakAmplitude(format.bits, MLSLevel);
     s.fullScale = static_cast<std::int64_t>(OutputFullScale(format.bits));
     s.rate = ClampedSampleRate(format.rate);
-    s.fftLength = FFTLength;
+    s.fftLength = FFTLength();
     s.invertPolarity = InvertMLSpol;
     CustomSignalShape& c = s.custom;
     const int frequencies[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};

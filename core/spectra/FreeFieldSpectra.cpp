@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/host/PluginHost.h"
 #include "core/shared/SharedTypes.h"
-#include "core/spectra/SpectraHostHooks.h"
 #include "core/spectra/WindowedTransform.h"
 #include "platform/MessageBox.h"
 
@@ -23,9 +23,7 @@ public:
     void Report(const std::string& text) {
         if (text == last_) return;
         last_ = text;
-        if (SpectraHooks.MinimizePluginForms) SpectraHooks.MinimizePluginForms();
-        MessageDlg(text, MsgType::Error);
-        if (SpectraHooks.RestorePluginForms) SpectraHooks.RestorePluginForms();
+        ShowMessageOverPlugins(text, MsgType::Error);
     }
     void Clear() { last_.clear(); }
 

@@ -7,17 +7,16 @@
 #include "core/dsp/CompensationTables.h"
 #include "core/dsp/Equalisation.h"
 #include "core/dsp/WindowFunctions.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
 #include "core/shared/DeviceState.h"
 #include "core/scales/MeasurementKinds.h"
 #include "core/shared/SettingsStore.h"
 #include "core/spectra/FreeFieldSpectra.h"
 #include "core/spectra/ScopeSpectrumAverage.h"
-#include "core/spectra/SpectraHostHooks.h"
 #include "core/spectra/WindowedTransform.h"
 
 namespace velquor {
-
-SelectionSpectraHooks SpectraHooks;
 
 namespace {
 
@@ -27,10 +26,10 @@ bool InputEqSelected() { return InputEqFileSelect && !InputEqFile.empty() && Inp
 
 // Equalisation, weighting and microphone compensation of a spectrum shown in bank.
 void ApplyInputCorrections(int bank) {
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     if (InputEqSelected()) CompensateInputEq(bank, ScratchBank, 1 << order, InputEqFileOp, InputEqFile);
-    if (FreqWeighting) ApplyWeightingTable(bank, order, PcmInSamplingFrequency);
-    if (MicCompensation) ApplyMicCompensation(bank, order, PcmInSamplingFrequency);
+    if (FreqWeighting) ApplyWeightingTable(bank, order, InputSampleRate());
+    if (MicCompensation) ApplyMicCompensation(bank, order, InputSampleRate());
 }
 
 // Passes of the current run in the average; a call outside a run ends the run.
@@ -40,7 +39,7 @@ void ScopeSelectionSpectrum(std::optional<int> passesBefore) {
     const bool averaging = AverageRepeat && Recording;
     if (!averaging) averagedPasses = 0;
     if (!ScopeSelection.Exists) return;  // bank 0 keeps its last spectrum
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     const int n = 1 << order;
     const bool fold = averaging && passesBefore.has_value();
     const bool showAverage = fold || (averaging && averagedPasses > 0);
@@ -67,7 +66,7 @@ void ScopeSelectionSpectrum(std::optional<int> passesBefore) {
 }
 
 void ImpulseResponseSelectionSpectrum(const TimeSelection& selection, int bank) {
-    const int order = SelectionFftOrder();
+    const int order = FFTOrder();
     if (!selection.Exists) {
         std::fill_n(DataBank[bank].begin(), (1 << order) + 2, ComplexValue{});
         return;
@@ -79,10 +78,12 @@ void ImpulseResponseSelectionSpectrum(const TimeSelection& selection, int bank) 
 }
 
 void ServePlugin(QObject* sender, int slot) {
+    PluginHost* host = CurrentPluginHost();
+    if (!host) return;
     const std::string file = PluginTable[slot].FileName;
-    if (SpectraHooks.SendMainToPlugParam) SpectraHooks.SendMainToPlugParam(file, slot);
+    host->SendMainToPlugParam(file, slot);
     PluginWindowInfo info;
-    if (SpectraHooks.PluginSetWindowInfoMode) SpectraHooks.PluginSetWindowInfoMode(file, info);
+    host->PluginSetWindowInfoMode(file, info);
 
     // The window name comes from the plug-in: an unknown one is refused, not fatal.
     const bool usesWindowName = info.S7 || info.S9 || info.S10;
@@ -103,12 +104,12 @@ void ServePlugin(QObject* sender, int slot) {
         }
         TransmissionSpectra(info.S14, info.S15, info.S16, info.S17, info.S18, info.S19, windowName);
     }
-    if (info.S7 && SpectraHooks.RefreshTimeWindows) SpectraHooks.RefreshTimeWindows(sender);
+    MainWindowHost* mainWindow = CurrentMainWindowHost();
+    if (info.S7 && mainWindow) mainWindow->RefreshTimeWindows(sender);
 
     const int bank = BankOfMeasurementKind(slot);
-    if (SpectraHooks.PluginGetOctaveValues)
-        SpectraHooks.PluginGetOctaveValues(file, slot, ThirdOctaveBandValues[bank], OctaveBandValues[bank]);
-    if (SpectraHooks.RunPluginAction) SpectraHooks.RunPluginAction(file, slot);
+    host->PluginGetOctaveValues(file, slot, ThirdOctaveBandValues[bank], OctaveBandValues[bank]);
+    host->RunPluginAction(file, slot);
 }
 
 void ComputeSpectra(QObject* sender, std::optional<int> passesBefore) {
@@ -119,9 +120,10 @@ void ComputeSpectra(QObject* sender, std::optional<int> passesBefore) {
     for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
         if (PluginTable[slot].OpenCount >= 1) ServePlugin(sender, slot);
 
-    if (!BlindedMode && SpectraHooks.RefreshSpectrumWindows) SpectraHooks.RefreshSpectrumWindows(sender);
-    if (SpectraHooks.OverlayWindowShowing && SpectraHooks.OverlayWindowShowing() && SpectraHooks.CheckOverlays)
-        SpectraHooks.CheckOverlays();
+    MainWindowHost* mainWindow = CurrentMainWindowHost();
+    if (!mainWindow) return;
+    if (!BlindedMode) mainWindow->RefreshSpectrumWindows(sender);
+    if (mainWindow->OverlayWindowShowing()) mainWindow->CheckOverlays();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace velquor {
 // spectra, forced selections), its band values and its action; then the
 // frequency windows are refreshed (unless BlindedMode) and the overlays
 // checked while the overlay window shows. The plug-in and window calls go
-// through SpectraHooks. sender is passed on to the refresh calls.
+// through the registered hosts (core/host). sender is passed on to the refresh calls.
 void ComputeSelectionSpectra(QObject* sender);
 
 // The same at the end of a pass of a run (passesBefore = AveragesDone), which

@@ -8,8 +8,6 @@
 
 namespace velquor {
 
-int SelectionFftOrder() { return ClampedOrdineFFT(OrdineFFT); }
-
 SampleSource ScopeChannel(int channel) {
     if (PcmInChannels == 2) return {ScopeData.data(), ScopeDataElements, 2, channel == 1 ? 1 : 0};
     return {ScopeData.data(), ScopeDataElements, 1, 0};
@@ -27,7 +25,7 @@ void WindowedTransform(const SampleSource& source, int start, int end, const std
 namespace detail {
 
 int ClearTransformRange(int bank) {
-    const int n = 1 << SelectionFftOrder();
+    const int n = 1 << FFTOrder();
     std::fill_n(DataBank[bank].begin(), std::min(n + 2, DataBankElements), ComplexValue{});
     return n;
 }
@@ -37,7 +35,7 @@ void SetWindowedSample(int bank, int element, int selectionLength, const std::st
     DataBank[bank][element].Re = static_cast<double>(WindowWeight(element, selectionLength, windowName) * sample);
 }
 
-void TransformBank(int bank) { ComplexFFT(DataBank[bank], SelectionFftOrder()); }
+void TransformBank(int bank) { ComplexFFT(DataBank[bank], FFTOrder()); }
 
 }  // namespace detail
 

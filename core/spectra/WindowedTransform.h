@@ -16,9 +16,6 @@
 
 namespace velquor {
 
-// log2 of the selection FFT length (OrdineFFT limited to what a bank holds).
-int SelectionFftOrder();
-
 // Where the samples come from: element index * stride + offset of data.
 // Positions outside 0..size - 1 count as 0.
 struct SampleSource {

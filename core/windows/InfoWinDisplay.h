@@ -1,13 +1,13 @@
 #pragma once
-// The Sampling Info window as the engine's InfoDisplay.
+// The Sampling Info window as the engine's SamplingInfoHost.
 
-#include "core/engine/MeasurementDisplay.h"
+#include "core/host/SamplingInfoHost.h"
 
 namespace velquor {
 
 class TInfoWin;
 
-class InfoWinDisplay : public InfoDisplay {
+class InfoWinDisplay : public SamplingInfoHost {
 public:
     explicit InfoWinDisplay(TInfoWin& window) : window_(window) {}
     bool Visible() const override;

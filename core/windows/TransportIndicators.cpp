@@ -24,7 +24,7 @@ QLabel* Panel(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(18, 18);
-    Paint(label, TransportColour::Silver);
+    Paint(label, Colour::Silver);
     return label;
 }
 
@@ -61,8 +61,8 @@ void TransportIndicators::ShowTransport(bool playing, bool recording) {
     } else {
         timer_->stop();
     }
-    playColour_ = playing ? TransportColour::Blue : TransportColour::Silver;
-    recordColour_ = recording ? TransportColour::Red : TransportColour::Silver;
+    playColour_ = playing ? Colour::Blue : Colour::Silver;
+    recordColour_ = recording ? Colour::Red : Colour::Silver;
     Paint(play_, playColour_);
     Paint(record_, recordColour_);
 }

@@ -9,7 +9,8 @@
 
 #include <QWidget>
 
-#include "core/engine/Transport.h"
+#include "core/host/MainWindowHost.h"
+#include "platform/ColourTable.h"
 
 class QLabel;
 class QTimer;
@@ -48,9 +49,9 @@ private:
     QLabel* length_;
     QTimer* timer_;
     int frame_ = 0;
-    std::uint32_t playColour_ = TransportColour::Silver;
-    std::uint32_t recordColour_ = TransportColour::Silver;
-    std::uint32_t statusColour_ = TransportColour::Yellow;
+    std::uint32_t playColour_ = Colour::Silver;
+    std::uint32_t recordColour_ = Colour::Silver;
+    std::uint32_t statusColour_ = Colour::Yellow;
 };
 
 }  // namespace velquor

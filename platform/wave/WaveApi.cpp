@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/SampleRates.h"
 #include "platform/wave/PortAudioCard.h"
 #include "platform/wave/SampleCodec.h"
 #include "platform/wave/SimulatedCard.h"
@@ -32,7 +33,7 @@ WaveCard* CardOf(std::uint32_t handle, WaveDirection dir) {
 bool FormatIsValid(const WaveFormat& f) {
     return f.FormatTag == WAVE_FORMAT_PCM && f.Channels >= 1 && f.Channels <= 2 &&
            IsSupportedSampleWidth(f.BitsPerSample) && f.BlockAlign == f.Channels * f.BitsPerSample / 8 &&
-           f.SamplesPerSec >= 1000 && f.SamplesPerSec <= 192000 &&
+           SampleRateAllowed(f.SamplesPerSec) &&
            f.AvgBytesPerSec == f.SamplesPerSec * f.BlockAlign;
 }
 

@@ -6,6 +6,7 @@
 #include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/signal/SignalBuffer.h"
+#include "platform/ColourTable.h"
 #include "tests/core/engine/MeasurementFixture.h"
 
 namespace velquor::test {
@@ -36,11 +37,11 @@ TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteWindow) {
 
 TEST_F(MeasurementCycleTest, CycleEndTellsTheCalibrationsAndReleasesTheWindow) {
     int levelDone = 0, latencyDone = 0, buttonsDisabled = 0;
-    EngineHooks hooks;
-    hooks.AmpliCalibrationDone = [&] { ++levelDone; };
-    hooks.LatencyCalibrationDone = [&] { ++latencyDone; };
-    hooks.DisableCalibrationButtons = [&] { ++buttonsDisabled; };
-    SetEngineHooks(hooks);
+    SettingsWindowDouble settingsWindow;
+    settingsWindow.ampliCalibrationDone = [&] { ++levelDone; };
+    settingsWindow.latencyCalibrationDone = [&] { ++latencyDone; };
+    settingsWindow.disableCalibrationButtons = [&] { ++buttonsDisabled; };
+    SetSettingsWindowHost(&settingsWindow);
     // (A pending level calibration would shorten the output to its own loop count.)
     LatencyCalibrationPending = true;
     LatencyCalibrationRunning = LevelCalibrationRunning = true;
@@ -183,14 +184,14 @@ TEST_F(MeasurementCycleTest, BlocksArrivingInsideAPassWaitForIt) {
     plugin.OpenCount = 1;
     plugin.RefreshType = "Auto";
     int nestedPasses = 0, calls = 0;
-    EngineHooks hooks;
-    hooks.RunPluginAction = [&](const std::string&, int) {
+    PluginHostDouble pluginHost;
+    pluginHost.runPluginAction = [&](const std::string&, int) {
         ++calls;
         const int before = AveragesDone;
         advance(20000);  // a nested event loop delivering more than a whole pass of blocks
         nestedPasses += AveragesDone - before;
     };
-    SetEngineHooks(hooks);
+    SetPluginHost(&pluginHost);
     ASSERT_TRUE(runCycle());
     plugin = PlugInfo{};
     EXPECT_EQ(nestedPasses, 0);
@@ -207,8 +208,8 @@ TEST_F(MeasurementCycleTest, BlocksWaitingForAPassAreDroppedWhenTheRingWasReplac
     plugin.RefreshType = "Auto";
     bool restarted = false;
     HWaveIn newRing = NoWaveHandle;
-    EngineHooks hooks;
-    hooks.RunPluginAction = [&](const std::string&, int) {
+    PluginHostDouble pluginHost;
+    pluginHost.runPluginAction = [&](const std::string&, int) {
         if (restarted) return;
         restarted = true;
         advance(8192);  // blocks of the old ring arrive and wait
@@ -216,7 +217,7 @@ TEST_F(MeasurementCycleTest, BlocksWaitingForAPassAreDroppedWhenTheRingWasReplac
         StartRecording();
         newRing = WaveInHandle;
     };
-    SetEngineHooks(hooks);
+    SetPluginHost(&pluginHost);
     ASSERT_TRUE(startCycle());
     for (int step = 0; step < 200 && !restarted; ++step) advance(2048);
     plugin = PlugInfo{};
@@ -242,13 +243,13 @@ TEST_F(MeasurementCycleTest, StatusAndProgressFollowTheRing) {
 }
 
 TEST_F(MeasurementCycleTest, PeakMetersHoldAndDecay) {
-    InfoDisplay* none = nullptr;
-    SetInfoDisplay(none);
+    SamplingInfoHost* none = nullptr;
+    SetSamplingInfoHost(none);
     ASSERT_TRUE(startCycle());
     advance(16384);
     EXPECT_EQ(display_.progress.rfind("Done 4K - ", 0), 0u) << display_.progress;
     EXPECT_GT(display_.meter[1], 15000);  // the left meter follows the 50 % stimulus
-    EXPECT_EQ(display_.meterColour[1], EngineColour::Navy);
+    EXPECT_EQ(display_.meterColour[1], Colour::Navy);
     InputPeakLeft = -20000;  // a negative held peak drops to 0 at the next block
     advance(2048);
     EXPECT_GE(InputPeakLeft, 0);
@@ -288,7 +289,7 @@ class InputLevelTest : public MeasurementCycleTest, public ::testing::WithParamI
 TEST_P(InputLevelTest, LevelLabelsAndMeterColour) {
     const LevelCase c = GetParam();
     RecordingInfo info;
-    SetInfoDisplay(&info);
+    SetSamplingInfoHost(&info);
     useCard("Loopback", c.gain, 0);
     InputPeakLeft = InputPeakRight = 0;  // no peak held from before
     ASSERT_TRUE(startCycle());
@@ -300,13 +301,13 @@ TEST_P(InputLevelTest, LevelLabelsAndMeterColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, InputLevelTest,
-                         ::testing::Values(LevelCase{0.0, "0% (TOO LOW)", EngineColour::Navy},
-                                           LevelCase{1.0, "50%", EngineColour::Navy},
-                                           LevelCase{2.0, "100% (OVERLOAD)", EngineColour::Red}));
+                         ::testing::Values(LevelCase{0.0, "0% (TOO LOW)", Colour::Navy},
+                                           LevelCase{1.0, "50%", Colour::Navy},
+                                           LevelCase{2.0, "100% (OVERLOAD)", Colour::Red}));
 
 TEST_F(MeasurementCycleTest, HeldPeaksDecayAndNegativeOnesDropToZero) {
     RecordingInfo info;
-    SetInfoDisplay(&info);
+    SetSamplingInfoHost(&info);
     useCard("Loopback", 0.0, 0);  // silence: the blocks raise no peak
     ASSERT_TRUE(startCycle());
     advance(4096);
@@ -341,7 +342,7 @@ TEST_F(MeasurementCycleTest, SilentInputGivesUnitScopePeaksZeroPowersAndTheGainL
 // information, the log lines and the history rows; at the end the closing lines.
 TEST_F(MeasurementCycleTest, SamplingInfoFollowsThePassesAndTheEnd) {
     RecordingInfo info;
-    SetInfoDisplay(&info);
+    SetSamplingInfoHost(&info);
     IrWindowCount = 0;  // the visible window alone asks for the response
     ASSERT_TRUE(runCycle());
     ASSERT_EQ(AveragesDone, 4);
@@ -375,17 +376,17 @@ TEST_F(MeasurementCycleTest, SamplingInfoFollowsThePassesAndTheEnd) {
     for (std::size_t i = 0; i + 2 < info.log.size(); ++i) {
         if (info.log[i].text != InfoDashLine) continue;
         ++passLines;
-        EXPECT_EQ(info.log[i].colour, EngineColour::White);
+        EXPECT_EQ(info.log[i].colour, Colour::White);
         const std::string head = "Repeated " + std::to_string(passLines) + "/4 Blocks - Processed ";
         EXPECT_EQ(info.log[i + 1].text.rfind(head, 0), 0u) << info.log[i + 1].text;
-        EXPECT_EQ(info.log[i + 1].colour, EngineColour::Lime);
+        EXPECT_EQ(info.log[i + 1].colour, Colour::Lime);
         EXPECT_EQ(info.log[i + 2].text,
                   "I.R. peak (L) found at sample n." + std::to_string(IrPeakPositions[passLines]));
     }
     EXPECT_EQ(passLines, 4);
     const auto& last = info.log.back();
     EXPECT_EQ(last.text, "End of Measurement Cycle");
-    EXPECT_EQ(last.colour, EngineColour::Red);
+    EXPECT_EQ(last.colour, Colour::Red);
     EXPECT_EQ(info.log[info.log.size() - 2].text, "");
 }
 

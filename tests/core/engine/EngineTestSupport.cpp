@@ -11,6 +11,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/signal/SignalBuffer.h"
 #include "platform/wave/WaveApi.h"
+#include "tests/support/HostDoubles.h"
 
 namespace velquor::test {
 
@@ -49,8 +50,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     SimulatedCard::ClearFaults();
     SetInputBlockHandler(nullptr);
-    SetTransportDisplay(nullptr);
-    SetTransportHooks({});
+    ClearHosts();
     StopCloseWaveIn(WaveInHandle);
     StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
     ReleaseInput();

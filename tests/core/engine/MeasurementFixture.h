@@ -10,7 +10,10 @@
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBlockProcessing.h"
 #include "core/engine/MeasurementCycle.h"
-#include "core/engine/MeasurementDisplay.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/PluginHost.h"
+#include "core/host/SamplingInfoHost.h"
+#include "core/host/SettingsWindowHost.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/SimulatedCardSettings.h"
@@ -23,7 +26,7 @@
 #include "platform/wave/WaveCard.h"
 #include "platform/wave/SimulatedCard.h"
 #include "tests/core/engine/EngineTestSupport.h"
-#include "tests/core/engine/RecordingDisplay.h"
+#include "tests/support/HostDoubles.h"
 
 namespace velquor::test {
 
@@ -33,17 +36,17 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(LoadPrelith()) << PrelithPath();
         LoadSettings();  // a fresh installation: 4K MLS, 48 kHz, mono 16-bit, 4 averages, 50 %
-        SetMeasurementDisplay(&display_);
-        SetInfoDisplay(nullptr);
+        SetMainWindowHost(&display_);
+        SetSamplingInfoHost(nullptr);
         InstallMeasurementEngine();
         IrWindowCount = 1;  // the impulse response is shown, so it is computed
         SpecWindowCount = ScopeWindowCount = 0;
     }
     void TearDown() override {
         SetAsyncRestartEnabled(false);
-        SetMeasurementDisplay(nullptr);
-        SetInfoDisplay(nullptr);
-        SetEngineHooks({});
+        SetMainWindowHost(nullptr);
+        SetSamplingInfoHost(nullptr);
+        ClearHosts();
         IrWindowCount = 0;
         EngineTest::TearDown();
     }

@@ -9,8 +9,10 @@
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/SignalBuffer.h"
+#include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
 #include "tests/core/engine/EngineTestSupport.h"
+#include "tests/support/HostDoubles.h"
 
 namespace velquor {
 namespace {
@@ -139,7 +141,7 @@ TEST_F(TransportTest, RecordingShowsItsFormatAndKeepsTheRealPassTime) {
     ASSERT_TRUE(Recording);
     EXPECT_TRUE(CycleRunning);
     EXPECT_EQ(display_.status, "RECORDING");
-    EXPECT_EQ(display_.statusColour, TransportColour::Red);
+    EXPECT_EQ(display_.statusColour, Colour::Red);
     EXPECT_EQ(display_.rate, "Fs (Hz)   48000 Hz");
     EXPECT_EQ(display_.bits, "Bit/Sample  24");
     EXPECT_EQ(display_.channels, "Channels  2");
@@ -148,7 +150,7 @@ TEST_F(TransportTest, RecordingShowsItsFormatAndKeepsTheRealPassTime) {
     for (int i = 1; i <= InputBufferCount; ++i) pass += InputBufferSize[i];
     EXPECT_EQ(ExpectedPassMs, std::llround(pass / (48000.0 * 6) * 1000));
     StopRecording();
-    EXPECT_EQ(display_.statusColour, TransportColour::Yellow);
+    EXPECT_EQ(display_.statusColour, Colour::Yellow);
 }
 
 TEST_F(TransportTest, StoppingClearsTheRecordingFromThePositionReached) {
@@ -178,13 +180,13 @@ TEST_P(TransportFaults, AFailedStartLeavesAStatusAndNoOpenDevice) {
     const StartFault f = GetParam();
     // Every box is shown with the plug-in windows out of its way.
     int minimised = 0, restored = 0, boxesWhileMinimised = 0;
-    TransportHooks hooks;
-    hooks.minimizePluginForms = [&] { ++minimised; };
-    hooks.restorePluginForms = [&] {
+    test::PluginHostDouble pluginHost;
+    pluginHost.minimizePluginForms = [&] { ++minimised; };
+    pluginHost.restorePluginForms = [&] {
         boxesWhileMinimised = static_cast<int>(testing_hooks::ShownMessages().size());
         ++restored;
     };
-    SetTransportHooks(hooks);
+    SetPluginHost(&pluginHost);
     SimulatedCard::FailNextCall(f.call, f.dir, MMSYSERR_NOMEM);
     if (f.recording) StartRecording();
     else StartPlaying();

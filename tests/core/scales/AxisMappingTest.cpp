@@ -19,6 +19,17 @@ TEST_F(AxisMapping, FreqToBinAtTheEndsAndOnHalfBins) {
     EXPECT_EQ(FreqToBin(500), 2049);
 }
 
+// The FFT length is derived from OrdineFFT where it is used, so a changed
+// order reaches the scales before the settings are applied again.
+TEST_F(AxisMapping, BinWidthFollowsTheFFTOrderAtOnce) {
+    const struct { int ordine, length; } cases[] = {{10, 1024}, {12, 4096}, {18, 1 << 18}, {25, 1 << 18}, {0, 2}};
+    for (const auto& c : cases) {
+        OrdineFFT = c.ordine;
+        EXPECT_EQ(FFTLength(), c.length) << "OrdineFFT " << c.ordine;
+        EXPECT_EQ(BinWidth(), 48000.0L / c.length) << "OrdineFFT " << c.ordine;
+    }
+}
+
 TEST_F(AxisMapping, AxisPositionsAtTheirMargins) {
     const int w = 447;
     EXPECT_EQ(LinAxisPos(w, 50, 24000, 50), 40);

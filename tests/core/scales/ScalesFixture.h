@@ -23,7 +23,6 @@ protected:
         ResetSharedState();
         PcmInSamplingFrequency = 48000;
         OrdineFFT = 12;
-        FFTLength = 4096;
         CurrentWindowName = "Rectangular";
         AmpliCalibration.ConstantMoltSpec = 1;
         TransFuncMeas = false;

@@ -306,11 +306,18 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingSharedKeysLoseNeither) {
 }
 
 TEST(SettingsClamps, ValuesThatIndexFixedArraysStayInRange) {
-    EXPECT_EQ(ClampedSampleRate(500), 1000);
-    EXPECT_EQ(ClampedSampleRate(192000), 96000);
-    EXPECT_EQ(ClampedSampleRate(44100), 44100);
-    EXPECT_EQ(ClampedOrdineFFT(25), 18);
-    EXPECT_EQ(ClampedOrdineFFT(0), 1);
+    const struct { int stored, used; } rates[] = {{500, 1000}, {192000, 96000}, {44100, 44100}, {0, 1000}, {-8000, 1000}};
+    for (const auto& r : rates) {
+        PcmInSamplingFrequency = PcmOutSamplingFrequency = r.stored;
+        EXPECT_EQ(InputSampleRate(), r.used) << r.stored;
+        EXPECT_EQ(OutputSampleRate(), r.used) << r.stored;
+    }
+    const struct { int ordine, order; } orders[] = {{25, 18}, {0, 1}, {-3, 1}, {12, 12}};
+    for (const auto& o : orders) {
+        OrdineFFT = o.ordine;
+        EXPECT_EQ(FFTOrder(), o.order) << o.ordine;
+        EXPECT_EQ(FFTLength(), 1 << o.order) << o.ordine;
+    }
     EXPECT_EQ(ClampedSignalType(40), 22);
     EXPECT_EQ(ClampedSignalType(-1), 0);
     EXPECT_EQ(ClampedBytesInBuffer(100, 1, 16), 8192);

@@ -16,10 +16,8 @@ void setInput(InputFormat f) {
     PcmInBytesInBuffer = f.bytes;
 }
 
-TEST(SignalOrder, MlsTypesFollowTheirTapSets) {
-    const int expected[20] = {10, 11, 12, 12, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 17, 17, 17, 17, 18};
-    for (int t = 0; t < 20; ++t) EXPECT_EQ(SignalOrderOfType(t), expected[t]) << "type " << t;
-}
+// The MLS types 0..19 are checked against the MLS library's own table
+// (tests/core/signal/PrelithBindingTest.cpp).
 
 TEST(SignalOrder, OtherTypesFollowTheInputLength) {
     MLSType = 20;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/shared/SignalOrder.h"
 #include "core/signal/PrelithBinding.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestSupport.h"
@@ -53,6 +54,21 @@ TEST_F(PrelithBindingTest, BindsTheSevenExportsOfTheBuiltLibrary)
     EXPECT_TRUE(testing_hooks::ShownMessages().empty());
     UnloadPrelith();
     EXPECT_TRUE(NothingBound());
+}
+
+// The program sizes its buffers and plans its passes from SignalOrderOfType;
+// the library builds the sequence from its own table. They must agree.
+TEST_F(PrelithBindingTest, TheLibraryAndTheProgramGiveEachMlsTypeTheSameOrder)
+{
+    ASSERT_TRUE(LoadPrelith());
+    for (int type = 0; type < FirstNonMlsSignalType; ++type) {
+        std::int32_t index = 0;
+        std::array<std::int32_t, MLSTableEntries> orders{}, taps{};
+        Prelith().ag(type, &index, orders.data(), taps.data());
+        ASSERT_EQ(index, type + 1);
+        EXPECT_EQ(orders[index - 1], SignalOrderOfType(type)) << "type " << type;
+        EXPECT_NE(taps[index - 1], 0) << "type " << type;
+    }
 }
 
 TEST_F(PrelithBindingTest, AMissingOrBrokenLibraryIsReportedByNameAndNothingIsBound)

@@ -12,7 +12,7 @@ void StimulusFixture::SetUp() {
     IsolatedEnvironment::SetUp();
     OpenSettingsRegistry();
     MLSLevel = 50;
-    FFTLength = 4096;
+    OrdineFFT = 12;
     InvertMLSpol = false;
     LatencyTimeCalibManual = true;
     Wrap = 0;

@@ -90,8 +90,10 @@ TEST_F(FreeFieldSpectra, ReportReturnsAfterASuccess) {
 
 TEST_F(FreeFieldSpectra, BanksOutsideTheDataBanksAreRefused) {
     int minimized = 0, restored = 0;
-    SpectraHooks.MinimizePluginForms = [&] { ++minimized; };
-    SpectraHooks.RestorePluginForms = [&] { ++restored; };
+    PluginHostDouble pluginHost;
+    pluginHost.minimizePluginForms = [&] { ++minimized; };
+    pluginHost.restorePluginForms = [&] { ++restored; };
+    SetPluginHost(&pluginHost);
     SubtractionSpectra(0, 4096, 0, 90, 200, 90, 200, -1, -1, "Rectangular");
     SubtractionSpectra(0, 4096, 0, 90, 200, 90, 200, 0, 5, "Rectangular");
     TransmissionSpectra(90, 200, 90, 200, 5, 1, "Rectangular");

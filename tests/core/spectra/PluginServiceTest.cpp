@@ -20,31 +20,33 @@ protected:
         PluginTable[12].OpenCount = 1;
         PluginTable[200].OpenCount = 2;  // 40 is closed
         PluginTable[200].ToMainScheme[0] = 2;
-        SpectraHooks.SendMainToPlugParam = [this](const std::string& f, int slot) {
+        plugins.sendMainToPlugParam = [this](const std::string& f, int slot) {
             calls.push_back("param " + f + " " + std::to_string(slot));
         };
-        SpectraHooks.PluginSetWindowInfoMode = [this](const std::string& f, PluginWindowInfo& info) {
+        plugins.setWindowInfoMode = [this](const std::string& f, PluginWindowInfo& info) {
             calls.push_back("info " + f);
             info = request;
         };
-        SpectraHooks.PluginGetOctaveValues = [this](const std::string& f, int slot, Extended* third, Extended* octave) {
+        plugins.getOctaveValues = [this](const std::string& f, int slot, Extended* third, Extended* octave) {
             int bank = -1;
             for (int b = 0; b < DataBankCount; ++b)
                 if (third == ThirdOctaveBandValues[b] && octave == OctaveBandValues[b]) bank = b;
             calls.push_back("octaves " + f + " " + std::to_string(slot) + " bank " + std::to_string(bank));
         };
-        SpectraHooks.RunPluginAction = [this](const std::string& f, int slot) {
+        plugins.runPluginAction = [this](const std::string& f, int slot) {
             calls.push_back("action " + f + " " + std::to_string(slot) + " window " + CurrentWindowName);
         };
-        SpectraHooks.RefreshTimeWindows = [this](QObject* s) { calls.push_back(s == &sender ? "time" : "time?"); };
-        SpectraHooks.RefreshSpectrumWindows = [this](QObject* s) { calls.push_back(s == &sender ? "spec" : "spec?"); };
-        SpectraHooks.OverlayWindowShowing = [this] { return overlayShowing; };
-        SpectraHooks.CheckOverlays = [this] { calls.push_back("overlays"); };
+        mainWindow.onRefreshTime = [this](QObject* s) { calls.push_back(s == &sender ? "time" : "time?"); };
+        mainWindow.onRefreshSpectrum = [this](QObject* s) { calls.push_back(s == &sender ? "spec" : "spec?"); };
+        mainWindow.onCheckOverlays = [this] { calls.push_back("overlays"); };
+        SetPluginHost(&plugins);
+        SetMainWindowHost(&mainWindow);
     }
 
     QObject sender;
     PluginWindowInfo request;
-    bool overlayShowing = false;
+    PluginHostDouble plugins;
+    RecordingDisplay mainWindow;
     std::vector<std::string> calls;
 };
 
@@ -57,7 +59,7 @@ TEST_F(PluginService, OpenPluginsAreServedInSlotOrderThenWindowsRefreshed) {
 
     calls.clear();
     BlindedMode = true;
-    overlayShowing = true;
+    mainWindow.overlayShowing = true;
     PluginTable[12].OpenCount = 0;
     PluginTable[200].OpenCount = 0;
     ComputeSelectionSpectra(&sender);

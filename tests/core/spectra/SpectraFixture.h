@@ -14,9 +14,9 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/spectra/SelectionSpectra.h"
-#include "core/spectra/SpectraHostHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/math/ComplexFFT.h"
+#include "tests/support/HostDoubles.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
@@ -30,9 +30,8 @@ protected:
         IsolatedEnvironment::SetUp();
         ResetSharedState();
         ResetSelectionSpectra();
-        SpectraHooks = {};
+        ClearHosts();
         OrdineFFT = Order;
-        FFTLength = N;
         PcmInChannels = 1;
         PcmInSamplingFrequency = 48000;
         CurrentWindowName = "Rectangular";
@@ -48,7 +47,7 @@ protected:
         IrPeakIndex1 = 0;
     }
     void TearDown() override {
-        SpectraHooks = {};
+        ClearHosts();
         IsolatedEnvironment::TearDown();
     }
 

@@ -29,7 +29,7 @@ protected:
         PcmInChannels = 1;
         PcmInBytesInBuffer = 8192;
         AddedSignalSamples = 1;
-        FFTLength = 4096;
+        OrdineFFT = 12;
         UseCustomMLS = false;
         OutPinkWeight = OutputEqFileSelect = false;
         SignalBytes = 0;

@@ -16,10 +16,10 @@ TEST(TransportIndicators, PanelsAndAnimationFollowTheTransport) {
     SetTransportDisplay(&indicators);
 
     struct Case { bool playing, recording; std::uint32_t p, r; bool animated; };
-    const Case cases[] = {{true, false, TransportColour::Blue, TransportColour::Silver, true},
-                          {false, true, TransportColour::Silver, TransportColour::Red, true},
-                          {true, true, TransportColour::Blue, TransportColour::Red, true},
-                          {false, false, TransportColour::Silver, TransportColour::Silver, false}};
+    const Case cases[] = {{true, false, Colour::Blue, Colour::Silver, true},
+                          {false, true, Colour::Silver, Colour::Red, true},
+                          {true, true, Colour::Blue, Colour::Red, true},
+                          {false, false, Colour::Silver, Colour::Silver, false}};
     for (const Case& c : cases) {
         Playing = c.playing;
         Recording = c.recording;
@@ -35,7 +35,7 @@ TEST(TransportIndicators, PanelsAndAnimationFollowTheTransport) {
 TEST(TransportIndicators, LabelsShowWhatTheTransportSays) {
     test::EnsureApplication();
     TransportIndicators indicators;
-    indicators.ShowStatus("RECORDING", TransportColour::Red);
+    indicators.ShowStatus("RECORDING", Colour::Red);
     indicators.ShowFormat("Fs (Hz)   48000 Hz", "Bit/Sample  16", "Channels  1");
     indicators.ShowLength("Total 4K -  0.1 s.");
     EXPECT_EQ(indicators.statusLabel()->text(), "RECORDING");

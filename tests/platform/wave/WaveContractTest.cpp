@@ -253,7 +253,8 @@ TEST_F(WaveContract, FormatsTheLayerCannotCarryAreRefused) {
                           {"bits", PcmFormat(1, 48000, 12)},
                           {"block align", align},
                           {"byte rate", rate},
-                          {"sample rate", PcmFormat(1, 500, 16)}};
+                          {"sample rate", PcmFormat(1, 500, 16)},
+                          {"rate above the program's range", PcmFormat(1, 192000, 16)}};
     for (const Case& c : cases) {
         HWaveOut h = 5;
         EXPECT_EQ(waveOutOpen(&h, 0, &c.format, window_.handle(), 0, CALLBACK_WINDOW), WAVERR_BADFORMAT) << c.what;
