@@ -8,7 +8,7 @@
 // MainFormCycle.cpp (cycle commands, keys, window lock), MainFormSettings.cpp
 // (applying settings, the averaging combo), MainFormChildren.cpp (child
 // windows, file and window commands, control bar), MainFormDisplay.cpp (what
-// the engine shows). GUI thread only.
+// the engine shows, as its MainWindowHost). GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,7 @@
 #include <QMainWindow>
 #include <QPoint>
 
-#include "core/engine/MeasurementDisplay.h"
+#include "core/host/MainWindowHost.h"
 
 class QAction;
 class QComboBox;
@@ -52,7 +52,7 @@ struct MainFormDialogs {
 // window from 2 up. Null: that kind cannot be created (yet).
 using ChildWindowFactory = std::function<QWidget*(int kind)>;
 
-class TMainForm : public QMainWindow, public MeasurementDisplay {
+class TMainForm : public QMainWindow, public MainWindowHost {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -95,7 +95,7 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void Refresh1Click();
-    void RefreshSpectrumWindows();
+    void RefreshSpectrumWindows() { RefreshSpectrumWindows(nullptr); }
     void UpdateMenuItems();
     void SpeedButton12Click();  // Sampling Info
     void ShowInfoWindows1Click();
@@ -109,7 +109,7 @@ public:
     // Enables or disables every command after the forms and the host at hand.
     void UpdateCommandAvailability();
 
-    // ---- MeasurementDisplay ----
+    // ---- MainWindowHost ----
     void ShowTransport(bool playing, bool recording) override;
     void ShowStatus(const std::string& text, std::uint32_t colour) override;
     void ShowFormat(const std::string& rate, const std::string& bits, const std::string& channels) override;
@@ -126,7 +126,12 @@ public:
     void EnableMeasureControls(bool enable) override;
     void ConfinaMouseMain() override;
     void LiberaMouseMain() override;
-    void RefreshTimeWindows() override;
+    void RefreshTimeWindows(QObject* sender) override;
+    void RefreshSpectrumWindows(QObject* sender) override;
+    void RefreshTimeWindows() { RefreshTimeWindows(nullptr); }
+    // The overlay window is not part of the program yet: never showing, nothing to check.
+    bool OverlayWindowShowing() const override { return false; }
+    void CheckOverlays() override {}
     bool ApplicationActive() const override;
     void SetBusyCursor(bool busy) override;
 

@@ -59,7 +59,7 @@ void TMainForm::UpdateCommandAvailability() {
     enable({Action("SaveGeneratedSignal1")}, static_cast<bool>(dialogs_.SaveGeneratedSignal));
     enable({SpeedButton1, SpeedButton8, Action("NewImpulseResponseWindow1")}, timeWindows);
     enable({SpeedButton9, Action("NewMeasurementWindowSelection1")}, static_cast<bool>(dialogs_.ChoiceMeasType));
-    enable({Action("PluginsInfo1")}, PluginHost() != nullptr);
+    enable({Action("PluginsInfo1")}, PluginServices() != nullptr);
     enable({Action("VelquorTweak1")}, static_cast<bool>(dialogs_.Tweaks));
     enable({SpeedButton2, Action("Settings1")}, static_cast<bool>(dialogs_.Settings));
     enable({SpeedButton10, Action("GeometrySetup1")}, static_cast<bool>(dialogs_.MeasurementSetup));
@@ -122,7 +122,7 @@ void TMainForm::createMeasurementWindow(int kind) {
         if (CreateChildWindow(MeasurementCaptionPrefix(kind) + std::to_string(WindowCounter), kind)) ++SpecWindowCount;
         return;
     }
-    PluginHostServices* host = PluginHost();
+    PluginHostServices* host = PluginServices();
     if (!host || kind > LastPluginSlot) return;
     PlugInfo& plug = PluginTable[kind];
     const std::string caption = plug.Name + " " + std::to_string(WindowCounter);
@@ -225,13 +225,13 @@ void TMainForm::Refresh1Click() {
     RefreshSpectrumWindows();
 }
 
-void TMainForm::RefreshTimeWindows() {
+void TMainForm::RefreshTimeWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
         if (IsTimeKind(kindOf(*it))) (*it)->widget()->update();
 }
 
-void TMainForm::RefreshSpectrumWindows() {
+void TMainForm::RefreshSpectrumWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
         if (!IsTimeKind(kindOf(*it))) (*it)->widget()->update();

@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 #include "core/engine/MeasurementCycle.h"
-#include "core/engine/MeasurementDisplay.h"
+#include "core/engine/MeasureWindow.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
@@ -134,7 +134,7 @@ void TMainForm::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t 
     if (message == KeyPressedMessage) {
         KeyPressed(static_cast<int>(wParam));
     } else if (message == PluginCloseRequestMessage && wParam == PluginCloseRequestMessage) {
-        if (PluginHostServices* host = PluginHost()) host->PluginCloseRequest(static_cast<int>(lParam));
+        if (PluginHostServices* host = PluginServices()) host->PluginCloseRequest(static_cast<int>(lParam));
     }
 }
 

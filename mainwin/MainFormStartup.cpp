@@ -14,6 +14,8 @@
 #include <QToolBar>
 
 #include "core/engine/CallbackWindows.h"
+#include "core/host/MainWindowHost.h"
+#include "core/host/SamplingInfoHost.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBlockProcessing.h"
 #include "core/engine/MeasurementCycle.h"
@@ -121,7 +123,7 @@ void TMainForm::FormCreate() {
                    MsgType::Warning);
     if (LoadKnabble()) StartKeyHook(sink_->handle());
     ResetSelections();
-    if (PluginHostServices* host = PluginHost()) {
+    if (PluginHostServices* host = PluginServices()) {
         host->ScanPlugins();
         host->MapSharedMemory();
     }
@@ -141,7 +143,7 @@ void TMainForm::FormCreate() {
 void TMainForm::ConnectForms() {
     if (InfoWin) {
         infoDisplay_ = std::make_unique<InfoWinDisplay>(*InfoWin);
-        SetInfoDisplay(infoDisplay_.get());
+        SetSamplingInfoHost(infoDisplay_.get());
         InfoWin->SetSampAndMLS([this] { SampAndMLS(); });
         InfoWin->SetMainWindow(this);
     }
@@ -149,18 +151,11 @@ void TMainForm::ConnectForms() {
     if (dialogs_.Tweaks && MiniSplash) MiniSplash->SetTweaksWindow(dialogs_.Tweaks);
 }
 
-void TMainForm::connectEngine() {
-    SetMeasurementDisplay(this);
-    EngineHooks hooks;
-    hooks.MinimizePluginForms = MinimizePluginFormsIfHost;
-    hooks.RestorePluginForms = RestorePluginFormsIfHost;
-    SetEngineHooks(std::move(hooks));
-}
+void TMainForm::connectEngine() { SetMainWindowHost(this); }
 
 void TMainForm::disconnectEngine() {
-    SetMeasurementDisplay(nullptr);
-    SetInfoDisplay(nullptr);
-    SetEngineHooks({});
+    SetMainWindowHost(nullptr);
+    SetSamplingInfoHost(nullptr);
     infoDisplay_.reset();
 }
 
@@ -228,7 +223,7 @@ void TMainForm::FormClose() {
     closing_ = true;
     Settings().WriteInteger("Shared", "MainHandle", -1);
     for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
-        if (PluginTable[slot].OpenCount > 0 && PluginHost()) PluginHost()->ClosePlugin(slot);
+        if (PluginTable[slot].OpenCount > 0 && PluginServices()) PluginServices()->ClosePlugin(slot);
     SetAsyncRestartEnabled(false);
     // Both devices stop and close before their memory goes.
     StopCloseWaveIn(WaveInHandle);
@@ -238,7 +233,7 @@ void TMainForm::FormClose() {
     InputAllocated = OutputAllocated = Recording = Playing = CycleRunning = false;
     ProcessPostedMessages();
     StopKeyHook();
-    if (PluginHostServices* host = PluginHost()) host->UnmapSharedMemory();
+    if (PluginHostServices* host = PluginServices()) host->UnmapSharedMemory();
     disconnectEngine();
     SetInputBlockHandler(nullptr);
     callbacks_.reset();

@@ -184,7 +184,6 @@ void ResetSelections() {
 }
 
 void PrepareMeasurement() {
-    FFTLength = 1 << ClampedOrdineFFT(OrdineFFT);
     SetWeighWindowName(WeighWind, WeighWindType);
     PrepareMLS();
     BuildOutputSignal();

@@ -26,7 +26,7 @@ void LoadMeasurementOptions();
 // The selections cleared, the plug-in selection flags and the microphone position.
 void ResetSelections();
 
-// Everything built from the settings: FFT length and window name, MLS tables,
+// Everything built from the settings: window name, MLS tables,
 // output signal, input-buffer plan (written back), cleared recording buffer.
 void PrepareMeasurement();
 

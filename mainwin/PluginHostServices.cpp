@@ -1,5 +1,6 @@
 #include "mainwin/PluginHostServices.h"
 
+#include "core/host/PluginHost.h"
 #include "core/shared/SharedTypes.h"
 
 namespace velquor {
@@ -8,15 +9,15 @@ namespace {
 PluginHostServices* host = nullptr;
 }
 
-void SetPluginHost(PluginHostServices* h) { host = h; }
-PluginHostServices* PluginHost() { return host; }
+void SetPluginServices(PluginHostServices* h) { host = h; }
+PluginHostServices* PluginServices() { return host; }
 
 void MinimizePluginFormsIfHost() {
-    if (host) host->MinimizePluginForms();
+    if (PluginHost* core = CurrentPluginHost()) core->MinimizePluginForms();
 }
 
 void RestorePluginFormsIfHost() {
-    if (host) host->RestorePluginForms();
+    if (PluginHost* core = CurrentPluginHost()) core->RestorePluginForms();
 }
 
 bool AnyPluginOpen() {

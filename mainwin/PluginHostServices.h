@@ -1,8 +1,9 @@
 #pragma once
-// What the main window asks of the plug-in host. The host implements this
-// and is handed to the main window with SetPluginHost; without a host the
-// main window runs without plug-ins (their menu entries are disabled).
-// GUI thread only.
+// What the main window asks of the plug-in host, beyond what the measurement
+// core asks of it (core/host/PluginHost.h, which also minimises the plug-in
+// windows). The host implements both and is registered with SetPluginServices;
+// without it the main window runs without plug-ins (their menu entries are
+// disabled). GUI thread only.
 
 #include <string>
 
@@ -23,10 +24,6 @@ public:
     virtual bool OpenPlugin(const std::string& fileName) = 0;
     virtual void ClosePlugin(int slot) = 0;
 
-    // Bracket every modal box while plug-in windows are open.
-    virtual void MinimizePluginForms() = 0;
-    virtual void RestorePluginForms() = 0;
-
     // "Plugins Info" and the other entries of the plug-in menus.
     virtual void ShowPluginsInfo() = 0;
 
@@ -34,10 +31,10 @@ public:
     virtual void PluginCloseRequest(int slot) = 0;
 };
 
-void SetPluginHost(PluginHostServices* host);  // nullptr: no plug-ins
-PluginHostServices* PluginHost();
+void SetPluginServices(PluginHostServices* host);  // nullptr: no plug-ins
+PluginHostServices* PluginServices();
 
-// Minimise/restore around a call when a host is set.
+// Minimise/restore the plug-in windows around a modal box, when a plug-in host is registered.
 void MinimizePluginFormsIfHost();
 void RestorePluginFormsIfHost();
 

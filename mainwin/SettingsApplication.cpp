@@ -22,7 +22,6 @@ void RederiveAfterSettings() {
     DeriveAddedSamples();
     ClampSampleRates();
     CheckEqualizationFiles();
-    FFTLength = 1 << ClampedOrdineFFT(OrdineFFT);
     SetWeighWindowName(WeighWind, WeighWindType);
     PrepareMLS();  // also sets both deconvolution gains to 1
     BuildCompensationTables();
@@ -48,7 +47,7 @@ void FitSelections() {
                                          (std::max(1, PcmInChannels) * bytesPerSample)));
     for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) {
         if (s->End > n - 1) s->End = n - 1;
-        if (s->End - s->Start > FFTLength) s->End = s->Start + FFTLength - 1;
+        if (s->End - s->Start > FFTLength()) s->End = s->Start + FFTLength() - 1;
     }
 }
 

@@ -15,8 +15,7 @@ struct RecordingFormat {
 
 RecordingFormat CurrentRecordingFormat();
 
-// Added samples, rate limit, equalisation-file check, FFT length and window
-// name, MLS tables, compensation tables. (The output signal is built by the
+// Added samples, rate limit, equalisation-file check, window name, MLS tables, compensation tables. (The output signal is built by the
 // MLS generation window that the caller shows next.)
 void RederiveAfterSettings();
 

@@ -154,7 +154,7 @@ bool AsyncRestartTick() {
         if (AsyncRecordOnly) StartWaveIn(WaveInHandle);
         else StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
         ok = WaveIOStatus == "OK";
-        if (!ok) ShowEngineMessage(WaveIOStatus);
+        if (!ok) ShowMessageOverPlugins(WaveIOStatus, MsgType::Error);
     }
     if (!ok) {
         // The cycle ends here: nothing stays open and the window is released, not shown running.

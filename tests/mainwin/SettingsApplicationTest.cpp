@@ -79,7 +79,7 @@ TEST_F(SettingsTest, AnFftOnlyChangeKeepsTheDataAndShortensLongSelections) {
     useSettingsDialog([] { OrdineFFT = 10; });
     main_->ClickSettings();
     EXPECT_EQ(dialogCalls_, 1);
-    EXPECT_EQ(FFTLength, 1024);
+    EXPECT_EQ(FFTLength(), 1024);
     EXPECT_EQ(ImpulseResponse1[7], 0.25L);
     EXPECT_EQ(ScopeData[3], 1234);
     EXPECT_EQ(IrSelectionA.End, 10 + 1024 - 1);
