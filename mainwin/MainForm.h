@@ -204,6 +204,7 @@ private:
     bool closed_ = false;
     bool mouseConfined_ = false;
     bool firstShow_ = true;
+    bool firstPaint_ = true;
     bool draggingBar_ = false;
     QPoint barGrab_;
 };

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -197,7 +200,17 @@ void TMainForm::showEvent(QShowEvent* event) {
     FormPaint();
 }
 
-void TMainForm::paintEvent(QPaintEvent* event) { QMainWindow::paintEvent(event); }
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The start-up benchmark times spawn to this moment.
+    if (firstPaint_) {
+        firstPaint_ = false;
+        if (std::getenv("VQ_REPORT_FIRST_PAINT")) {
+            std::fputs("first paint\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
