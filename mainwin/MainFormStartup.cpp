@@ -116,7 +116,7 @@ void TMainForm::FormCreate() {
     InputAllocated = OutputAllocated = Recording = Playing = CycleRunning = false;
     InputPeakLeft = InputPeakRight = 0;
     TotPowerPeakLeft = TotPowerPeakRight = TotPowerRmsLeft = TotPowerRmsRight = 0;
-    RecBuffer.fill(0);
+    // RecBuffer starts zeroed with the program: filling it here would only touch 4 MB of fresh pages.
 
     LoadPrelith();  // a missing library is reported here, naming the file
     PrepareMeasurement();
