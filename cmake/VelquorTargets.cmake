@@ -3,6 +3,7 @@
 #   vq_library(name SOURCES a.cpp b.cpp [LINKS lib ...] [PRIVATE_LINKS lib ...]
 #              [SHARED] [OUTPUT_DIR dir] [OUTPUT_NAME n])
 #   vq_test(name SOURCES t.cpp [LINKS lib ...] [GUI] [LABELS l ...])
+#   (LABELS sanitize-address / sanitize-thread: runs in that sanitizer build.)
 #
 # Headers are included from the source root ("core/shared/SharedTypes.h"),
 # but a target sees only the headers of its own folder and of the targets it
@@ -69,19 +70,23 @@ function(vq_library name)
 endfunction()
 
 # Test programs are built into build/tests and find the program folder
-# (build/bin) by themselves; VQ_BIN_DIR in the environment overrides it.
+# (build/bin) by themselves (tests/support/ProgramFolder.cpp); VQ_BIN_DIR in
+# the environment overrides it.
 function(vq_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/ProgramFolder.cpp)
   vq_publish_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set(env "VQ_BIN_DIR=${VQ_BIN_DIR}")
+  set(env ${VQ_SANITIZER_ENV})
   if(ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(env)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

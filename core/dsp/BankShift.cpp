@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/shared/SharedTypes.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 

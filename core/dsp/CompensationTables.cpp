@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/dsp/PolyFit.h"
 #include "core/dsp/WeightingCurves.h"
@@ -14,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 

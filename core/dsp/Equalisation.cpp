@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/files/DataFileReaders.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "platform/ReportOnce.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 
@@ -56,8 +56,7 @@ void EqualiseBins(DataBankArray& bank, const DataBankArray& eq, int length, int 
         else
             ++kept;
     }
-    static std::set<std::string> reported;
-    if (kept > 0 && reported.insert(fileName).second) {
+    if (kept > 0 && FirstReportOf("equalisation bins left: " + fileName)) {
         MessageDlg("Equalization file " + fileName + ":\r" + IntToStr(kept) + " of " + IntToStr(length) +
                        " bins are zero, invalid or missing in the file and were left unchanged.",
                    MsgType::Error);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/dsp/ComplexOp.h"
 #include "core/shared/SharedTypes.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <set>
 
 #include "core/shared/SettingsStore.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "platform/ReportOnce.h"
 
 namespace velquor {
 
@@ -135,8 +135,7 @@ bool IsKnownWindowName(const std::string& name) {
 
 std::string CheckedWindowName(const std::string& name) {
     if (IsKnownWindowName(name)) return name;
-    static std::set<std::string> reported;  // each plug-in sends its own few names
-    if (reported.insert(name).second) {
+    if (FirstReportOf("unknown window name: " + name)) {  // each plug-in sends its own few names
         MessageDlg("Unknown Weighting Window \"" + name + "\" requested by a plug-in.\r\"Rectangular\" is used instead.",
                    MsgType::Error);
     }

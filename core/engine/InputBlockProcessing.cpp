@@ -5,9 +5,9 @@
 #include <deque>
 #include <utility>
 
+#include "core/engine/AsyncRestart.h"
 #include "core/engine/CallbackWindows.h"
 #include "core/engine/InputBufferPlan.h"
-#include "core/engine/AsyncRestart.h"
 #include "core/engine/MeasureWindow.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/PassProcessing.h"

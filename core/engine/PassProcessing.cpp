@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/engine/EngineValues.h"
 #include "core/engine/AsyncRestart.h"
+#include "core/engine/EngineValues.h"
 #include "core/engine/MeasureWindow.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/RecordedSamples.h"
@@ -21,7 +21,7 @@
 #include "core/spectra/SelectionSpectra.h"
 #include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 
 namespace velquor {
 

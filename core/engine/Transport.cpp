@@ -14,8 +14,8 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
 #include "core/signal/SignalBuffer.h"
-#include "platform/MessageBox.h"
 #include "platform/ColourTable.h"
+#include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 #include "platform/wave/WaveApi.h"
 
 namespace velquor {

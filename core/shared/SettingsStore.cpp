@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
+#include "platform/ReportOnce.h"
 
 namespace velquor {
 
@@ -77,9 +78,7 @@ constexpr const char* SettingsFileName = "Velquor.ini";
 
 // The "Shared" section is written by the remote-command program too.
 void reportWriteFailureOnce(const IniFile& store) {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
+    if (!FirstReportOf("settings file not writable")) return;
     MessageDlg("The settings file " + store.path().string() + " cannot be written (" + store.lastError() +
                    ").\rChanges are kept until the program ends.",
                MsgType::Warning);

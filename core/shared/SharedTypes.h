@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SampleRates.h"
 #include "platform/math/ComplexValue.h"
 #include "platform/math/Extended.h"
-#include "platform/SampleRates.h"
 #include "platform/math/MathFunctions.h"
 
 namespace velquor {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/dsp/WindowFunctions.h"
 #include "core/shared/SettingsStore.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 

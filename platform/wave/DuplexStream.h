@@ -17,7 +17,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 #include "platform/wave/WaveTypes.h"
 
 namespace velquor {

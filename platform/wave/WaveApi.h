@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "platform/WindowMessages.h"
+#include "platform/WindowHandle.h"
 #include "platform/wave/WaveTypes.h"
 
 namespace velquor {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/MessageBox.h"
+#include "platform/ReportOnce.h"
 
 namespace velquor::test {
 
@@ -31,6 +32,7 @@ void IsolatedEnvironment::SetUp() {
     setenv("XDG_RUNTIME_DIR", (temp_ / "runtime").c_str(), 1);
     testing_hooks::SetMessageAnswers({});
     testing_hooks::ClearShownMessages();
+    testing_hooks::ForgetReports();
 }
 
 void IsolatedEnvironment::TearDown() {

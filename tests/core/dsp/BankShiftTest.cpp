@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/math/ComplexFFT.h"
 #include "core/shared/SharedTypes.h"
+#include "platform/math/ComplexFFT.h"
 
 namespace velquor {
 namespace {

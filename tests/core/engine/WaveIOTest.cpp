@@ -7,8 +7,8 @@
 
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/Transport.h"
-#include "core/signal/SignalBuffer.h"
 #include "core/shared/SettingsStore.h"
+#include "core/signal/SignalBuffer.h"
 #include "tests/core/engine/EngineTestSupport.h"
 
 namespace velquor {

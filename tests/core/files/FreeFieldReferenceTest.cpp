@@ -1,4 +1,8 @@
 // Loading the free-field reference from "<none>", missing, .ire, .wav and .tim files.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/files/DataFileWriters.h"
@@ -31,43 +35,84 @@ TEST_F(FreeFieldReferenceTest, NoneOrAnEmptyNameChangesNothing) {
     EXPECT_EQ(FreeFieldIrData[100], 0.5L);
 }
 
-TEST_F(FreeFieldReferenceTest, AMissingFileClearsTheReferenceAndItsSamples) {
-    LoadAReference();
-    LoadFreeFieldReference(PathOf("gone.ire"));
-    EXPECT_FALSE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIr.FileName, "");
-    EXPECT_EQ(FreeFieldIr.Points, 0);
-    EXPECT_EQ(FreeFieldIr.PeakValue, 0);
-    EXPECT_EQ(FreeFieldIrData[100], 0);
-    EXPECT_TRUE(TakeMessages().empty());
+// A file that gives no reference clears the record; only a missing file
+// clears the samples too (a refused or unsuitable file leaves memory untouched).
+TEST_F(FreeFieldReferenceTest, AFileThatGivesNoReferenceClearsTheRecord) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> file;
+        bool samplesKept;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"missing", [&] { return PathOf("gone.ire"); }, false, {}},
+        {"wav", [&] { return Write("ref.wav", WavHeader(4, 48000, 1, 2, 16).Zeros(4).str()); }, true, {}},
+        {"refused", [&] { return Write("bad.tim", TimHeader(1, 0.0f, 4).Zeros(16).str()); }, true,
+         {"Not a valid file\r" + PathOf("bad.tim")}},
+    };
+    for (const Case& c : cases) {
+        LoadAReference();
+        LoadFreeFieldReference(c.file());
+        EXPECT_FALSE(FreeFieldIr.Loaded) << c.what;
+        EXPECT_EQ(FreeFieldIr.FileName, "") << c.what;
+        EXPECT_EQ(FreeFieldIr.Points, 0) << c.what;
+        EXPECT_EQ(FreeFieldIr.PeakValue, 0) << c.what;
+        EXPECT_EQ(FreeFieldIrData[100], c.samplesKept ? 0.5L : 0.0L) << c.what;
+        EXPECT_EQ(TakeMessages(), c.messages) << c.what;
+    }
 }
 
-TEST_F(FreeFieldReferenceTest, AWavFileClearsTheRecordButKeepsTheSamples) {
-    LoadAReference();
-    LoadFreeFieldReference(Write("ref.wav", WavHeader(4, 48000, 1, 2, 16).Zeros(4).str()));
-    EXPECT_FALSE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIr.Points, 0);
-    EXPECT_EQ(FreeFieldIrData[100], 0.5L);
-    EXPECT_TRUE(TakeMessages().empty());
-}
-
-TEST_F(FreeFieldReferenceTest, CorrelationTimSetsPointsSelectionAndPeak) {
-    LoadAReference();
-    // Peaks at the last two indexes lie outside the search over 1..Points - 2.
-    Bytes b = TimHeader(1, 0.0226757f, 4096);
-    for (int i = 0; i < 4096; ++i) b.F32(i >= 4095 ? 9.0f : i == 0 ? 8.0f : i == 4094 ? -0.75f : 0.25f);
-    const auto path = Write("ref.TIM", b.str());
-    LoadFreeFieldReference(path);
-    EXPECT_TRUE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIr.FileName, path);
-    EXPECT_EQ(FreeFieldIr.Points, 4096);
-    EXPECT_EQ(FreeFieldIr.SampleRate, 44100);
-    EXPECT_EQ(FreeFieldIr.SelStart, 0);
-    EXPECT_EQ(FreeFieldIr.SelEnd, 4096);
-    EXPECT_EQ(FreeFieldIr.PeakIndex, 4094);
-    EXPECT_EQ(FreeFieldIr.PeakValue, 0.75L);
-    EXPECT_EQ(FreeFieldIrData[4096], 0);  // the longer old reference is gone
-    EXPECT_EQ(FreeFieldIrData[4097], 0);
+// What each kind of reference file sets: points, rate, selection and peak.
+TEST_F(FreeFieldReferenceTest, EachKindOfFileSetsPointsSelectionAndPeak) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> file;
+        int points, rate, selStart, selEnd, peakIndex;
+        Extended peakValue;
+    };
+    const Case cases[] = {
+        // Peaks at the last two indexes lie outside the search over 1..Points - 2.
+        {"correlation tim",
+         [&] {
+             Bytes b = TimHeader(1, 0.0226757f, 4096);
+             for (int i = 0; i < 4096; ++i) b.F32(i >= 4095 ? 9.0f : i == 0 ? 8.0f : i == 4094 ? -0.75f : 0.25f);
+             return Write("ref.TIM", b.str());
+         },
+         4096, 44100, 0, 4096, 4094, 0.75L},
+        {"ire with selection A in its trailer",
+         [&] {
+             for (int i = 0; i < 2048; ++i) ImpulseResponse1[i] = i == 700 ? -3.0L : 0.5L;
+             IrSelectionA = {500, 1500, true};
+             EXPECT_TRUE(SaveImpulseFile(ImpulseResponse1, ImpulseResponse2, PathOf("ref.ire"), 2048, 96000, "MONO", ""));
+             return PathOf("ref.ire");
+         },
+         2048, 96000, 500, 1500, 700, 3.0L},
+        // Without a trailer everything is selected; of a stereo file channel 1 is kept.
+        {"stereo ire without trailer",
+         [&] {
+             Bytes b = WavHeader(100 * 10, 48000, 2, 20, 80);
+             for (int i = 0; i < 100; ++i) b.Ext(1.0L + i);
+             for (int i = 0; i < 100; ++i) b.Ext(-1000.0L);
+             return Write("st.ire", b.str());
+         },
+         100, 48000, 0, 100, 98, 99.0L},  // 98: the last index searched, Points - 2
+    };
+    for (const Case& c : cases) {
+        LoadAReference();
+        const std::string path = c.file();
+        LoadFreeFieldReference(path);
+        EXPECT_TRUE(FreeFieldIr.Loaded) << c.what;
+        EXPECT_EQ(FreeFieldIr.FileName, path) << c.what;
+        EXPECT_EQ(FreeFieldIr.Points, c.points) << c.what;
+        EXPECT_EQ(FreeFieldIr.SampleRate, c.rate) << c.what;
+        EXPECT_EQ(FreeFieldIr.SelStart, c.selStart) << c.what;
+        EXPECT_EQ(FreeFieldIr.SelEnd, c.selEnd) << c.what;
+        EXPECT_EQ(FreeFieldIr.PeakIndex, c.peakIndex) << c.what;
+        EXPECT_EQ(FreeFieldIr.PeakValue, c.peakValue) << c.what;
+        for (int i = c.points; i <= 8192; ++i)  // the longer first reference is gone
+            ASSERT_EQ(FreeFieldIrData[i], 0) << c.what << " element " << i;
+        EXPECT_TRUE(TakeMessages().empty()) << c.what;
+    }
 }
 
 TEST_F(FreeFieldReferenceTest, ScopeKindTimGoesIntoTheReferenceNotTheRecording) {
@@ -77,42 +122,6 @@ TEST_F(FreeFieldReferenceTest, ScopeKindTimGoesIntoTheReferenceNotTheRecording) 
     EXPECT_EQ(FreeFieldIrData[5], -2.0L);
     EXPECT_EQ(ScopeData[5], 123);
     EXPECT_EQ(FreeFieldIr.PeakIndex, 5);
-}
-
-TEST_F(FreeFieldReferenceTest, IreTakesSelectionAFromItsTrailer) {
-    for (int i = 0; i < 2048; ++i) ImpulseResponse1[i] = i == 700 ? -3.0L : 0.5L;
-    IrSelectionA = {500, 1500, true};
-    ASSERT_TRUE(SaveImpulseFile(ImpulseResponse1, ImpulseResponse2, PathOf("ref.ire"), 2048, 96000, "MONO", ""));
-    LoadFreeFieldReference(PathOf("ref.ire"));
-    EXPECT_TRUE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIr.Points, 2048);
-    EXPECT_EQ(FreeFieldIr.SampleRate, 96000);
-    EXPECT_EQ(FreeFieldIr.SelStart, 500);
-    EXPECT_EQ(FreeFieldIr.SelEnd, 1500);
-    EXPECT_EQ(FreeFieldIr.PeakIndex, 700);
-    EXPECT_EQ(FreeFieldIr.PeakValue, 3.0L);
-}
-
-TEST_F(FreeFieldReferenceTest, IreWithoutTrailerSelectsEverythingAndStereoKeepsChannelOne) {
-    Bytes b = WavHeader(100 * 10, 48000, 2, 20, 80);
-    for (int i = 0; i < 100; ++i) b.Ext(1.0L + i);
-    for (int i = 0; i < 100; ++i) b.Ext(-1000.0L);
-    LoadFreeFieldReference(Write("st.ire", b.str()));
-    EXPECT_TRUE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIr.Points, 100);
-    EXPECT_EQ(FreeFieldIr.SelStart, 0);
-    EXPECT_EQ(FreeFieldIr.SelEnd, 100);
-    EXPECT_EQ(FreeFieldIrData[99], 100.0L);
-    EXPECT_EQ(FreeFieldIr.PeakIndex, 98);  // the last index searched: Points - 2
-    EXPECT_EQ(FreeFieldIr.PeakValue, 99.0L);
-}
-
-TEST_F(FreeFieldReferenceTest, ARefusedFileClearsTheRecordAndKeepsTheSamples) {
-    LoadAReference();
-    LoadFreeFieldReference(Write("bad.tim", TimHeader(1, 0.0f, 4).Zeros(16).str()));
-    EXPECT_FALSE(FreeFieldIr.Loaded);
-    EXPECT_EQ(FreeFieldIrData[100], 0.5L);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file\r" + PathOf("bad.tim")});
 }
 
 }  // namespace
