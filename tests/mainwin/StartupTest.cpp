@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/engine/MeasurementCycle.h"
@@ -15,6 +16,9 @@
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
 #include "core/windows/TransportIndicators.h"
+#include "core/windows/InfoWin.h"
+#include "mainwin/BlackBoard.h"
+#include "mainwin/FormTable.h"
 #include "mainwin/MainStartup.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
@@ -240,6 +244,41 @@ TEST_F(WithoutPrelith, ALibraryLackingAnExportIsNamedAtStartAndOnlyTheMlsTypesAr
     useBinFolder(PRELITH_WITHOUT_AF_FILE);
     checkRefusesMlsAndMeasuresTheSine("The MLS library " + (temp_ / "bin" / "bin1" / "Prelith.so").string() +
                                       " does not export \"af\"");
+}
+
+}  // namespace velquor::test
+
+namespace velquor::test {
+
+TEST_F(MainWindowTest, FormsAreCreatedInTheTablesOrderWithTheMainWindowFirst) {
+    const std::vector<FormRow>& table = FormCreationTable();
+    ASSERT_EQ(table.size(), 43u);
+    EXPECT_STREQ(table.front().object, "MainForm");
+    EXPECT_STREQ(table.back().object, "FormToolHelp");
+    // The main window's creation runs before any later form exists: the Sampling
+    // Info window is connected afterwards, and reaches the main window's cycle.
+    startProgram(SimulatedClock::Manual);
+    ASSERT_NE(InfoWin, nullptr);
+    EXPECT_EQ(InfoWin->parentWidget(), main_);
+    InfoWin->Button2()->click();
+    EXPECT_TRUE(Recording && Playing);
+    main_->RESET1Click();
+}
+
+TEST_F(MainWindowTest, TheBlindedStartOnlyOpensTheSamplingInfoWindowOverTheBackdrop) {
+    startProgram();
+    BlindedMode = true;
+    bool backdropShown = false;
+    QTimer::singleShot(50, [&] {
+        backdropShown = BlackBoard->isVisible();
+        static_cast<QDialog*>(InfoWin)->done(QDialog::Rejected);
+    });
+    main_->SampAndMLS();
+    EXPECT_TRUE(backdropShown);
+    EXPECT_FALSE(BlackBoard->isVisible());
+    EXPECT_FALSE(Recording || Playing);
+    EXPECT_TRUE(logHas("Waiting for Start..."));
+    EXPECT_EQ(InfoWin->LabelText(23), "Waiting for Start...");
 }
 
 }  // namespace velquor::test
