@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -60,10 +61,16 @@ bool pictureVaries(const std::string& xwd) {
     return false;
 }
 
+// The program's shared blocks ("SharedMemory" with the user id); other programs' tests share /dev/shm.
 std::set<std::string> sharedMemoryNames() {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec)) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec)) {
+        std::string name = e.path().filename().string();
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("sharedmemory") != std::string::npos) names.insert(name);
+    }
     return names;
 }
 
