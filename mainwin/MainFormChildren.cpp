@@ -289,15 +289,17 @@ void TMainForm::ShowControlbar1Click() {
 bool TMainForm::BeginControlBarDrag() { return !(Recording || Playing); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != static_cast<QObject*>(Panel6) && watched != static_cast<QObject*>(Label12)) return QMainWindow::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (watched != static_cast<QObject*>(Panel6) && watched != static_cast<QObject*>(Label12))
+        return QMainWindow::eventFilter(watched, event);
+    // Cast only in the mouse cases: the filter sees every event of the title strip.
+    const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        draggingBar_ = mouse->button() == Qt::LeftButton && BeginControlBarDrag();
-        barGrab_ = mouse->globalPosition().toPoint() - Panel1->pos();
+        draggingBar_ = mouse()->button() == Qt::LeftButton && BeginControlBarDrag();
+        barGrab_ = mouse()->globalPosition().toPoint() - Panel1->pos();
         return true;
     case QEvent::MouseMove:
-        if (draggingBar_) Panel1->move(mouse->globalPosition().toPoint() - barGrab_);
+        if (draggingBar_) Panel1->move(mouse()->globalPosition().toPoint() - barGrab_);
         return true;
     case QEvent::MouseButtonRelease:
         draggingBar_ = false;

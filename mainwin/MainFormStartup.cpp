@@ -92,6 +92,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), sink_(std::make_uni
 
 TMainForm::~TMainForm() {
     FormClose();
+    // The children go after this body: their signals must no longer reach this window.
+    for (QMdiSubWindow* w : MdiArea->subWindowList()) w->disconnect(this);
+    MdiArea->disconnect(this);
     if (MainForm == this) MainForm = nullptr;
 }
 
