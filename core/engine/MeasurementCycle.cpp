@@ -148,12 +148,22 @@ void PlayOnOff() {
 bool AsyncRestartTick() {
     if (CurrentInputBuffer >= 1 && WaveInBufferPending(CurrentInputBuffer)) return false;
     SetAsyncRestartEnabled(false);
-    if (!AsyncRecordOnly) OpenOutput();
-    OpenInput();
-    if (!AsyncRecordOnly) StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
+    // The opens show their own messages; a start that fails shows its status.
+    bool ok = (AsyncRecordOnly || OpenOutput()) && OpenInput();
+    if (ok) {
+        if (AsyncRecordOnly) StartWaveIn(WaveInHandle);
+        else StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
+        ok = WaveIOStatus == "OK";
+        if (!ok) ShowMessageOverPlugins(WaveIOStatus, MsgType::Error);
+    }
+    if (!ok) {
+        // The cycle ends here: nothing stays open and the window is released, not shown running.
+        CloseDevicesAfterFailedStart();
+        ReleaseMeasureWindow();
+        return false;
+    }
     Recording = true;
-    if (AsyncRecordOnly) StartWaveIn(WaveInHandle);
-    else Playing = true;
+    if (!AsyncRecordOnly) Playing = true;
     UpdateTransportIndicators();
     return true;
 }

@@ -1,0 +1,161 @@
+// TMainForm: the commands that start and stop the sound card, the keys of the
+// key-hook library, and the window lock during a synchronous cycle.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "core/engine/MeasurementCycle.h"
+#include "core/engine/MeasureWindow.h"
+#include "core/engine/SamplingInfo.h"
+#include "core/engine/Transport.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
+#include "core/signal/PrelithBinding.h"
+#include "core/windows/InfoWin.h"
+#include "mainwin/KeyHookLibrary.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/PluginHostServices.h"
+#include "platform/MessageBox.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr unsigned PluginCloseRequestMessage = 0x0420;
+constexpr int VkCancel = 3, VkPause = 19, VkF5 = 116;
+const QColor LogRed(255, 0, 0);
+
+void logLines(std::initializer_list<const char*> lines) {
+    if (!InfoWin) return;
+    for (const char* line : lines) InfoWin->AppendLogLine(line, LogRed);
+}
+
+void statusLines(const char* last) {
+    if (!InfoWin) return;
+    InfoWin->SetLabel(21, InfoDashLine);
+    InfoWin->SetLabel(22, "");
+    InfoWin->SetLabel(23, last);
+}
+
+void focusLog() {
+    if (InfoWin && InfoWin->isVisible() && !BlindedMode) InfoWin->InfoRichedit()->setFocus();
+}
+
+}  // namespace
+
+bool TMainForm::prelithReadyForStart() {
+    // The MLS signal types need the library; the sweep, the sine and the custom signal do not.
+    if (MLSType >= FirstNonMlsSignalType || PrelithLoaded()) return true;
+    MinimizePluginFormsIfHost();
+    MessageDlg("The MLS signal types need the library " + PrelithPath().string() +
+                   ", which is missing or incomplete.\rChoose another signal type or install the file.",
+               MsgType::Error);
+    RestorePluginFormsIfHost();
+    return false;
+}
+
+void TMainForm::SampAndMLS() {
+    if (BlindedMode && InfoWin && !InfoWin->isVisible()) {
+        InfoWin->ClearLog();
+        logLines({"Waiting for Start..."});
+        statusLines("Waiting for Start...");
+        SpeedButton12Click();
+        return;
+    }
+    if (!(Recording || Playing) && !prelithReadyForStart()) return;
+    const CycleCommandResult result = SampAndMLSCycle();
+    if (result == CycleCommandResult::Started && Action("OpenInfoWindowonstart1")->isChecked() && InfoWin &&
+        !InfoWin->isVisible())
+        InfoWin->show();
+}
+
+void TMainForm::SamplingONOFF() { SamplingOnOff(); }
+
+void TMainForm::MLSONOFF() { PlayOnOff(); }
+
+void TMainForm::RESET1Click() {
+    SetAsyncRestartEnabled(false);
+    if (Recording) {
+        StopCloseWaveIn(WaveInHandle);
+        if (WaveIOStatus != "OK") {
+            MessageDlg(WaveIOStatus, MsgType::Error);
+            return;
+        }
+        ReleaseInput();
+    }
+    if (Playing) {
+        StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+        if (WaveIOStatus != "OK") {
+            MessageDlg(WaveIOStatus, MsgType::Error);
+            return;
+        }
+        ReleaseOutput();
+    }
+    Recording = Playing = CycleRunning = false;
+    EnableMeasureControls(true);
+    LiberaMouseMain();
+    UnlockTaskSwitch();
+    UpdateTransportIndicators();
+    ResetWaveOut(WaveOutHandle);
+    ResetWaveIn(WaveInHandle);
+}
+
+void TMainForm::AsyncRestartTimer() { AsyncRestartTick(); }
+
+void TMainForm::KeyPressed(int virtualKey) {
+    if (virtualKey == VkCancel || virtualKey == VkPause) {
+        SetAsyncRestartEnabled(false);  // a pending restart would start the devices again
+        StopRecording();
+        StopPlaying();
+        CycleRunning = false;
+        ReleaseMeasureWindow();
+        if (InfoWin) {
+            InfoWin->Button1()->setEnabled(true);
+            InfoWin->ConfinaMouseFinestra();
+            logLines({"", "Emergency Stop of Measurement Cycle"});
+            InfoWin->InfoRichedit()->setEnabled(true);
+            InfoWin->InfoRichedit()->show();
+            statusLines("Emergency Stop of Measurement Cycle");
+            focusLog();
+        }
+        return;
+    }
+    if (virtualKey == VkF5 && ApplicationActive()) Refresh1Click();
+}
+
+void TMainForm::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    if (message == KeyPressedMessage) {
+        KeyPressed(static_cast<int>(wParam));
+    } else if (message == PluginCloseRequestMessage && wParam == PluginCloseRequestMessage) {
+        if (PluginHostServices* host = PluginServices()) host->PluginCloseRequest(static_cast<int>(lParam));
+    }
+}
+
+void TMainForm::EnableMeasureControls(bool enable) {
+    for (QWidget* w : {static_cast<QWidget*>(OpenBtn), static_cast<QWidget*>(SaveBtn),
+                       static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(ComboBox1),
+                       static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton8),
+                       static_cast<QWidget*>(SpeedButton9), static_cast<QWidget*>(SpeedButton10),
+                       static_cast<QWidget*>(ExitBtn), static_cast<QWidget*>(QuickSettButton)})
+        w->setEnabled(enable);
+    // Commands whose forms do not exist stay disabled.
+    if (enable) UpdateCommandAvailability();
+}
+
+// A Linux program cannot confine the pointer: the state is kept for whoever asks.
+void TMainForm::ConfinaMouseMain() { mouseConfined_ = true; }
+
+void TMainForm::LiberaMouseMain() { mouseConfined_ = false; }
+
+bool TMainForm::ApplicationActive() const {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive || QApplication::activeWindow() != nullptr;
+}
+
+}  // namespace velquor

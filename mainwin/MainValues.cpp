@@ -1,0 +1,41 @@
+#include "mainwin/MainValues.h"
+
+namespace velquor {
+
+bool PreviousRunInterrupted = false;
+bool SplashDone = false;
+int WindowCounter = 0;
+int RefreshHintCount = 0;
+int SelectedMeasurementKind = -1;
+int GraphYTitleFontSize = 7, GraphXTitleFontSize = 6, GraphYLabelFontSize = 6, GraphXLabelFontSize = 6,
+    GraphTitleFontSize = 12;
+int GraphPrintScale = 1;
+int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
+int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10, UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
+bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;
+std::string QC_UpperFile, QC_LowerFile;
+int QC_FreqFreqFrom = 50, QC_FreqFreqTo = 20000;
+std::string MicCompsFileManufacturer = "<none>";
+bool MRUFilesShowOpenDialog1Checked = false;
+std::string PositWeightAssocFileName;
+std::string PDFManualFilePath;
+std::array<int, 11> FullDuplexResult16bit{}, FullDuplexResult24_1bit{}, FullDuplexResult24_2bit{};
+
+void ResetMainValues() {
+    PreviousRunInterrupted = SplashDone = false;
+    WindowCounter = RefreshHintCount = 0;
+    SelectedMeasurementKind = -1;
+    PluginSetsSelections = false;
+    PluginSelectionsAllowed = true;
+    MicPosition = 5;
+    QC_UpperFile.clear();
+    QC_LowerFile.clear();
+    PositWeightAssocFileName.clear();
+    PDFManualFilePath.clear();
+    MicCompsFileManufacturer = "<none>";
+    FullDuplexResult16bit.fill(-1);
+    FullDuplexResult24_1bit.fill(-1);
+    FullDuplexResult24_2bit.fill(-1);
+}
+
+}  // namespace velquor

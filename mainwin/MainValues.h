@@ -1,0 +1,45 @@
+#pragma once
+// Program-wide values that the program start and the main window own:
+// the start flags, the window counters, the graph layout base values, the
+// export and overlay options read at start-up, and the plug-in selection
+// flags. GUI thread only; tests reset them with ResetMainValues.
+
+#include <array>
+#include <string>
+
+#include "mainwin/host/PluginHostValues.h"
+
+namespace velquor {
+
+// ---- program start ----
+extern bool PreviousRunInterrupted;  // "Shared"/"MainHandle" was above 0 at start
+extern bool SplashDone;              // the start window has closed itself
+
+// ---- child windows ----
+extern int WindowCounter;            // the number in every new caption; only grows
+extern int RefreshHintCount;         // "Press F5 to refresh Windows" popups shown
+extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1 none
+
+// ---- plug-in selections: PluginSetsSelections, PluginSelectionsAllowed, MicPosition (the host's) ----
+
+// ---- graph layout base values (multiplied by GraphPrintScale while an image is exported) ----
+extern int GraphYTitleFontSize, GraphXTitleFontSize, GraphYLabelFontSize, GraphXLabelFontSize, GraphTitleFontSize;
+extern int GraphPrintScale;
+
+// ---- options read at start-up ----
+extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
+extern int UserLogTop, UserLogBottom, UserLogdBDiv, UserMinPlottedFreq, UserMaxPlottedFreq;
+extern bool ShowExtraMarkers1, ShowExtraMarkers2, ShowExtraMarkers3, ShowExtraMarkers4;
+extern std::string QC_UpperFile, QC_LowerFile;
+extern int QC_FreqFreqFrom, QC_FreqFreqTo;
+extern std::string MicCompsFileManufacturer;
+extern bool MRUFilesShowOpenDialog1Checked;
+extern std::string PositWeightAssocFileName;
+extern std::string PDFManualFilePath;
+
+// Full-duplex test results per sample format, -1 = not tested (elements 0..10).
+extern std::array<int, 11> FullDuplexResult16bit, FullDuplexResult24_1bit, FullDuplexResult24_2bit;
+
+void ResetMainValues();
+
+}  // namespace velquor

@@ -1,0 +1,70 @@
+#include "mainwin/ProgramStart.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "core/shared/SettingsStore.h"
+#include "core/signal/HardwareAdjustment.h"
+#include "mainwin/FormTable.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/MainValues.h"
+#include "mainwin/MiniSplash.h"
+#include "platform/SingleInstance.h"
+
+namespace velquor {
+
+namespace {
+constexpr int SplashMs = 4000;
+}
+
+bool InterruptedRun(int mainHandle) { return mainHandle > 0; }
+
+StartValues ReadStartValues() {
+    OpenSettingsRegistry();
+    IniFile& store = Settings();
+    StartValues v;
+    v.mlsType = store.ReadInteger("MLS", "Type", 6);
+    v.deviceIn = store.ReadInteger("General", "SelectedAudioDeviceIN", 0);
+    v.deviceOut = store.ReadInteger("General", "SelectedAudioDeviceOUT", 0);
+    v.mainHandle = store.ReadInteger("Shared", "MainHandle", 0);
+    v.previousRunInterrupted = InterruptedRun(v.mainHandle);
+    v.mixerSelection = store.ReadInteger("General", "MixerSelection", 0);
+    store.WriteInteger("General", "MixerSelection", v.mixerSelection);
+    v.externalMixer = store.ReadString("General", "ExternalMixerApplication", "");
+    store.WriteString("General", "ExternalMixerApplication", v.externalMixer);
+
+    MLSType = v.mlsType;
+    SelectedAudioDeviceIN = v.deviceIn;
+    SelectedAudioDeviceOUT = v.deviceOut;
+    PreviousRunInterrupted = v.previousRunInterrupted;
+    MixerSelection = v.mixerSelection;
+    ExternalMixerApplication = v.externalMixer;
+    return v;
+}
+
+int RunProgram(int argc, char** argv) {
+    // Held until the process ends; the kernel frees it even after a crash.
+    static NamedMutex oneCopy("OneCopyMutex");
+    if (!oneCopy.tryAcquire()) return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velquor");
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // the main window's first showing restores it
+
+    ReadStartValues();
+    ZeroAdjustTable();
+    TMainForm* main = CreateForms();
+
+    DoSplash = Settings().ReadBool("Private", "DoSplash", true);
+    SplashDone = false;
+    if (DoSplash && MiniSplash) {
+        MiniSplash->ShowFor(SplashMs);  // the timer shows the main window
+    } else {
+        main->showMaximized();
+    }
+    const int code = QApplication::exec();
+    DestroyForms();
+    return code;
+}
+
+}  // namespace velquor

@@ -1,0 +1,212 @@
+// Child windows, the File and Window menus, the plug-in branches of New
+// Measurement, the control bar and the Exit command.
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/engine/MeasurementState.h"
+#include "core/engine/Transport.h"
+#include "core/shared/SettingsStore.h"
+#include "mainwin/MainValues.h"
+#include "mainwin/PluginHostServices.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "tests/mainwin/MainWindowFixture.h"
+#include "tests/mainwin/TestChild.h"
+
+namespace velquor::test {
+
+namespace {
+
+// A plug-in host that opens and closes by the table's open count.
+class FakePluginHost : public PluginHostServices {
+public:
+    void ScanPlugins() override {}
+    void MapSharedMemory() override {}
+    void UnmapSharedMemory() override {}
+    bool OpenPlugin(const std::string& fileName) override {
+        calls.push_back("open " + fileName);
+        if (!openSucceeds) return false;
+        for (PlugInfo& p : PluginTable)
+            if (p.FileName == fileName) p.OpenCount = 1;
+        return true;
+    }
+    void ClosePlugin(int slot) override {
+        calls.push_back("close " + std::to_string(slot));
+        PluginTable[slot].OpenCount = 0;
+    }
+    void ShowPluginsInfo() override {}
+    void PluginCloseRequest(int) override {}
+    std::vector<std::string> calls;
+    bool openSucceeds = true;
+};
+
+class ChildWindowsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetPluginServices(&host_);
+        startProgram();
+        main_->SetChildWindowFactory(MakeTestChild);
+        MainFormDialogs dialogs;
+        dialogs.ChoiceMeasType = [this] { SelectedMeasurementKind = nextKind_; };
+        main_->SetDialogs(std::move(dialogs));
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        SetPluginServices(nullptr);
+        for (PlugInfo& p : PluginTable) p = PlugInfo{};
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> c;
+        for (QMdiSubWindow* w : main_->MdiArea->subWindowList()) c.push_back(w->windowTitle().toStdString());
+        return c;
+    }
+    void newMeasurement(int kind) {
+        nextKind_ = kind;
+        main_->CreateNewMeas();
+        QApplication::processEvents();
+    }
+    FakePluginHost host_;
+    int nextKind_ = -1;
+};
+
+}  // namespace
+
+TEST_F(ChildWindowsTest, CaptionsNumberEveryNewWindowAndACancelledChoiceUsesANumber) {
+    QTest::mouseClick(main_->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(main_->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(main_->SpeedButton8, Qt::LeftButton);
+    newMeasurement(-1);  // cancelled
+    newMeasurement(4);
+    newMeasurement(2);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Scope 1", "Scope 2", "Impulse Response 3",
+                                                    "Selection A in Impulse Response Window 5",
+                                                    "Selection in Time Window 6"}));
+    EXPECT_EQ(ScopeWindowCount, 2);
+    EXPECT_EQ(IrWindowCount, 1);
+    EXPECT_EQ(SpecWindowCount, 2);
+    EXPECT_EQ(main_->CreateChildWindow("none", -1), nullptr);
+}
+
+TEST_F(ChildWindowsTest, ChoosingAKindCascadesAroundAMaximisedChild) {
+    main_->CreateNewImp();
+    main_->MdiArea->subWindowList().front()->showMaximized();
+    newMeasurement(6);
+    ASSERT_EQ(main_->MdiArea->subWindowList().size(), 2);
+    for (QMdiSubWindow* w : main_->MdiArea->subWindowList()) EXPECT_FALSE(w->isMaximized());
+}
+
+TEST_F(ChildWindowsTest, PluginBranchesOfNewMeasurement) {
+    PlugInfo& time = PluginTable[131];
+    time.Name = "Waterfall";
+    time.FileName = "Tessaly.so";
+    time.DataType = "Time";
+    time.OpenType = "OnRequest";
+    newMeasurement(131);
+    newMeasurement(131);  // the second choice closes it
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"open Tessaly.so", "close 131"}));
+    EXPECT_TRUE(captions().empty());
+
+    PlugInfo& freq = PluginTable[40];
+    freq.Name = "Analyser";
+    freq.FileName = "Analyser.so";
+    freq.DataType = "Frequency";
+    freq.OpenType = "OnRequest";
+    newMeasurement(40);
+    ASSERT_EQ(captions().size(), 1u);
+    EXPECT_EQ(captions().front(), "Analyser " + std::to_string(WindowCounter));
+    newMeasurement(40);  // one instance only
+    EXPECT_EQ(captions().size(), 1u);
+
+    // A window whose plug-in does not open goes at once.
+    host_.calls.clear();
+    freq.OpenCount = 0;
+    host_.openSucceeds = false;
+    main_->MdiArea->closeAllSubWindows();
+    newMeasurement(40);
+    QApplication::processEvents();
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"open Analyser.so"}));
+    EXPECT_TRUE(captions().empty());
+}
+
+TEST_F(ChildWindowsTest, MenuItemsFollowTheChildWindowsAndTheFormsAtHand) {
+    const char* childItems[] = {"FileCloseItem", "WindowCascadeItem", "WindowTileItem", "WindowArrangeItem",
+                                "WindowMinimizeItem"};
+    for (const char* name : childItems) EXPECT_FALSE(main_->Action(name)->isEnabled()) << name;
+    main_->CreateNewTime();
+    for (const char* name : childItems) EXPECT_TRUE(main_->Action(name)->isEnabled()) << name;
+    main_->FileCloseItemClick();
+    QApplication::processEvents();
+    for (const char* name : childItems) EXPECT_FALSE(main_->Action(name)->isEnabled()) << name;
+
+    // Forms that are not part of the program: their commands are off.
+    EXPECT_FALSE(main_->SpeedButton2->isEnabled());  // Settings
+    EXPECT_FALSE(main_->Action("Settings1")->isEnabled());
+    EXPECT_FALSE(main_->OpenBtn->isEnabled());
+    EXPECT_TRUE(main_->SpeedButton9->isEnabled());  // the test's measurement-type choice
+    // A cycle's lock and its release keep them off.
+    main_->EnableMeasureControls(false);
+    main_->EnableMeasureControls(true);
+    EXPECT_FALSE(main_->SpeedButton2->isEnabled());
+    EXPECT_TRUE(main_->ExitBtn->isEnabled());
+}
+
+TEST_F(ChildWindowsTest, TileStacksFullWidthChildrenAndTheFrameKeepsItsMinimumSize) {
+    main_->CreateNewTime();
+    main_->CreateNewImp();
+    main_->WindowTileItemClick();
+    const QList<QMdiSubWindow*> list = main_->MdiArea->subWindowList();
+    const int width = main_->MdiArea->viewport()->width();
+    EXPECT_EQ(list[0]->geometry().width(), width);
+    EXPECT_EQ(list[1]->geometry().width(), width);
+    EXPECT_EQ(list[0]->geometry().top(), 0);
+    EXPECT_EQ(list[1]->geometry().top(), list[0]->geometry().height());
+    EXPECT_EQ(main_->minimumSize(), QSize(646, 460));
+    main_->WindowMinimizeItemClick();
+    for (QMdiSubWindow* w : main_->MdiArea->subWindowList()) EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(ChildWindowsTest, TheControlBarCannotBeDraggedWhileBusyAndXHidesIt) {
+    EXPECT_TRUE(main_->BeginControlBarDrag());
+    main_->SamplingONOFF();
+    EXPECT_FALSE(main_->BeginControlBarDrag());
+    main_->SamplingONOFF();
+    main_->SpeedButton11Click();
+    EXPECT_FALSE(main_->Panel1->isVisible());
+    main_->ShowControlbar1Click();
+    EXPECT_TRUE(main_->Panel1->isVisible());
+}
+
+TEST_F(ChildWindowsTest, ExitAsksOnlyWithTheSplashAndTheClosedRunLeavesMinusOne) {
+    const auto mainHandle = [] { return IniFile(ConfigFolder() / "Velquor.ini").ReadInteger("Shared", "MainHandle", 0); };
+    EXPECT_EQ(mainHandle(), static_cast<int>(getpid()));
+
+    // A synchronous cycle refuses the frame's close.
+    main_->SampAndMLS();
+    EXPECT_FALSE(main_->close());
+    main_->SampAndMLS();
+
+    DoSplash = true;
+    testing_hooks::SetMessageAnswers({MsgResult::No});
+    main_->FileExitItemClick();
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_EQ(messageTexts().front(), "Quit Velquor?");
+    EXPECT_TRUE(main_->isVisible());
+
+    testing_hooks::ClearShownMessages();
+    DoSplash = false;
+    main_->FileExitItemClick();
+    EXPECT_TRUE(messageTexts().empty());
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(mainHandle(), -1);
+    main_->FormPaint();  // no paint writes it again once closing began
+    EXPECT_EQ(mainHandle(), -1);
+}
+
+}  // namespace velquor::test

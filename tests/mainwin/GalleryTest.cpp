@@ -1,0 +1,50 @@
+// The gallery tool measures and pictures every window: each picture exists
+// and shows something (no picture of one flat colour).
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "platform/Paths.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+
+TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
+    TempDir folder;
+    std::filesystem::create_directories(folder / "config");
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::create_directories(folder / "out");
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VQ_BIN_DIR", QString::fromStdString(ExecutableFolder().string()));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(VQ_GALLERY_TOOL, {QString::fromStdString((folder / "out").string())});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    const char* forms[] = {"MainForm", "MiniSplash", "InfoWin", "smsWin", "BlackBoard", "WeightWin", "AdjAudioHard",
+                           "MLSform"};
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 8);
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        const QImage picture(QString::fromStdString((folder / "out" / (std::string(form) + ".png")).string()));
+        ASSERT_FALSE(picture.isNull());
+        const QRgb first = picture.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < picture.height() && !varied; ++y)
+            for (int x = 0; x < picture.width() && !varied; ++x) varied = picture.pixel(x, y) != first;
+        EXPECT_TRUE(varied);
+    }
+}
+
+}  // namespace velquor::test

@@ -1,0 +1,97 @@
+// The program as a process: one copy per user, the abnormal-end mark, the run
+// script without a display, and the key library's exports.
+
+#include <csignal>
+#include <set>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "core/shared/SettingsStore.h"
+#include "mainwin/ProgramStart.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "tests/mainwin/MainWindowFixture.h"
+
+namespace velquor::test {
+
+namespace {
+
+QString programPath() { return QString::fromStdString((ExecutableFolder() / "Velquor").string()); }
+
+QProcessEnvironment programEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;  // XDG folders: the fixture's temporary ones
+}
+
+class ProgramProcessTest : public MainWindowTest {
+protected:
+    int storedMainHandle() {
+        IniFile ini(ConfigFolder() / "Velquor.ini", {"Shared"});
+        return ini.ReadInteger("Shared", "MainHandle", 0);
+    }
+    void startFirst(QProcess& p) {
+        {
+            IniFile ini(ConfigFolder() / "Velquor.ini");
+            ini.WriteBool("Private", "DoSplash", false);  // the main window at once
+        }
+        p.setProcessEnvironment(programEnvironment());
+        p.start(programPath(), {});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(pumpUntil([&] { return storedMainHandle() == static_cast<int>(p.processId()); },
+                              std::chrono::seconds(20)))
+            << "MainHandle never named the first copy";
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgramProcessTest, ASecondCopyEndsAtOnceAndAKilledRunIsNoticedAtTheNextStart) {
+    QProcess first;
+    startFirst(first);
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.start(programPath(), {});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(storedMainHandle(), static_cast<int>(first.processId()));
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    first.waitForFinished(5000);
+    const StartValues next = ReadStartValues();
+    EXPECT_TRUE(next.previousRunInterrupted);
+    EXPECT_GT(next.mainHandle, 0);
+}
+
+TEST(RunScript, WithoutADisplayItSaysSoAndFails) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(QString(VQ_SOURCE_DIR) + "/scripts/run", {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("needs a graphical display"));
+}
+
+TEST(KeyLibrary, ExportsExactlyStartAndStop) {
+    QProcess nm;
+    nm.start("nm", {"-D", "--defined-only", QString::fromStdString((ExecutableFolder() / "bin1" / "Knabble.so").string())});
+    ASSERT_TRUE(nm.waitForFinished(10000));
+    std::set<std::string> names;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 3) continue;
+        // The linker's own markers (__bss_start, _edata, _end) are no exports of the code.
+        if (parts[2].startsWith("_edata") || parts[2].startsWith("_end") || parts[2].startsWith("__bss_start")) continue;
+        names.insert(parts[2].toStdString());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Knabble_Start", "Knabble_Stop"}));
+}
+
+}  // namespace velquor::test

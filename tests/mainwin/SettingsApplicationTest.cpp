@@ -1,0 +1,159 @@
+// Applying the settings after the Settings dialog, and the averaging combo.
+
+#include <QComboBox>
+
+#include "core/engine/EngineValues.h"
+#include "core/engine/Transport.h"
+#include "core/shared/SettingsStore.h"
+#include "mainwin/AveragingCombo.h"
+#include "mainwin/MainValues.h"
+#include "mainwin/SmsWin.h"
+#include "tests/mainwin/MainWindowFixture.h"
+#include "tests/mainwin/TestChild.h"
+
+namespace velquor::test {
+
+namespace {
+
+class SettingsTest : public MainWindowTest {
+protected:
+    // The Settings dialog: `accept` stands for what the user changed.
+    void useSettingsDialog(std::function<void()> accept) {
+        dialogCalls_ = 0;
+        MainFormDialogs dialogs;
+        dialogs.Settings = [this, accept] {
+            ++dialogCalls_;
+            if (accept) accept();
+        };
+        main_->SetDialogs(std::move(dialogs));
+    }
+    int dialogCalls_ = 0;
+};
+
+}  // namespace
+
+TEST(AveragingCombo, MapsIndexesAndCountsBothWays) {
+    const std::vector<std::string> texts = AveragingComboTexts();
+    ASSERT_EQ(texts.size(), 22u);
+    EXPECT_EQ(texts[15], "16");
+    EXPECT_EQ(texts[21], "4096");
+    struct Case {
+        int index, blocks;
+    };
+    const Case table[] = {{0, 1}, {3, 4}, {15, 16}, {16, 32}, {17, 64}, {18, 128}, {19, 256}, {20, 1024}, {21, 4096}};
+    for (const Case& c : table) {
+        EXPECT_EQ(BlocksOfComboIndex(c.index), c.blocks) << c.index;
+        EXPECT_EQ(ComboIndexOfBlocks(c.blocks, false), c.index) << c.blocks;
+    }
+    EXPECT_EQ(BlocksOfComboIndex(22), EndlessBlocks);
+    EXPECT_EQ(BlocksOfComboIndex(-1), 0);  // no entry selected
+    EXPECT_EQ(ComboIndexOfBlocks(EndlessBlocks, true), 22);
+    EXPECT_FALSE(ComboIndexOfBlocks(EndlessBlocks, false).has_value());
+    for (int other : {17, 100, 2048, 8192}) EXPECT_FALSE(ComboIndexOfBlocks(other, false).has_value()) << other;
+}
+
+TEST_F(SettingsTest, TheComboStoresItsCountAndTakesNoTypedText) {
+    startProgram();
+    EXPECT_FALSE(main_->ComboBox1->isEditable());
+    main_->ComboBox1->setCurrentIndex(21);
+    emit main_->ComboBox1->activated(21);
+    EXPECT_EQ(BlocksToBeAveraged, 4096);
+    EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", 0), 4096);
+
+    // A stored 4096 selects the last entry after Settings; an unlisted count leaves the combo alone.
+    useSettingsDialog([] { BlocksToBeAveraged = 4096; });
+    main_->ComboBox1->setCurrentIndex(0);
+    main_->ClickSettings();
+    EXPECT_EQ(main_->ComboBox1->currentIndex(), 21);
+    useSettingsDialog([] { BlocksToBeAveraged = 100; });
+    main_->ClickSettings();
+    EXPECT_EQ(main_->ComboBox1->currentIndex(), 21);
+}
+
+TEST_F(SettingsTest, AnFftOnlyChangeKeepsTheDataAndShortensLongSelections) {
+    startProgram();
+    ImpulseResponse1[7] = 0.25L;
+    ScopeData[3] = 1234;
+    IrSelectionA = {10, 3000, true, 0, 0};
+    IrSelectionB = {10, 500, true, 0, 0};
+    useSettingsDialog([] { OrdineFFT = 10; });
+    main_->ClickSettings();
+    EXPECT_EQ(dialogCalls_, 1);
+    EXPECT_EQ(FFTLength(), 1024);
+    EXPECT_EQ(ImpulseResponse1[7], 0.25L);
+    EXPECT_EQ(ScopeData[3], 1234);
+    EXPECT_EQ(IrSelectionA.End, 10 + 1024 - 1);
+    EXPECT_EQ(IrSelectionB.End, 500);
+}
+
+TEST_F(SettingsTest, StereoToMonoClearsTheDataAndPutsEverySelectionOnChannelOne) {
+    Settings().WriteInteger("PCM_IN", "Channels", 2);
+    Settings().WriteInteger("PCM_IN", "Bytes in Buffer", 16384);
+    startProgram();
+    ASSERT_EQ(PcmInChannels, 2);
+    ImpulseResponse2[9] = 0.5L;
+    ScopeData[4] = 99;
+    for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) *s = {0, 100, true, 1, 0};
+    useSettingsDialog([] { PcmInChannels = 1; });
+    main_->ClickSettings();
+    EXPECT_EQ(ImpulseResponse2[9], 0);
+    EXPECT_EQ(ScopeData[4], 0);
+    for (const TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) EXPECT_EQ(s->Channel, 0);
+}
+
+// 24 bits in 4 bytes, stereo, 2^18 frames: 2 MB of input, more values than the
+// scope data holds. Clearing and fitting stay inside the arrays (AddressSanitizer
+// builds see every byte), and the selections end within the recording.
+TEST_F(SettingsTest, ALargeFormatChangeStaysInsideTheArrays) {
+    startProgram();
+    ScopeData[ScopeDataElements - 1] = 5;
+    IrSelectionA = {0, 400000, true, 0, 0};
+    useSettingsDialog([] {
+        PcmInChannels = 2;
+        PcmInBits = 32;
+        PcmInBytesInBuffer = 2 * 4 * 262144;
+        OrdineFFT = 18;
+    });
+    main_->ClickSettings();
+    EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
+    EXPECT_EQ(ScopeData[ScopeDataElements - 1], 0);
+    EXPECT_EQ(IrSelectionA.End, 262144 - 1);
+}
+
+TEST_F(SettingsTest, OpenPluginsOrABusyCardStopTheCommand) {
+    startProgram();
+    useSettingsDialog({});
+    PluginTable[14].OpenCount = 1;
+    main_->ClickSettings();
+    PluginTable[14].OpenCount = 0;
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_EQ(messageTexts().front(), "Please close all Plugins before changing settings");
+    EXPECT_EQ(dialogCalls_, 0);
+
+    testing_hooks::ClearShownMessages();
+    main_->SamplingONOFF();
+    main_->ClickSettings();
+    main_->SamplingONOFF();
+    EXPECT_EQ(dialogCalls_, 0);
+    EXPECT_TRUE(messageTexts().empty());
+}
+
+TEST_F(SettingsTest, TheRefreshHintFollowsTheFirstTwoChangesWhileASpectrumWindowIsOpen) {
+    startProgram();
+    main_->SetChildWindowFactory(MakeTestChild);
+    useSettingsDialog({});
+    main_->ClickSettings();
+    EXPECT_EQ(RefreshHintCount, 0);  // no spectrum window yet
+    ASSERT_NE(main_->CreateChildWindow("Selection A in Impulse Response Window 1", 4), nullptr);
+    ++SpecWindowCount;
+    for (int change = 1; change <= 3; ++change) {
+        smsWin->hide();
+        main_->ClickSettings();
+        EXPECT_EQ(smsWin->isVisible(), change <= 2) << change;
+    }
+    EXPECT_EQ(RefreshHintCount, 2);
+    EXPECT_EQ(smsWin->MessageText, "Press F5 to refresh Windows");
+    EXPECT_EQ(smsWin->DisplayTime, 500);
+}
+
+}  // namespace velquor::test
