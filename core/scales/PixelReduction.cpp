@@ -17,11 +17,13 @@ namespace velquor {
 namespace {
 
 // The value of one column over bins k0..k0 + count - 1.
-Extended ColumnValue(int kind, const Spectrum_ViewState& viewState, int bank, int k0, int count, Extended df) {
+Extended ColumnValue(int kind, const Spectrum_ViewState& viewState, std::span<const ComplexValue> bins, int k0,
+                     int count, Extended df) {
     const bool db = viewState.YMode == YModeDb;
     Extended best = db ? -1e1000L : 0;
     for (int k = k0; k < k0 + count; ++k) {
-        const Extended v = BinDisplayValue(kind, BankBin(bank, k), viewState, FFTLength(), k * df);
+        const ComplexValue bin = (k >= 0 && k < static_cast<int>(bins.size())) ? bins[k] : ComplexValue{};
+        const Extended v = BinDisplayValue(kind, bin, viewState, FFTLength(), k * df);
         best = db ? std::max(best, v) : LargerMagnitude(best, v);
     }
     return best;
@@ -45,11 +47,11 @@ Extended BankEnergy(int bank) {
 
 }  // namespace
 
-void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std::span<Extended> pixelValues,
-                    Extended& binsPerPixel, int l, int r) {
+void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<const ComplexValue> bins,
+                    std::span<Extended> pixelValues, Extended& binsPerPixel, int l, int r) {
     const int w = r - l;
     const bool linear = viewState.XAxis == XAxisLinear;
-    if (w < 1 || l < 0 || !IsDataBank(bank) || pixelValues.empty()) return;
+    if (w < 1 || l < 0 || pixelValues.empty()) return;
     if (!linear && (viewState.MinFreq <= 0 || viewState.MaxFreq <= 0)) return;
 
     const Extended df = BinWidth();
@@ -70,7 +72,7 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         for (int i = 0; i <= w + l + 2; ++i) {
             const Extended f = minFreq + i * step;
             count = BinCount(previous, f, df);
-            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bank, FreqToBin(previous), count, df);
+            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bins, FreqToBin(previous), count, df);
             previous = f;
         }
     } else {
@@ -80,7 +82,7 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         for (int i = 1; i <= w + l; ++i) {
             const Extended f = Round(std::pow(10.0L, logMin + i * step));
             count = BinCount(previous, f, df);
-            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bank, FreqToBin(previous), count, df);
+            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bins, FreqToBin(previous), count, df);
             previous = f;
         }
     }
@@ -96,7 +98,13 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         }
     }
     binsPerPixel = count;
+}
 
+void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std::span<Extended> pixelValues,
+                    Extended& binsPerPixel, int l, int r) {
+    if (r - l < 1 || l < 0 || !IsDataBank(bank) || pixelValues.empty()) return;
+    if (viewState.XAxis != XAxisLinear && (viewState.MinFreq <= 0 || viewState.MaxFreq <= 0)) return;
+    ReduceToPixels(kind, viewState, std::span<const ComplexValue>(DataBank[bank]), pixelValues, binsPerPixel, l, r);
     if (kind < FirstPluginSlot && BankEnergy(bank) > 0) {
         const int ownBank = BankOfMeasurementKind(kind);
         const int rate = InputSampleRate();
