@@ -1,0 +1,28 @@
+#include "graphs/FreqGraphPalette.h"
+#include "graphs/FreqGraphValues.h"
+
+namespace velquor {
+
+FreqGraphColours FreqGraphPalette = DefaultGraphColorsFreq;
+
+std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays{};
+QualityControlSettings QualityControl;
+int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10;
+int UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
+bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;
+int GraphSmallFontSize = 6;
+
+void ResetFreqGraphValues() {
+    FreqGraphPalette = DefaultGraphColorsFreq;
+    FreqOverlays = {};
+    QualityControl = {};
+    UserLogTop = 100;
+    UserLogBottom = -100;
+    UserLogdBDiv = 10;
+    UserMinPlottedFreq = 50;
+    UserMaxPlottedFreq = 20000;
+    ShowExtraMarkers1 = ShowExtraMarkers2 = ShowExtraMarkers3 = ShowExtraMarkers4 = false;
+    GraphSmallFontSize = 6;
+}
+
+}  // namespace velquor
