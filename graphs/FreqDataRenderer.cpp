@@ -81,15 +81,9 @@ struct DataPainter {
         const int k0 = FreqToBin(model.View.MinFreq);
         const int k1 = FreqToBin(model.View.MaxFreq);
         canvas.MoveTo(g().L, FreqValueRow(model, At(values, BinX(k0))));
-        int lastX = -1, lastY = -1;
-        for (int k = k0 + 1; k <= k1 - 1; ++k) {
-            const int x = BinX(k);
-            const int y = FreqValueRow(model, At(values, x));
-            if (x == lastX && y == lastY) continue;  // the same point again draws nothing new
-            canvas.LineTo(x, y);
-            lastX = x;
-            lastY = y;
-        }
+        // Bins on one column share its value: a segment to the same point again draws nothing new.
+        ForEachBinColumn(k0 + 1, k1 - 1, [&](int k) { return BinX(k); },
+                         [&](int, int x) { canvas.LineTo(x, FreqValueRow(model, At(values, x))); });
     }
 
     void ColumnCurve() {

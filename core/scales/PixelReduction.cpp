@@ -91,11 +91,12 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<con
         for (int x = first; x <= last; ++x) pixelValues[x] = work[x];
     } else {
         for (int x = first; x <= last; ++x) pixelValues[x] = 0;
-        const int k1 = FreqToBin(maxFreq);
-        for (int k = FreqToBin(minFreq); k <= k1; ++k) {
-            const int x = linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
+        auto column = [&](int k) {
+            return linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
+        };
+        ForEachBinColumn(FreqToBin(minFreq), FreqToBin(maxFreq), column, [&](int, int x) {
             if (x >= first && x <= last) pixelValues[x] = work[x];
-        }
+        });
     }
     binsPerPixel = count;
 }

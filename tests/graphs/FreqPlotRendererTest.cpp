@@ -211,3 +211,63 @@ TEST_F(FreqPlotTest, QualityControlVerdictAndSwitchOff) {
 
 }  // namespace
 }  // namespace velquor
+
+namespace velquor {
+namespace {
+
+class FreqPlotMoreTest : public FreqPlotTest {};
+
+TEST_F(FreqPlotMoreTest, AutoscaleTakesTheWholeSpectrumNotThePlottedRange) {
+    SineSpectrum(1, 171);  // 2 kHz
+    DataBank[0][1500] = {N / 2.0 * 8, 0};  // 17.6 kHz, outside the plot
+    view.MaxFreq = 5000;
+    controls.UserScale = false;
+    controls.RoundDb = false;
+    Render();
+    EXPECT_NEAR(static_cast<double>(model.Extremes.Max), 20 * std::log10(8.0), 1e-6);
+    EXPECT_EQ(model.Extremes.MaxIndex, 1500);
+    EXPECT_NEAR(static_cast<double>(model.Limits.Top), 20 * std::log10(8.0), 1e-6);
+
+    controls.Autoscale = false;  // the stored extremes stay while the data change
+    DataBank[0][1500] = {};
+    Render();
+    EXPECT_EQ(model.Extremes.MaxIndex, 1500);
+}
+
+TEST_F(FreqPlotMoreTest, NarrowRangeIsWidenedAtTheRefreshPoint) {
+    SineSpectrum(1, 171);
+    view.MinFreq = 1000;
+    view.MaxFreq = 1001;
+    Render();
+    EXPECT_EQ(view.MaxFreq, 1094);
+    EXPECT_EQ(model.View.MaxFreq, 1094);
+}
+
+TEST_F(FreqPlotMoreTest, KindWithoutBankIsReportedOnceAndNotDrawn) {
+    SineSpectrum(1, 171);
+    PluginTable[12].ToMainScheme[0] = 255;
+    for (int i = 0; i < 3; ++i) RefreshFreqPlot(12, view, controls, extremes, geometry, model);
+    EXPECT_FALSE(model.BankValid);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(FreqPlotMoreTest, ThirdOctaveBarsStandOnTheirBandValues) {
+    SineSpectrum(1, 171);
+    view.XAxis = XAxisOctaveBands;
+    view.Octave = OctaveThird;
+    const QImage image = Render();
+    int band = 0;
+    while (ThirdOctaveBandCentres[band] != 2000) ++band;
+    const Extended value = ThirdOctaveBandValues[0][band];
+    ASSERT_GT(value, -100);
+    const int xl = LogAxisPos(geometry.W, 50, 20000, ThirdOctaveBandCentres[band] / ThirdOctaveHalfBandFactor);
+    const int xr = LogAxisPos(geometry.W, 50, 20000, ThirdOctaveBandCentres[band + 1] / ThirdOctaveHalfBandFactor);
+    const int y = FreqValueRow(model, value);
+    EXPECT_EQ(At(image, xl + 2, y + 3), FreqGraphPalette.OctaveBarsColor1);
+    EXPECT_EQ(At(image, xr - 2, y + 3), FreqGraphPalette.OctaveBarsColor2);  // the shadow on the right
+    EXPECT_NE(At(image, xl + 2, y - 2), FreqGraphPalette.OctaveBarsColor1);
+    EXPECT_EQ(TopRowOf(image, FreqGraphPalette.Data), -1);  // no curve on the octave axis
+}
+
+}  // namespace
+}  // namespace velquor
