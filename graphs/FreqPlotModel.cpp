@@ -96,15 +96,33 @@ FreqPlotGeometry FreqPlotGeometryOf(int panelWidth, int panelHeight) {
     return g;
 }
 
-FreqExtremes FindExtremes(int kind, const Spectrum_ViewState& view, int bank, bool wholeRange) {
+namespace {
+
+// The displayed value of every bank element that the extremes (up to Fs/2)
+// or the reduction to pixels read (the linear axis reads L + 2 columns past
+// MaxFreq), computed once per refresh.
+// The values fill `values` (resized, never shrunk in capacity: a refresh allocates nothing).
+void DisplayValues(int kind, const Spectrum_ViewState& view, int bank, int plotLeft, int plotWidth,
+                   std::vector<Extended>& values) {
+    const int n = FFTLength();
+    const Extended df = BinWidth();
+    const Extended columnHz = plotWidth > 0 ? static_cast<Extended>(view.MaxFreq - view.MinFreq) / plotWidth : 0;
+    const int lastRead = FreqToBin(view.MaxFreq + (plotLeft + 3) * std::max<Extended>(columnHz, 0)) + 1;
+    const int last = std::min(std::max(n / 2 + 2, lastRead), DataBankElements - 1);
+    values.resize(static_cast<std::size_t>(last) + 1);
+    for (int k = 0; k <= last; ++k)
+        values[static_cast<std::size_t>(k)] = BinDisplayValue(kind, BankBin(bank, k), view, n, k * df);
+}
+
+FreqExtremes ExtremesOf(int kind, const Spectrum_ViewState& view, int bank, std::span<const Extended> values,
+                        bool wholeRange) {
     FreqExtremes e;
     const int k0 = wholeRange ? FreqToBin(0) : FreqToBin(view.MinFreq);
     const int k1 = wholeRange ? FreqToBin(InputSampleRate() / 2) : FreqToBin(view.MaxFreq);
     const bool plugin = IsPluginKind(kind);
     if (!plugin) {
-        const Extended df = BinWidth();
-        for (int k = k0; k <= k1; ++k)
-            Compare(e, BinDisplayValue(kind, BankBin(bank, k), view, FFTLength(), k * df), k);
+        const int last = std::min(k1, static_cast<int>(values.size()) - 1);
+        for (int k = std::max(k0, 0); k <= last; ++k) Compare(e, values[static_cast<std::size_t>(k)], k);
     } else {
         const PlugInfo& p = PluginTable[static_cast<std::size_t>(kind)];
         e = {static_cast<Extended>(p.MaxYScale), static_cast<Extended>(p.MinYScale), k0, k1};
@@ -120,6 +138,14 @@ FreqExtremes FindExtremes(int kind, const Spectrum_ViewState& view, int bank, bo
             if (bands[i] != 0) Compare(e, bands[i], i);
     }
     return e;
+}
+
+}  // namespace
+
+FreqExtremes FindExtremes(int kind, const Spectrum_ViewState& view, int bank, bool wholeRange) {
+    std::vector<Extended> values;
+    if (!IsPluginKind(kind)) DisplayValues(kind, view, bank, 0, 0, values);
+    return ExtremesOf(kind, view, bank, values, wholeRange);
 }
 
 std::string FreqPlotTitle(int kind, const Spectrum_ViewState& view) {
@@ -157,7 +183,9 @@ void RefreshFreqPlot(int kind, Spectrum_ViewState& view, FreqPlotControls& contr
     model.View = view;
     model.Title = FreqPlotTitle(kind, view);
 
-    if (controls.Autoscale) extremes = FindExtremes(kind, view, *bank, true);
+    static std::vector<Extended> values;  // GUI thread only; kept so that a refresh allocates nothing
+    DisplayValues(kind, view, *bank, geometry.L, geometry.W, values);
+    if (controls.Autoscale) extremes = ExtremesOf(kind, view, *bank, values, true);
     model.Extremes = extremes;
     const bool octave = view.XAxis == XAxisOctaveBands;
     bool noBands = false;
@@ -181,7 +209,9 @@ void RefreshFreqPlot(int kind, Spectrum_ViewState& view, FreqPlotControls& contr
     model.Limits = ComputeYLimits(in);
 
     model.PixelValues.assign(static_cast<std::size_t>(geometry.PanelWidth) + 3, 0);
-    ReduceToPixels(kind, view, *bank, model.PixelValues, model.BinsPerPixel, geometry.L, geometry.R());
+    const Extended outside = BinDisplayValue(kind, ComplexValue{}, view, FFTLength(), 0);
+    ReduceValuesToPixels(view, values, outside, model.PixelValues, model.BinsPerPixel, geometry.L, geometry.R());
+    RefreshBandValues(kind, *bank, view);
 
     if (view.DrawingMode != DrawingModeDraw || octave) return;
     PrepareOverlays(model, controls);
