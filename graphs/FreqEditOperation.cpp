@@ -10,6 +10,8 @@
 
 namespace velquor {
 
+FreqEditRequest FreqEditValues;
+
 namespace {
 
 // Keeps a set level exact against the rounding of the stored magnitudes.

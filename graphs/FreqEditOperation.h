@@ -16,6 +16,11 @@ struct FreqEditRequest {
     int SetDb = 0;
 };
 
+// The last values confirmed in the edit dialog (FreqEditFromHz, FreqEditToHz,
+// FreqEditOperation, FreqEditAddDB, FreqEditSetDB), consumed by the window
+// that opened it. GUI thread only.
+extern FreqEditRequest FreqEditValues;
+
 // The real value a bin is set to for a level of db dB:
 // sqrt(10^(db/10) x ConstantMoltSpec) x 0.5 x (N + e), e a small correction
 // by level band; a non-positive ConstantMoltSpec counts as 1.
