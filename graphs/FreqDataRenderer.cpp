@@ -184,7 +184,7 @@ void DataPainter::OctaveBars() {
 int FreqValueRow(const FreqPlotModel& model, Extended value) {
     const FreqPlotGeometry& g = model.Geometry;
     const int v = OriginRow(model.View.YMode, g.T, g.H);
-    const Extended distance = IsMissingPixelValue(value)
+    const Extended distance = IsMissingPixelValue(value) || std::isnan(value)
                                   ? static_cast<Extended>(g.H / 2)
                                   : ValueToPixel(model.View.YMode, g.H, value, model.Limits.Bottom, model.Limits.Span);
     const Extended row = v - Round(std::clamp(distance, -1e9L, 1e9L));

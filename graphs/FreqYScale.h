@@ -36,7 +36,8 @@ Extended ValueToPixel(int yMode, int height, Extended value, Extended bottom, Ex
 // The reference row V: the bottom B, or mid-height in symmetric mode.
 int OriginRow(int yMode, int top, int height);
 
-// A per-pixel value that stands for "no value in this column".
+// A per-pixel value that stands for "no value in this column" (the drawing
+// also treats a NaN so).
 inline bool IsMissingPixelValue(Extended v) { return v >= 1e50L || v <= -1e50L; }
 
 }  // namespace velquor
