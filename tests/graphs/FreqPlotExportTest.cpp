@@ -14,18 +14,10 @@ protected:
     void SetUp() override {
         GraphsTest::SetUp();
         test::TestApp();
-        view.MinFreq = 50;
-        view.MaxFreq = 20000;
-        view.XAxis = XAxisLogarithmic;
-        view.YAxis = YAxisMagnitude;
-        view.YScale = YScalePowerDb;
-        view.YMode = YModeDb;
+        view = test::LogDbView();
         DataBank[0][100] = {1000, 0};
     }
-    static std::uint32_t At(const QImage& image, int x, int y) {
-        const QRgb c = image.pixel(x, y);
-        return static_cast<std::uint32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
-    }
+    static std::uint32_t At(const QImage& image, int x, int y) { return test::PixelAt(image, x, y); }
     Spectrum_ViewState view;
     FreqPlotControls controls;
     FreqExtremes extremes;

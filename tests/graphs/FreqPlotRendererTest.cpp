@@ -23,13 +23,7 @@ protected:
     void SetUp() override {
         GraphsTest::SetUp();
         test::TestApp();
-        view.MinFreq = 50;
-        view.MaxFreq = 20000;
-        view.XAxis = XAxisLogarithmic;
-        view.YAxis = YAxisMagnitude;
-        view.YScale = YScalePowerDb;
-        view.YMode = YModeDb;
-        view.DrawingMode = DrawingModeDraw;
+        view = test::LogDbView();
         controls.UserScale = true;  // a fixed dB range: rows are known in advance
         UserLogTop = 20;
         UserLogBottom = -100;
@@ -52,10 +46,7 @@ protected:
         return image;
     }
 
-    static std::uint32_t At(const QImage& image, int x, int y) {
-        const QRgb c = image.pixel(x, y);
-        return static_cast<std::uint32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
-    }
+    static std::uint32_t At(const QImage& image, int x, int y) { return test::PixelAt(image, x, y); }
 
     // Topmost row of the plot that holds a pixel of the colour left of column
     // `right` (the overlay labels stand at the right), -1 for none.

@@ -3,11 +3,15 @@
 // 4096-point FFT, Rectangular window, no calibration, base margins, default
 // graph values, every message box answered by script.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "core/scales/BinDisplayValue.h"
 #include "core/scales/GraphGeometry.h"
+#include "core/scales/SpectrumViewState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "graphs/FreqGraphValues.h"
@@ -15,6 +19,25 @@
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
+
+// 50..20000 Hz on the logarithmic axis, power in dB, "Draw".
+inline Spectrum_ViewState LogDbView() {
+    Spectrum_ViewState view;
+    view.MinFreq = 50;
+    view.MaxFreq = 20000;
+    view.XAxis = XAxisLogarithmic;
+    view.YAxis = YAxisMagnitude;
+    view.YScale = YScalePowerDb;
+    view.YMode = YModeDb;
+    view.DrawingMode = DrawingModeDraw;
+    return view;
+}
+
+// A pixel of an image in the stored colour form 0x00BBGGRR.
+inline std::uint32_t PixelAt(const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return static_cast<std::uint32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
+}
 
 class GraphsTest : public IsolatedEnvironment {
 protected:
