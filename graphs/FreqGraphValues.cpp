@@ -5,7 +5,13 @@ namespace velquor {
 
 FreqGraphColours FreqGraphPalette = DefaultGraphColorsFreq;
 
-std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays{};
+namespace {
+// Yellow, lime, fuchsia, blue.
+constexpr std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays{
+    {{false, "", 0, 0x00FFFF}, {false, "", 0, 0x00FF00}, {false, "", 0, 0xFF00FF}, {false, "", 0, 0xFF0000}}};
+}  // namespace
+
+std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays = DefaultOverlays;
 QualityControlSettings QualityControl;
 int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10;
 int UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
@@ -14,7 +20,7 @@ int GraphSmallFontSize = 6;
 
 void ResetFreqGraphValues() {
     FreqGraphPalette = DefaultGraphColorsFreq;
-    FreqOverlays = {};
+    FreqOverlays = DefaultOverlays;
     QualityControl = {};
     UserLogTop = 100;
     UserLogBottom = -100;

@@ -16,6 +16,8 @@
 #include "core/shared/SharedTypes.h"
 #include "graphs/FreqGraphValues.h"
 #include "platform/MessageBox.h"
+#include "tests/support/HostDoubles.h"
+#include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
@@ -61,6 +63,24 @@ protected:
         for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
         return texts;
     }
+};
+
+// The same with an application for widgets and a main window that counts
+// the redraws of the frequency windows.
+class GraphsWindowTest : public GraphsTest {
+protected:
+    void SetUp() override {
+        GraphsTest::SetUp();
+        TestApp();
+        host.onRefreshSpectrum = [this](QObject*) { ++refreshes; };
+        SetMainWindowHost(&host);
+    }
+    void TearDown() override {
+        SetMainWindowHost(nullptr);
+        GraphsTest::TearDown();
+    }
+    RecordingDisplay host;
+    int refreshes = 0;
 };
 
 }  // namespace velquor::test

@@ -6,27 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "GraphsFixture.h"
-#include "tests/support/HostDoubles.h"
-#include "tests/support/QtTestApp.h"
 
 namespace velquor {
 namespace {
 
-class LogRangeTest : public test::GraphsTest {
-protected:
-    void SetUp() override {
-        GraphsTest::SetUp();
-        test::TestApp();
-        host.onRefreshSpectrum = [this](QObject*) { ++refreshes; };
-        SetMainWindowHost(&host);
-    }
-    void TearDown() override {
-        SetMainWindowHost(nullptr);
-        GraphsTest::TearDown();
-    }
-    test::RecordingDisplay host;
-    int refreshes = 0;
-};
+class LogRangeTest : public test::GraphsWindowTest {};
 
 TEST_F(LogRangeTest, ShowTakesTheValuesAndRedraws) {
     UserLogTop = 30;
