@@ -1,5 +1,6 @@
 #include "graphs/FreqGraphPalette.h"
 #include "graphs/FreqGraphValues.h"
+#include "platform/Canvas.h"
 
 namespace velquor {
 
@@ -17,6 +18,8 @@ int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10;
 int UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
 bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;
 int GraphSmallFontSize = 6;
+
+int SmallFontSizeFor(const Canvas& canvas) { return canvas.TextHeight("Wg") + 2 > 15 ? 5 : 6; }
 
 void ResetFreqGraphValues() {
     FreqGraphPalette = DefaultGraphColorsFreq;

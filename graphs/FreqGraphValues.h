@@ -40,6 +40,11 @@ extern bool ShowExtraMarkers1, ShowExtraMarkers2, ShowExtraMarkers3, ShowExtraMa
 // Size of readouts, overlay labels and band labels: 5 with large fonts, else 6.
 extern int GraphSmallFontSize;
 
+// The small size for a canvas: 5 when "Wg" in its current font is more than
+// 13 pixels high (large system fonts), else 6.
+class Canvas;
+int SmallFontSizeFor(const Canvas& canvas);
+
 // Back to the start-up defaults (tests).
 void ResetFreqGraphValues();
 

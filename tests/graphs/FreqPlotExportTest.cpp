@@ -4,6 +4,8 @@
 
 #include "GraphsFixture.h"
 #include "graphs/FreqGraphPalette.h"
+#include "graphs/FreqGraphValues.h"
+#include "platform/Canvas.h"
 #include "tests/support/QtTestApp.h"
 
 namespace velquor {
@@ -42,6 +44,21 @@ TEST_F(FreqPlotExportTest, SizeAndScaleFollowTheWidth) {
     EXPECT_EQ(GraphPrintScaleFor(800), 2);
     EXPECT_EQ(GraphPrintScaleFor(1499), 2);
     EXPECT_EQ(GraphPrintScaleFor(1500), 3);
+}
+
+}  // namespace
+}  // namespace velquor
+
+namespace velquor {
+namespace {
+
+TEST_F(FreqPlotExportTest, SmallFontSizeFollowsTheCanvasFont) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    Canvas canvas(image);
+    canvas.Font = {"Arial", 8};  // 11 pixels: the usual font
+    EXPECT_EQ(SmallFontSizeFor(canvas), 6);
+    canvas.Font = {"Arial", 12};  // 16 pixels: large fonts
+    EXPECT_EQ(SmallFontSizeFor(canvas), 5);
 }
 
 }  // namespace
