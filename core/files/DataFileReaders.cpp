@@ -69,30 +69,36 @@ bool LoadImpulseFile(std::span<Extended> Left, std::span<Extended> Right, const 
     return true;
 }
 
-bool LoadSpectrumFile(int Bank, const std::string& FileName, int& DataBytes, int& SampleRate, std::uint8_t& BlockAlign,
-                      std::uint8_t& Bits, std::string& ChannelText) {
-    if (Bank < 0 || Bank >= DataBankCount) return false;
+bool LoadSpectrumValues(std::span<ComplexValue> Target, const std::string& FileName, int& DataBytes, int& SampleRate,
+                        std::uint8_t& BlockAlign, std::uint8_t& Bits, std::string& ChannelText) {
     WavHeaderFields h;
     if (!OpenDataFile(FileName, h)) return false;
     if (h.Bits != SpectrumBits || !PayloadFits(h, 1)) {
         ReportInvalidDataFile(FileName);
         return false;
     }
-    const std::int64_t values = std::min<std::int64_t>(h.DataBytes / SpectrumValueBytes, DataBankElements);
+    const std::int64_t values =
+        std::min<std::int64_t>(h.DataBytes / SpectrumValueBytes, static_cast<std::int64_t>(Target.size()));
     std::vector<std::uint8_t> bytes;
     if (!ReadPayload(h.DataOffset, values * SpectrumValueBytes, bytes)) {
         ReportInvalidDataFile(FileName);
         return false;
     }
     CloseReadFile();
-    auto& bank = DataBank[static_cast<std::size_t>(Bank)];
     for (std::int64_t i = 0; i < values; ++i) {
-        bank[static_cast<std::size_t>(i)].Re = DoubleAt(bytes.data() + i * SpectrumValueBytes);
-        bank[static_cast<std::size_t>(i)].Im = DoubleAt(bytes.data() + i * SpectrumValueBytes + 8);
+        Target[static_cast<std::size_t>(i)].Re = DoubleAt(bytes.data() + i * SpectrumValueBytes);
+        Target[static_cast<std::size_t>(i)].Im = DoubleAt(bytes.data() + i * SpectrumValueBytes + 8);
     }
     DataBytes = static_cast<int>(values * SpectrumValueBytes);
     CopyHeaderOut(h, SampleRate, BlockAlign, Bits, ChannelText);
     return true;
+}
+
+bool LoadSpectrumFile(int Bank, const std::string& FileName, int& DataBytes, int& SampleRate, std::uint8_t& BlockAlign,
+                      std::uint8_t& Bits, std::string& ChannelText) {
+    if (Bank < 0 || Bank >= DataBankCount) return false;
+    return LoadSpectrumValues(DataBank[static_cast<std::size_t>(Bank)], FileName, DataBytes, SampleRate, BlockAlign,
+                              Bits, ChannelText);
 }
 
 bool LoadThirdOctaveFile(int Bank, const std::string& FileName, int& DataBytes, int& SampleRate,

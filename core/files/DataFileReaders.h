@@ -34,6 +34,9 @@ bool LoadImpulseFile(std::span<Extended> Left, std::span<Extended> Right, const 
 // returns the bytes stored (whole values, at most one bank).
 bool LoadSpectrumFile(int Bank, const std::string& FileName, int& DataBytes, int& SampleRate, std::uint8_t& BlockAlign,
                       std::uint8_t& Bits, std::string& ChannelText);
+// The same into any target (an overlay's private buffer), at most Target.size() values.
+bool LoadSpectrumValues(std::span<ComplexValue> Target, const std::string& FileName, int& DataBytes, int& SampleRate,
+                        std::uint8_t& BlockAlign, std::uint8_t& Bits, std::string& ChannelText);
 
 // Band files: 34 doubles into ThirdOctaveBandValues[Bank][10..43], or 15
 // doubles into OctaveBandValues[Bank][0..14], whatever the header's data size says.

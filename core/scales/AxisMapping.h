@@ -22,6 +22,35 @@ int LinAxisPos(int width, Extended min, Extended max, Extended value);
 // that 0 Hz has a position.
 int LogAxisPos(int width, Extended min, Extended max, Extended value);
 
+// Calls visit(k, x) once per distinct column x of the bins k0..k1, with the
+// first bin k on it, given a column function that never decreases with k.
+// Dense spectra have thousands of bins per column: the next column is found
+// by galloping and bisection, so the mapping runs a few times per column
+// instead of once per bin.
+template <class Column, class Visit>
+void ForEachBinColumn(int k0, int k1, Column column, Visit visit) {
+    int k = k0;
+    while (k <= k1) {
+        const int x = column(k);
+        visit(k, x);
+        int lo = k;  // last bin known on column x
+        int step = 1;
+        int hi = k + 1;
+        while (hi <= k1 && column(hi) == x) {
+            lo = hi;
+            step *= 2;
+            hi = k + step;
+        }
+        if (hi > k1 + 1) hi = k1 + 1;
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            if (column(mid) == x) lo = mid;
+            else hi = mid;
+        }
+        k = hi;
+    }
+}
+
 // Frequency (whole Hz) under pixel x of a plot width pixels wide: linear for
 // XAxis 1, logarithmic for XAxis 2 and 4. Any other axis, a width below 1 or
 // a logarithmic range that does not start above 0 Hz gives MinFreq.

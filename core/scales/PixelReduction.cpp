@@ -16,12 +16,14 @@ namespace velquor {
 
 namespace {
 
-// The value of one column over bins k0..k0 + count - 1.
-Extended ColumnValue(int kind, const Spectrum_ViewState& viewState, int bank, int k0, int count, Extended df) {
+// The value of one column over bins k0..k0 + count - 1; valueOf(k) is the
+// displayed value of bank element k.
+template <class ValueOf>
+Extended ColumnValue(const Spectrum_ViewState& viewState, const ValueOf& valueOf, int k0, int count) {
     const bool db = viewState.YMode == YModeDb;
     Extended best = db ? -1e1000L : 0;
     for (int k = k0; k < k0 + count; ++k) {
-        const Extended v = BinDisplayValue(kind, BankBin(bank, k), viewState, FFTLength(), k * df);
+        const Extended v = valueOf(k);
         best = db ? std::max(best, v) : LargerMagnitude(best, v);
     }
     return best;
@@ -43,13 +45,12 @@ Extended BankEnergy(int bank) {
     return sum;
 }
 
-}  // namespace
-
-void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std::span<Extended> pixelValues,
-                    Extended& binsPerPixel, int l, int r) {
+template <class ValueOf>
+void Reduce(const Spectrum_ViewState& viewState, const ValueOf& valueOf, std::span<Extended> pixelValues,
+            Extended& binsPerPixel, int l, int r) {
     const int w = r - l;
     const bool linear = viewState.XAxis == XAxisLinear;
-    if (w < 1 || l < 0 || !IsDataBank(bank) || pixelValues.empty()) return;
+    if (w < 1 || l < 0 || pixelValues.empty()) return;
     if (!linear && (viewState.MinFreq <= 0 || viewState.MaxFreq <= 0)) return;
 
     const Extended df = BinWidth();
@@ -70,7 +71,7 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         for (int i = 0; i <= w + l + 2; ++i) {
             const Extended f = minFreq + i * step;
             count = BinCount(previous, f, df);
-            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bank, FreqToBin(previous), count, df);
+            if (l + i <= last) work[l + i] = ColumnValue(viewState, valueOf, FreqToBin(previous), count);
             previous = f;
         }
     } else {
@@ -80,7 +81,7 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         for (int i = 1; i <= w + l; ++i) {
             const Extended f = Round(std::pow(10.0L, logMin + i * step));
             count = BinCount(previous, f, df);
-            if (l + i <= last) work[l + i] = ColumnValue(kind, viewState, bank, FreqToBin(previous), count, df);
+            if (l + i <= last) work[l + i] = ColumnValue(viewState, valueOf, FreqToBin(previous), count);
             previous = f;
         }
     }
@@ -89,20 +90,52 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std
         for (int x = first; x <= last; ++x) pixelValues[x] = work[x];
     } else {
         for (int x = first; x <= last; ++x) pixelValues[x] = 0;
-        const int k1 = FreqToBin(maxFreq);
-        for (int k = FreqToBin(minFreq); k <= k1; ++k) {
-            const int x = linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
+        auto column = [&](int k) {
+            return linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
+        };
+        ForEachBinColumn(FreqToBin(minFreq), FreqToBin(maxFreq), column, [&](int, int x) {
             if (x >= first && x <= last) pixelValues[x] = work[x];
-        }
+        });
     }
     binsPerPixel = count;
+}
 
-    if (kind < FirstPluginSlot && BankEnergy(bank) > 0) {
-        const int ownBank = BankOfMeasurementKind(kind);
-        const int rate = InputSampleRate();
-        ComputeThirdOctaveBands(kind, ownBank, viewState, rate, FFTLength());
-        ComputeOctaveBands(kind, ownBank, viewState, rate, FFTLength());
-    }
+}  // namespace
+
+void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<const ComplexValue> bins,
+                    std::span<Extended> pixelValues, Extended& binsPerPixel, int l, int r) {
+    const Extended df = BinWidth();
+    const int n = FFTLength();
+    auto valueOf = [&](int k) {
+        const ComplexValue bin = (k >= 0 && k < static_cast<int>(bins.size())) ? bins[k] : ComplexValue{};
+        return BinDisplayValue(kind, bin, viewState, n, k * df);
+    };
+    Reduce(viewState, valueOf, pixelValues, binsPerPixel, l, r);
+}
+
+void ReduceValuesToPixels(const Spectrum_ViewState& viewState, std::span<const Extended> binValues,
+                          Extended outsideValue, std::span<Extended> pixelValues, Extended& binsPerPixel, int l,
+                          int r) {
+    auto valueOf = [&](int k) {
+        return (k >= 0 && k < static_cast<int>(binValues.size())) ? binValues[k] : outsideValue;
+    };
+    Reduce(viewState, valueOf, pixelValues, binsPerPixel, l, r);
+}
+
+void RefreshBandValues(int kind, int bank, const Spectrum_ViewState& viewState) {
+    if (kind >= FirstPluginSlot || !IsDataBank(bank) || BankEnergy(bank) <= 0) return;
+    const int ownBank = BankOfMeasurementKind(kind);
+    const int rate = InputSampleRate();
+    ComputeThirdOctaveBands(kind, ownBank, viewState, rate, FFTLength());
+    ComputeOctaveBands(kind, ownBank, viewState, rate, FFTLength());
+}
+
+void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std::span<Extended> pixelValues,
+                    Extended& binsPerPixel, int l, int r) {
+    if (r - l < 1 || l < 0 || !IsDataBank(bank) || pixelValues.empty()) return;
+    if (viewState.XAxis != XAxisLinear && (viewState.MinFreq <= 0 || viewState.MaxFreq <= 0)) return;
+    ReduceToPixels(kind, viewState, std::span<const ComplexValue>(DataBank[bank]), pixelValues, binsPerPixel, l, r);
+    RefreshBandValues(kind, bank, viewState);
 }
 
 }  // namespace velquor

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/scales/SpectrumViewState.h"
+#include "core/shared/SharedTypes.h"
 
 namespace velquor {
 
@@ -24,5 +25,17 @@ namespace velquor {
 // that does not start above 0 Hz changes nothing.
 void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, int bank, std::span<Extended> pixelValues,
                     Extended& binsPerPixel, int l, int r);
+// The same from any spectrum held as a bank is (an overlay or a mask in a
+// buffer of its own); band values are left alone.
+void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<const ComplexValue> bins,
+                    std::span<Extended> pixelValues, Extended& binsPerPixel, int l, int r);
+// The same from displayed values computed beforehand (binValues[k] for bank
+// element k; outsideValue beyond them), so a caller that needs every bin's
+// value for its extremes computes each one once.
+void ReduceValuesToPixels(const Spectrum_ViewState& viewState, std::span<const Extended> binValues,
+                          Extended outsideValue, std::span<Extended> pixelValues, Extended& binsPerPixel, int l,
+                          int r);
+// The band values that ReduceToPixels of a bank recomputes afterwards.
+void RefreshBandValues(int kind, int bank, const Spectrum_ViewState& viewState);
 
 }  // namespace velquor

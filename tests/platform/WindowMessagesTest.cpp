@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 namespace velquor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/PluginProbe.h"

@@ -1,4 +1,4 @@
-#include "QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@ namespace velquor::test {
 
 QApplication& TestApp() {
     static int argc = 1;
-    static char name[] = "platform_tests";
+    static char name[] = "velquor_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);  // when run by hand outside ctest

@@ -1,0 +1,37 @@
+#include "graphs/FreqGraphPalette.h"
+#include "graphs/FreqGraphValues.h"
+#include "platform/Canvas.h"
+
+namespace velquor {
+
+FreqGraphColours FreqGraphPalette = DefaultGraphColorsFreq;
+
+namespace {
+// Yellow, lime, fuchsia, blue.
+constexpr std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays{
+    {{false, "", 0, 0x00FFFF}, {false, "", 0, 0x00FF00}, {false, "", 0, 0xFF00FF}, {false, "", 0, 0xFF0000}}};
+}  // namespace
+
+std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays = DefaultOverlays;
+QualityControlSettings QualityControl;
+int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10;
+int UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
+bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;
+int GraphSmallFontSize = 6;
+
+int SmallFontSizeFor(const Canvas& canvas) { return canvas.TextHeight("Wg") + 2 > 15 ? 5 : 6; }
+
+void ResetFreqGraphValues() {
+    FreqGraphPalette = DefaultGraphColorsFreq;
+    FreqOverlays = DefaultOverlays;
+    QualityControl = {};
+    UserLogTop = 100;
+    UserLogBottom = -100;
+    UserLogdBDiv = 10;
+    UserMinPlottedFreq = 50;
+    UserMaxPlottedFreq = 20000;
+    ShowExtraMarkers1 = ShowExtraMarkers2 = ShowExtraMarkers3 = ShowExtraMarkers4 = false;
+    GraphSmallFontSize = 6;
+}
+
+}  // namespace velquor

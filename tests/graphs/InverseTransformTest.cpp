@@ -1,0 +1,75 @@
+#include "graphs/InverseTransform.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "GraphsFixture.h"
+#include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
+#include "platform/math/ComplexFFT.h"
+
+namespace velquor {
+namespace {
+
+class InverseTransformTest : public test::GraphsTest {
+protected:
+    void SetUp() override {
+        GraphsTest::SetUp();
+        OrdineFFT = 4;  // N 16
+        MLSLength = 32;
+        PcmInChannels = 2;
+        PcmInBits = 16;
+        IrSelectionA = {3, 9, true, 1, 0};
+        ScopeSelection = {1, 2, true, 0, 0};
+    }
+    // Bank `bank` := the spectrum of an impulse of height h at time sample 3.
+    static void Impulse(int bank, double h) {
+        DataBank[bank] = {};
+        DataBank[bank][4] = {h, 0};
+        ASSERT_TRUE(ComplexFFT(DataBank[bank].data(), 4));
+    }
+    static std::int16_t RawSample(int i) {
+        std::int16_t v;
+        std::memcpy(&v, &RecBuffer[static_cast<std::size_t>(i) * 2], 2);
+        return v;
+    }
+};
+
+TEST_F(InverseTransformTest, SelectionAGivesEqualChannelsAndClearsTheSelections) {
+    Impulse(1, 0.75);
+    ImpulseResponse1[30] = 9;  // past N: cleared
+    ASSERT_TRUE(InverseTransformSelection(4));
+    EXPECT_FALSE(IrSelectionA.Exists);
+    EXPECT_EQ(IrSelectionA.Start, -1);
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[4]), 0.75, 1e-12);
+    for (int i = 0; i <= 32; ++i) EXPECT_EQ(ImpulseResponse1[i], ImpulseResponse2[i]) << i;
+    EXPECT_EQ(ImpulseResponse1[30], 0);
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 0.75, 1e-12);
+    EXPECT_EQ(IrNormPeak2, IrPeak2);
+}
+
+TEST_F(InverseTransformTest, ScopeWriteBackSaturatesAndCountsABadMultiplierAsOne) {
+    Impulse(0, 2.0);  // twice full scale
+    AmpliCalibration.ConstantMoltLeftScope = 0;
+    AmpliCalibration.ConstantMoltRightScope = 4;
+    ASSERT_TRUE(InverseTransformSelection(2));
+    EXPECT_NEAR(static_cast<double>(ScopeData[8]), 2.0, 1e-12);  // frame 4, both channels
+    EXPECT_NEAR(static_cast<double>(ScopeData[9]), 2.0, 1e-12);
+    EXPECT_EQ(RawSample(8), 32767);   // 65536 saturates
+    EXPECT_EQ(RawSample(9), 16384);   // 2 / 4 of full scale
+    EXPECT_NEAR(static_cast<double>(ScopePeakLeft), 2.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(ScopePeakRight), 2.0, 1e-12);
+}
+
+TEST_F(InverseTransformTest, PluginWindowOnlyClearsTheSelections) {
+    Impulse(1, 0.5);
+    ImpulseResponse1[4] = 0.125;
+    EXPECT_FALSE(InverseTransformSelection(12));
+    EXPECT_FALSE(IrSelectionA.Exists);
+    EXPECT_EQ(ImpulseResponse1[4], 0.125);
+}
+
+}  // namespace
+}  // namespace velquor

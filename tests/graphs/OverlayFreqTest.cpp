@@ -1,0 +1,83 @@
+#include "graphs/OverlayFreq.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "GraphsFixture.h"
+
+namespace velquor {
+namespace {
+
+class OverlayFreqTest : public test::GraphsWindowTest {
+protected:
+    void SetUp() override {
+        GraphsWindowTest::SetUp();
+        Settings().WriteString("CalibComp", "DefDataDir", temp_.path().string());
+        OrdineFFT = 14;
+        PcmInSamplingFrequency = 48000;
+    }
+};
+
+TEST_F(OverlayFreqTest, SetListsTheFileAndAnFftChangeUnchecksAndMarksIt) {
+    TOverlayFreq window;
+    window.Tag = 2;
+    window.show();
+    QTest::mouseClick(window.SlotRow(1).Set, Qt::LeftButton);
+    EXPECT_EQ(window.SlotRow(1).Info->text(), "Size = 16K   Fs = 48000 Hz");
+    EXPECT_TRUE(window.SlotRow(1).Enable->isChecked());
+    EXPECT_TRUE(FreqOverlays[0].Enabled);
+    EXPECT_TRUE(window.SlotRow(1).Mark->isHidden());
+
+    OrdineFFT = 13;
+    window.CheckOverlays();
+    EXPECT_FALSE(window.SlotRow(1).Enable->isChecked());
+    EXPECT_FALSE(FreqOverlays[0].Enabled);
+    EXPECT_FALSE(window.SlotRow(1).Mark->isHidden());
+    EXPECT_EQ(FreqOverlays[0].File, (temp_ / "Overlay1.spe").string());  // the file stays
+    EXPECT_TRUE(Messages().empty());  // never a message box for a mismatch
+    EXPECT_GT(refreshes, 0);
+}
+
+TEST_F(OverlayFreqTest, FilesAndEditsBelongToTheirOwnSlot) {
+    TOverlayFreq window;
+    std::vector<std::string> answers{"/x/one.spe", "", "/x/three.spe"};
+    window.SetFileChooser([&] {
+        const std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    });
+    window.show();
+    window.FileClick(1);
+    window.FileClick(2);  // cancelled: unchanged
+    window.FileClick(3);
+    EXPECT_EQ(FreqOverlays[0].File, "/x/one.spe");
+    EXPECT_EQ(FreqOverlays[1].File, "");
+    window.SlotRow(3).Edit->clear();
+    EXPECT_EQ(FreqOverlays[2].File, "");
+    EXPECT_EQ(FreqOverlays[0].File, "/x/one.spe");
+    window.SlotRow(1).Edit->setText("/typed.spe");  // typing changes no file
+    EXPECT_EQ(FreqOverlays[0].File, "/x/one.spe");
+
+    window.SlotRow(2).Offset->setValue(6);
+    EXPECT_EQ(FreqOverlays[1].Offset, 6);
+    window.close();
+    EXPECT_EQ(Settings().ReadString("FreqOverlay", "FreqOverFile1", ""), "/x/one.spe");
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverOffset2", 0), 6);
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverColor3", 0), 0xFF00FF);
+}
+
+TEST_F(OverlayFreqTest, SetWithoutAnActivatedWindowShowsTheErrorOnly) {
+    TOverlayFreq window;
+    window.show();
+    QTest::mouseClick(window.SlotRow(4).Set, Qt::LeftButton);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_FALSE(window.SlotRow(4).Enable->isChecked());
+}
+
+}  // namespace
+}  // namespace velquor
