@@ -93,14 +93,7 @@ void LoadStartupOptions() {
     EOLFreqExportAsciiCharSeparator = readBack("FOptions", "EOLFreqExportAsciiCharSeparator", 44);
     FreqExportSpacesBetweenValues = readBack("FOptions", "FreqExportSpacesBetweenValues", 1);
 
-    GraphMarginLeft = BaseGraphMarginLeft;
-    GraphMarginRight = BaseGraphMarginRight;
-    GraphMarginTop = BaseGraphMarginTop;
-    GraphMarginBottom = BaseGraphMarginBottom;
-    GraphYTitleFontSize = 7;
-    GraphXTitleFontSize = GraphYLabelFontSize = GraphXLabelFontSize = 6;
-    GraphTitleFontSize = 12;
-    GraphPrintScale = 1;
+    SetGraphPrintScale(1);
 
     UserLogTop = readBack("FreqOverlay", "UserLogTop", 100);
     UserLogBottom = readBack("FreqOverlay", "UserLogBottom", -100);

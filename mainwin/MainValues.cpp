@@ -7,9 +7,6 @@ bool SplashDone = false;
 int WindowCounter = 0;
 int RefreshHintCount = 0;
 int SelectedMeasurementKind = -1;
-int GraphYTitleFontSize = 7, GraphXTitleFontSize = 6, GraphYLabelFontSize = 6, GraphXLabelFontSize = 6,
-    GraphTitleFontSize = 12;
-int GraphPrintScale = 1;
 int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
 int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10, UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
 bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;

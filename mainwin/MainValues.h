@@ -22,9 +22,7 @@ extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1
 
 // ---- plug-in selections: PluginSetsSelections, PluginSelectionsAllowed, MicPosition (the host's) ----
 
-// ---- graph layout base values (multiplied by GraphPrintScale while an image is exported) ----
-extern int GraphYTitleFontSize, GraphXTitleFontSize, GraphYLabelFontSize, GraphXLabelFontSize, GraphTitleFontSize;
-extern int GraphPrintScale;
+// ---- graph margins, font sizes and print scale: core/scales/GraphGeometry.h ----
 
 // ---- options read at start-up ----
 extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
