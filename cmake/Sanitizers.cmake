@@ -15,7 +15,7 @@ if(VQ_SANITIZE STREQUAL "address")
   add_link_options(-fsanitize=address,undefined)
   set(VQ_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-    "LSAN_OPTIONS=suppressions=${VQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
+    "LSAN_OPTIONS=suppressions=${VQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${VQ_SANITIZER_DIR}/ubsan.supp")
 elseif(VQ_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
