@@ -71,13 +71,19 @@ int ScrollPositionNear1kHz() { return static_cast<int>(1000 / (8 * BinWidth()));
 
 }  // namespace
 
-void PrepareFrequencyData(const QString& dataFolder) {
+bool PrepareFrequencyData(const QString& dataFolder) {
     Settings().WriteString("CalibComp", "DefDataDir", dataFolder.toStdString());
     IrSelectionA.Start = 0;
     IrSelectionA.End = SelectionLength - 1;
     IrSelectionA.Channel = 0;
     IrSelectionA.Exists = true;
     ComputeSelectionSpectra(nullptr);
+    const int bank = BankOfMeasurementKind(Kind);
+    for (int k = 1; k <= FFTLength() / 2; ++k) {
+        const ComplexValue bin = BankBin(bank, k);
+        if (bin.Re != 0 || bin.Im != 0) return true;
+    }
+    return false;
 }
 
 QString MeasuredValuesText() {

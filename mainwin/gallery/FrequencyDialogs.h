@@ -8,7 +8,8 @@ namespace velquor::gallery {
 
 // Selects the start of the measured impulse response as selection A and
 // computes the selection spectra. Overlay files are stored under dataFolder.
-void PrepareFrequencyData(const QString& dataFolder);
+// False when the spectrum is empty (the dialogs would show no measured values).
+bool PrepareFrequencyData(const QString& dataFolder);
 
 // "Hz<TAB>value" lines of the measured spectrum near 1 kHz, the text a user
 // copies out of a values window.

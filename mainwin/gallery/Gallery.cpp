@@ -108,7 +108,10 @@ int main(int argc, char** argv) {
     }
     QApplication::processEvents();
     QTemporaryDir data;
-    gallery::PrepareFrequencyData(data.path());
+    if (!gallery::PrepareFrequencyData(data.path())) {
+        std::fprintf(stderr, "gallery: the measured impulse response gave no spectrum\n");
+        return 1;
+    }
 
     bool ok = Save(main, folder, "MainForm") && Save(InfoWin, folder, "InfoWin");
     ok = Save(MiniSplash, folder, "MiniSplash") && ok;
