@@ -14,9 +14,6 @@ constexpr std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays{
 
 std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays = DefaultOverlays;
 QualityControlSettings QualityControl;
-int UserLogTop = 100, UserLogBottom = -100, UserLogdBDiv = 10;
-int UserMinPlottedFreq = 50, UserMaxPlottedFreq = 20000;
-bool ShowExtraMarkers1 = false, ShowExtraMarkers2 = false, ShowExtraMarkers3 = false, ShowExtraMarkers4 = false;
 int GraphSmallFontSize = 6;
 
 int SmallFontSizeFor(const Canvas& canvas) { return canvas.TextHeight("Wg") + 2 > 15 ? 5 : 6; }

@@ -48,6 +48,7 @@ void TViewOptions::FillGroup(int list, int left, int top) {
     for (int k = 0; k < count; ++k) {
         auto* item = new QRadioButton(QString::fromStdString(ViewOpt.Items[i][static_cast<std::size_t>(k)]), group);
         item->setGeometry(8, 18 + k * ItemHeight, 100, 22);
+        item->show();  // made while the dialog shows, after its children were shown
         buttons_[i]->addButton(item, k);
     }
     group->setGeometry(left, top, 120, count * ItemHeight + 12);

@@ -2,6 +2,11 @@
 // simulated card: one PNG per window, named after its form, into the folder
 // given as the only argument. Run offscreen with a fresh configuration
 // (scripts/gallery does both). Exit code 0 when every picture was written.
+//
+// Windows shown inside others: TransportIndicators in MainForm's control bar,
+// ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
+// Mixer") is pictured by dorvane_gallery beside this tool, run from here so
+// that Dorvane links nothing of the program.
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +15,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
@@ -24,20 +31,16 @@
 #include "mainwin/MiniSplash.h"
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
+#include "mainwin/gallery/FrequencyDialogs.h"
+#include "mainwin/gallery/GalleryPictures.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
+#include "plugins/common/CopClipUnit.h"
 
 namespace {
 
 using namespace velquor;
-
-bool save(QWidget* window, const QString& folder, const char* name) {
-    window->show();
-    QApplication::processEvents();
-    const bool ok = window->grab().toImage().save(folder + "/" + name + ".png");
-    if (!ok) std::fprintf(stderr, "gallery: cannot write %s.png\n", name);
-    return ok;
-}
+using gallery::Save;
 
 // The backdrop as blinded mode shows it: black, with the Sampling Info window over it.
 bool saveBackdrop(const QString& folder) {
@@ -50,7 +53,24 @@ bool saveBackdrop(const QString& folder) {
     painter.drawImage((picture.width() - info.width()) / 2, (picture.height() - info.height()) / 2, info);
     painter.end();
     BlackBoard->hide();
-    return picture.save(folder + "/BlackBoard.png");
+    return gallery::SaveImage(picture, folder, "BlackBoard");
+}
+
+// The copy window as a plug-in fills it: here with the measured values near 1 kHz.
+bool saveCopClip(const QString& folder) {
+    plugin::TCopClip window;
+    window.Memo1->setPlainText(gallery::MeasuredValuesText());
+    return gallery::SaveImage(plugin::RenderCopClip(window), folder, "CopClip");
+}
+
+// AudioMixer-1..4.png: the mixer window with its meters at four levels.
+bool saveMixer(const QString& folder) {
+    QProcess mixer;
+    mixer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mixer.start(QCoreApplication::applicationDirPath() + "/dorvane_gallery", {folder});
+    const bool ok = mixer.waitForFinished(60000) && mixer.exitStatus() == QProcess::NormalExit && mixer.exitCode() == 0;
+    if (!ok) std::fprintf(stderr, "gallery: dorvane_gallery failed\n");
+    return ok;
 }
 
 bool measure() {
@@ -87,16 +107,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication::processEvents();
+    QTemporaryDir data;
+    if (!gallery::PrepareFrequencyData(data.path())) {
+        std::fprintf(stderr, "gallery: the measured impulse response gave no spectrum\n");
+        return 1;
+    }
 
-    bool ok = save(main, folder, "MainForm") && save(InfoWin, folder, "InfoWin");
-    ok = save(MiniSplash, folder, "MiniSplash") && ok;
+    bool ok = Save(main, folder, "MainForm") && Save(InfoWin, folder, "InfoWin");
+    ok = Save(MiniSplash, folder, "MiniSplash") && ok;
     smsWin->MessageText = "Press F5 to refresh Windows";
     smsWin->DisplayTime = 60000;
-    ok = save(smsWin, folder, "smsWin") && ok;
+    ok = Save(smsWin, folder, "smsWin") && ok;
     ok = saveBackdrop(folder) && ok;
-    ok = save(WeightWin, folder, "WeightWin") && ok;
-    ok = save(AdjAudioHard, folder, "AdjAudioHard") && ok;
-    ok = save(MLSform, folder, "MLSform") && ok;
+    ok = Save(WeightWin, folder, "WeightWin") && ok;
+    ok = Save(AdjAudioHard, folder, "AdjAudioHard") && ok;
+    ok = Save(MLSform, folder, "MLSform") && ok;
+    ok = gallery::SaveFrequencyDialogs(folder) && ok;
+    ok = saveCopClip(folder) && ok;
+    ok = saveMixer(folder) && ok;
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

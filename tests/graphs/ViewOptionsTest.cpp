@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,9 @@ TEST_F(ViewOptionsTest, ShowsTheViewAndAppliesTheDependencyRule) {
     EXPECT_FALSE(dialog->Group(ListOctave)->isEnabled());  // not the octave axis
     EXPECT_EQ(dialog->Group(ListXAxis)->height(), 3 * 26 + 12);
     EXPECT_EQ(dialog->Group(ListOctave)->y(), dialog->Group(ListXAxis)->geometry().bottom() + 10);
+    const QList<QRadioButton*> items = dialog->Group(ListXAxis)->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 3);
+    for (const QRadioButton* item : items) EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
 
     dialog->ClickItem(ListYAxis, 1);  // Phase: no Y scale
     EXPECT_FALSE(dialog->Group(ListYScale)->isEnabled());

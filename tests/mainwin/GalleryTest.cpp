@@ -1,5 +1,8 @@
-// The gallery tool measures and pictures every window: each picture exists
-// and shows something (no picture of one flat colour).
+// The gallery tool measures and pictures every window (the mixer companion's
+// through its own tool): each picture exists and shows something (no picture
+// of one flat colour).
+
+#include <iterator>
 
 #include <QImage>
 #include <QProcess>
@@ -27,14 +30,16 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
     ASSERT_TRUE(tool.waitForFinished(120000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
-    const char* forms[] = {"MainForm", "MiniSplash", "InfoWin", "smsWin", "BlackBoard", "WeightWin", "AdjAudioHard",
-                           "MLSform"};
+    const char* forms[] = {"MainForm",     "MiniSplash",   "InfoWin",      "smsWin",        "BlackBoard",
+                           "WeightWin",    "AdjAudioHard", "MLSform",      "ViewOptions",   "FreqViewVal",
+                           "OverlayFreq",  "LogRange",     "FreqEdit",     "QualContr",     "MiniInputForm",
+                           "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 8);
+    EXPECT_EQ(files, static_cast<int>(std::size(forms)));
     for (const char* form : forms) {
         SCOPED_TRACE(form);
         const QImage picture(QString::fromStdString((folder / "out" / (std::string(form) + ".png")).string()));

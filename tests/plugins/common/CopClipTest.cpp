@@ -1,8 +1,7 @@
-// The copy-to-clipboard window: copies its whole text, hides, keeps the text.
-// Also renders it to build/gallery/CopClip.png for a person to look at.
+// The copy-to-clipboard window: copies its whole text, hides, keeps the text,
+// and renders off screen (the gallery's picture of it).
 
 #include <cstdlib>
-#include <filesystem>
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Paths.h"
 #include "plugins/common/CopClipUnit.h"
 
 namespace velquor::plugin {
@@ -60,7 +58,7 @@ TEST(CopClip, EmptyTextStillHidesAndTheTwoLayoutsHaveTheirSizes) {
     EXPECT_EQ(scrolled.Button1->geometry().topLeft(), QPoint(335, 433 - 41 + 9));
 }
 
-TEST(CopClip, RendersForTheGallery) {
+TEST(CopClip, RendersOffScreenAtItsSize) {
     App();
     TCopClip window;
     window.Memo1->setPlainText(
@@ -72,9 +70,6 @@ TEST(CopClip, RendersForTheGallery) {
     ASSERT_EQ(image.size(), QSize(801, 433));
     // The button face differs from the memo's white background.
     EXPECT_NE(image.pixel(335 + 5, 433 - 41 + 9 + 12), image.pixel(400, 200));
-    const std::filesystem::path gallery = ExecutableFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(gallery);
-    EXPECT_TRUE(image.save(QString::fromStdString((gallery / "CopClip.png").string())));
 }
 
 }  // namespace
