@@ -1,7 +1,5 @@
 // The user's dB and frequency ranges and extra markers (declared in
-// FreqGraphValues.h). A unit of their own: the main window's values
-// (mainwin/MainValues.cpp) define the same variables, and a program that links
-// both takes that definition without pulling this one in.
+// FreqGraphValues.h); the main window reads them from the settings at start.
 
 #include "graphs/FreqGraphValues.h"
 

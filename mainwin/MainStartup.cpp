@@ -103,10 +103,10 @@ void LoadStartupOptions() {
     bool* markers[] = {&ShowExtraMarkers1, &ShowExtraMarkers2, &ShowExtraMarkers3, &ShowExtraMarkers4};
     for (int i = 0; i < 4; ++i)
         *markers[i] = readBack("FreqOverlay", ("ShowExtraMarkers" + std::to_string(i + 1)).c_str(), false);
-    QC_UpperFile = readBack("FreqOverlay", "QC_UpperFile", std::string());
-    QC_LowerFile = readBack("FreqOverlay", "QC_LowerFile", std::string());
-    QC_FreqFreqFrom = readBack("FreqOverlay", "QC_FreqFreqFrom", 50);
-    QC_FreqFreqTo = readBack("FreqOverlay", "QC_FreqFreqTo", 20000);
+    QualityControl.UpperFile = readBack("FreqOverlay", "QC_UpperFile", std::string());
+    QualityControl.LowerFile = readBack("FreqOverlay", "QC_LowerFile", std::string());
+    QualityControl.FromHz = readBack("FreqOverlay", "QC_FreqFreqFrom", 50);
+    QualityControl.ToHz = readBack("FreqOverlay", "QC_FreqFreqTo", 20000);
     store.EndUpdate();
 
     FullDuplexResult16bit.fill(-1);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "graphs/FreqGraphValues.h"
 #include "mainwin/host/PluginHostValues.h"
 
 namespace velquor {
@@ -26,10 +27,7 @@ extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1
 
 // ---- options read at start-up ----
 extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
-extern int UserLogTop, UserLogBottom, UserLogdBDiv, UserMinPlottedFreq, UserMaxPlottedFreq;
-extern bool ShowExtraMarkers1, ShowExtraMarkers2, ShowExtraMarkers3, ShowExtraMarkers4;
-extern std::string QC_UpperFile, QC_LowerFile;
-extern int QC_FreqFreqFrom, QC_FreqFreqTo;
+// the user's ranges, extra markers and quality-control mask: graphs/FreqGraphValues.h
 extern std::string MicCompsFileManufacturer;
 extern bool MRUFilesShowOpenDialog1Checked;
 extern std::string PositWeightAssocFileName;
