@@ -51,6 +51,7 @@ protected:
         startProgram();
         plugins_->SetHostWindow(main_->MessageHandle());
         MainFormDialogs dialogs;
+        // The measurement-type dialog is another form: a stand-in chooses the plug-in's slot.
         dialogs.ChoiceMeasType = [] { SelectedMeasurementKind = TestPluginSlot; };
         dialogs.Settings = [this] { ++settingsShown_; };
         main_->SetDialogs(std::move(dialogs));
