@@ -18,6 +18,7 @@
 #include <QPoint>
 
 #include "core/host/MainWindowHost.h"
+#include "platform/WindowHandle.h"
 
 class QAction;
 class QComboBox;
@@ -65,6 +66,8 @@ public:
     void FormResize();
     void FormClose();
     bool Closing() const { return closing_; }
+    // The handle that key notifications and plug-in close requests are posted to.
+    WindowHandle MessageHandle() const;
     void CheckEqualizationFiles();
 
     // ---- measurement-cycle control ----
@@ -90,6 +93,7 @@ public:
     void FileCloseItemClick();
     void FileSaveItemClick();
     void FileExitItemClick();
+    void PluginsInfo1Click();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
     void WindowArrangeItemClick();

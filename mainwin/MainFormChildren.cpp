@@ -183,6 +183,10 @@ void TMainForm::FileExitItemClick() {
     if (quit) close();
 }
 
+void TMainForm::PluginsInfo1Click() {
+    if (PluginHostServices* host = PluginServices()) host->ShowPluginsInfo();
+}
+
 void TMainForm::WindowCascadeItemClick() {
     for (QMdiSubWindow* w : MdiArea->subWindowList())
         if (w->isMaximized()) w->showNormal();

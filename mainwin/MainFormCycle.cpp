@@ -133,7 +133,7 @@ void TMainForm::KeyPressed(int virtualKey) {
 void TMainForm::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
     if (message == KeyPressedMessage) {
         KeyPressed(static_cast<int>(wParam));
-    } else if (message == PluginCloseRequestMessage && wParam == PluginCloseRequestMessage) {
+    } else if (wParam == PluginCloseRequestMessage) {  // recognised by wParam alone
         if (PluginHostServices* host = PluginServices()) host->PluginCloseRequest(static_cast<int>(lParam));
     }
 }

@@ -78,7 +78,7 @@ void TMainForm::buildMenus() {
     addAction(FileMenu, "NewMeasurementWindowSelection1", "New Measurement Window Selection", nullptr,
               &TMainForm::CreateNewMeas);
     FileMenu->addSeparator();
-    addAction(FileMenu, "PluginsInfo1", "Plugins Info", nullptr, nullptr);
+    addAction(FileMenu, "PluginsInfo1", "Plugins Info", nullptr, &TMainForm::PluginsInfo1Click);
     addAction(FileMenu, "VelquorTweak1", "Velquor Tweak", nullptr, nullptr);
     FileMenu->addSeparator();
     addAction(FileMenu, "FileExitItem", "E&xit", "Exit the application", &TMainForm::FileExitItemClick);

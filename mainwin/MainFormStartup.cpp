@@ -47,7 +47,6 @@ namespace velquor {
 TMainForm* MainForm = nullptr;
 
 namespace {
-constexpr unsigned PluginCloseRequestMessage = 0x0420;
 constexpr int MinimumWidth = 646;
 constexpr int MinimumHeight = 460;
 }  // namespace
@@ -97,6 +96,8 @@ TMainForm::~TMainForm() {
     MdiArea->disconnect(this);
     if (MainForm == this) MainForm = nullptr;
 }
+
+WindowHandle TMainForm::MessageHandle() const { return sink_->handle(); }
 
 void TMainForm::FormCreate() {
     CheckEqualizationFiles();

@@ -7,6 +7,7 @@
 #include "core/signal/HardwareAdjustment.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
 #include "platform/SingleInstance.h"
@@ -53,7 +54,9 @@ int RunProgram(int argc, char** argv) {
 
     ReadStartValues();
     ZeroAdjustTable();
+    MainPluginServices plugins;  // before the forms: the main window's creation scans the plug-ins
     TMainForm* main = CreateForms();
+    plugins.SetHostWindow(main->MessageHandle());
 
     DoSplash = Settings().ReadBool("Private", "DoSplash", true);
     SplashDone = false;

@@ -10,7 +10,7 @@ namespace velquor {
 
 namespace {
 
-class PluginHostServices final : public PluginHost {
+class CorePluginHost final : public PluginHost {
 public:
     void SendMainToPlugParam(const std::string& fileName, int slot) override {
         velquor::SendMainToPlugParam(fileName, slot);
@@ -27,7 +27,7 @@ public:
     void RestorePluginForms() override { velquor::RestorePluginForms(); }
 };
 
-PluginHostServices services;
+CorePluginHost services;
 
 }  // namespace
 

@@ -18,10 +18,11 @@ namespace velquor {
 namespace {
 
 unsigned char* view = nullptr;
+std::string mappedName;  // the name at creation: the environment may change before exit
 bool exitHookInstalled = false;
 
 void UnlinkAtExit() {
-    if (view) shm_unlink(SharedBlockName().c_str());
+    if (view) shm_unlink(mappedName.c_str());
 }
 
 }  // namespace
@@ -47,6 +48,7 @@ bool MapSharedMemory() {
         return false;
     }
     view = static_cast<unsigned char*>(p);
+    mappedName = name;
     if (!exitHookInstalled) {
         std::atexit(UnlinkAtExit);
         exitHookInstalled = true;
@@ -58,7 +60,7 @@ void UnmapSharedMemory() {
     if (!view) return;
     munmap(view, SharedBlockSize);
     view = nullptr;
-    shm_unlink(SharedBlockName().c_str());
+    shm_unlink(mappedName.c_str());
 }
 
 unsigned char* SharedMemoryView() { return view; }

@@ -1,7 +1,10 @@
 // The program as a process: one copy per user, the abnormal-end mark, the run
 // script without a display, and the key library's exports.
 
+#include <sys/mman.h>
+
 #include <csignal>
+#include <filesystem>
 #include <set>
 
 #include <QProcess>
@@ -11,6 +14,7 @@
 #include "mainwin/ProgramStart.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "plugins/common/SharedBlock.h"
 #include "tests/mainwin/MainWindowFixture.h"
 
 namespace velquor::test {
@@ -59,8 +63,13 @@ TEST_F(ProgramProcessTest, ASecondCopyEndsAtOnceAndAKilledRunIsNoticedAtTheNextS
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(storedMainHandle(), static_cast<int>(first.processId()));
 
+    // The first copy made its exchange block at start (the block name of this test process: the
+    // program inherits its suffix); a killed run leaves it behind for the next start to replace.
+    const std::string block = SharedBlockName();
+    EXPECT_TRUE(std::filesystem::exists("/dev/shm" + block));
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
     first.waitForFinished(5000);
+    shm_unlink(block.c_str());
     const StartValues next = ReadStartValues();
     EXPECT_TRUE(next.previousRunInterrupted);
     EXPECT_GT(next.mainHandle, 0);

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -21,6 +20,8 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "plugins/common/SharedBlock.h"
+#include "plugins/common/VelquorPlugin.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
@@ -61,15 +62,13 @@ bool pictureVaries(const std::string& xwd) {
     return false;
 }
 
-// The program's shared blocks ("SharedMemory" with the user id); other programs' tests share /dev/shm.
+// The program's exchange blocks (the block name with a user id); other programs' tests share /dev/shm.
 std::set<std::string> sharedMemoryNames() {
     std::set<std::string> names;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec)) {
         std::string name = e.path().filename().string();
-        std::string lower = name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("sharedmemory") != std::string::npos) names.insert(name);
+        if (name.rfind(VQ_SHARED_BLOCK_NAME, 0) == 0) names.insert(name);
     }
     return names;
 }
@@ -132,6 +131,9 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     EXPECT_TRUE(pictureVaries(ReadFileBytes(shot.toStdString()))) << "the screen is one flat colour";
     EXPECT_FALSE(xdotool(display, {"search", "--onlyvisible", "--name", "^Velquor$"}).empty());
     EXPECT_FALSE(xdotool(display, {"search", "--onlyvisible", "--name", "^Sampling Info$"}).empty());
+
+    // The program's exchange block lives while it runs (this test sets no block suffix, nor does the program).
+    EXPECT_TRUE(std::filesystem::exists("/dev/shm" + SharedBlockName())) << "the program made no exchange block";
 
     // File > Exit (mnemonic x); without the start window there is no question.
     xdotool(display, {"windowfocus", window});

@@ -25,11 +25,14 @@ TempDir::~TempDir() {
 void IsolatedEnvironment::SetUp() {
     if (const char* v = std::getenv("XDG_CONFIG_HOME")) { hadConfig_ = true; oldConfig_ = v; }
     if (const char* v = std::getenv("XDG_RUNTIME_DIR")) { hadRuntime_ = true; oldRuntime_ = v; }
+    if (const char* v = std::getenv("VQ_SHARED_BLOCK_SUFFIX")) { hadBlockSuffix_ = true; oldBlockSuffix_ = v; }
     std::filesystem::create_directories(temp_ / "config");
     std::filesystem::create_directories(temp_ / "runtime");
     std::filesystem::permissions(temp_ / "runtime", std::filesystem::perms::owner_all);
     setenv("XDG_CONFIG_HOME", (temp_ / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (temp_ / "runtime").c_str(), 1);
+    // Test processes and the programs they start run side by side: each has a block of its own.
+    setenv("VQ_SHARED_BLOCK_SUFFIX", ("-test-" + std::to_string(getpid())).c_str(), 1);
     testing_hooks::SetMessageAnswers({});
     testing_hooks::ClearShownMessages();
     testing_hooks::ForgetReports();
@@ -38,6 +41,8 @@ void IsolatedEnvironment::SetUp() {
 void IsolatedEnvironment::TearDown() {
     if (hadConfig_) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
     if (hadRuntime_) setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
+    if (hadBlockSuffix_) setenv("VQ_SHARED_BLOCK_SUFFIX", oldBlockSuffix_.c_str(), 1);
+    else unsetenv("VQ_SHARED_BLOCK_SUFFIX");
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -20,7 +20,8 @@ private:
     std::filesystem::path path_;
 };
 
-// Points XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a temporary folder and
+// Points XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a temporary folder, gives the
+// plug-in exchange block a name of this test process (VQ_SHARED_BLOCK_SUFFIX) and
 // scripts every message box (answer OK), so nothing touches the user's files
 // and no window blocks. Restores the environment afterwards.
 class IsolatedEnvironment : public ::testing::Test {
@@ -30,8 +31,8 @@ protected:
     TempDir temp_;
 
 private:
-    std::string oldConfig_, oldRuntime_;
-    bool hadConfig_ = false, hadRuntime_ = false;
+    std::string oldConfig_, oldRuntime_, oldBlockSuffix_;
+    bool hadConfig_ = false, hadRuntime_ = false, hadBlockSuffix_ = false;
 };
 
 // Reads a whole file as bytes.
