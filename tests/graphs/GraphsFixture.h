@@ -58,11 +58,7 @@ protected:
         testing_hooks::ClearShownMessages();
     }
 
-    static std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
-        return texts;
-    }
+    static std::vector<std::string> Messages() { return ShownMessageTexts(); }
 };
 
 // The same with an application for widgets and a main window that counts

@@ -57,4 +57,10 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::string> ShownMessageTexts() {
+    std::vector<std::string> texts;
+    for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
+    return texts;
+}
+
 }  // namespace velquor::test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ private:
     std::string oldConfig_, oldRuntime_, oldBlockSuffix_;
     bool hadConfig_ = false, hadRuntime_ = false, hadBlockSuffix_ = false;
 };
+
+// The texts of the message boxes shown since the script was last cleared.
+std::vector<std::string> ShownMessageTexts();
 
 // Reads a whole file as bytes.
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -45,8 +45,7 @@ Bytes Trailer(const std::string& kind, const Bytes& fields, const std::string& c
 }
 
 std::vector<std::string> DataFilesTest::TakeMessages() {
-    std::vector<std::string> texts;
-    for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
+    std::vector<std::string> texts = ShownMessageTexts();
     testing_hooks::ClearShownMessages();
     return texts;
 }

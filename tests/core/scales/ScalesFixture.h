@@ -35,11 +35,7 @@ protected:
         IsolatedEnvironment::TearDown();
     }
 
-    static std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
-        return texts;
-    }
+    static std::vector<std::string> Messages() { return ShownMessageTexts(); }
 };
 
 }  // namespace velquor::test

@@ -62,11 +62,7 @@ protected:
         for (int m = 1; m <= N; ++m) samples.push_back(copy[m].Re);
         return samples;
     }
-    static std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
-        return texts;
-    }
+    static std::vector<std::string> Messages() { return ShownMessageTexts(); }
 };
 
 }  // namespace velquor::test

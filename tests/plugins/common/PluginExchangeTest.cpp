@@ -56,11 +56,7 @@ protected:
         ReleasePluginSharedBlock();
         IsolatedEnvironment::TearDown();
     }
-    static std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& m : testing_hooks::ShownMessages()) texts.push_back(m.text);
-        return texts;
-    }
+    static std::vector<std::string> Messages() { return test::ShownMessageTexts(); }
 };
 
 TEST_F(PluginExchangeTest, BlockNameIsPerUser) {
