@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <set>
 #include <thread>
 
 #include <QProcess>
@@ -63,16 +62,6 @@ bool pictureVaries(const std::string& xwd) {
 }
 
 // The program's exchange blocks (the block name with a user id); other programs' tests share /dev/shm.
-std::set<std::string> sharedMemoryNames() {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec)) {
-        std::string name = e.path().filename().string();
-        if (name.rfind(VQ_SHARED_BLOCK_NAME, 0) == 0) names.insert(name);
-    }
-    return names;
-}
-
 }  // namespace
 
 TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
@@ -93,7 +82,11 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     std::filesystem::create_directories(folder / "runtime");
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
     std::ofstream(folder / "config" / "Velquor" / "Velquor.ini") << "[Private]\nDoSplash=0\n[General]\nOpenInfoWin=1\n";
-    const std::set<std::string> shmBefore = sharedMemoryNames();
+    // A block name of this run's own, so tests running beside it never count.
+    const std::string blockSuffix = "-xvfb-" + std::to_string(getpid());
+    setenv("VQ_SHARED_BLOCK_SUFFIX", blockSuffix.c_str(), 1);
+    const std::filesystem::path block = "/dev/shm" + SharedBlockName();
+    unsetenv("VQ_SHARED_BLOCK_SUFFIX");
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -101,6 +94,7 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder / "runtime").string()));
+    env.insert("VQ_SHARED_BLOCK_SUFFIX", QString::fromStdString(blockSuffix));
     program.setProcessEnvironment(env);
     program.start(QString::fromStdString((ExecutableFolder() / "Velquor").string()), {});
     ASSERT_TRUE(program.waitForStarted());
@@ -132,8 +126,8 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     EXPECT_FALSE(xdotool(display, {"search", "--onlyvisible", "--name", "^Velquor$"}).empty());
     EXPECT_FALSE(xdotool(display, {"search", "--onlyvisible", "--name", "^Sampling Info$"}).empty());
 
-    // The program's exchange block lives while it runs (this test sets no block suffix, nor does the program).
-    EXPECT_TRUE(std::filesystem::exists("/dev/shm" + SharedBlockName())) << "the program made no exchange block";
+    // The program's exchange block lives while it runs.
+    EXPECT_TRUE(std::filesystem::exists(block)) << "the program made no exchange block";
 
     // File > Exit (mnemonic x); without the start window there is no question.
     xdotool(display, {"windowfocus", window});
@@ -147,7 +141,7 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     EXPECT_EQ(IniFile(folder / "config" / "Velquor" / "Velquor.ini").ReadInteger("Shared", "MainHandle", 0), -1);
 
     // Nothing left behind: no shared block, no socket.
-    EXPECT_EQ(sharedMemoryNames(), shmBefore);
+    EXPECT_FALSE(std::filesystem::exists(block)) << "the exchange block outlived the program";
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder / "runtime")) {
         struct stat st {};
         ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
