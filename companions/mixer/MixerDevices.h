@@ -1,7 +1,8 @@
 #pragma once
 // The mixer devices of this machine, mixer 0 first: the mixer of the card
 // Velquor records from ("General"/"SelectedAudioDeviceIN"): the simulated
-// mixer for the simulated card, ALSA's "default" mixer for any other device;
+// mixer for the simulated card, the card's own ALSA mixer for a hardware
+// device of one ALSA card, ALSA's "default" mixer for any other device;
 // then the others: the simulated mixer, then the ALSA cards in order.
 
 #include <functional>
@@ -19,6 +20,9 @@ struct MixerDeviceEntry {
 };
 
 std::vector<MixerDeviceEntry> ListMixerDevices();
+// The ALSA mixer of a sound-card device named so by the wave layer: "hw:C"
+// for a hardware device of card C, "default" for anything else.
+std::string AlsaMixerOfDeviceName(const std::string& name);
 // nullptr when the device cannot be opened.
 std::unique_ptr<MixerDevice> OpenMixerDevice(const MixerDeviceEntry& entry);
 

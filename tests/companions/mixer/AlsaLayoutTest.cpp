@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "companions/mixer/AlsaLayout.h"
+#include "companions/mixer/MixerDevices.h"
 
 namespace velquor::mixer {
 namespace {
@@ -96,6 +97,22 @@ TEST(AlsaLayout, VolumesMapLinearlyOntoTheElementsRange) {
     }
     EXPECT_EQ(FromAlsaValue(31, 0, 31), 65535);
     EXPECT_EQ(FromAlsaValue(5, 3, 3), 0);  // an empty range
+}
+
+TEST(AlsaMixerOfDevice, AHardwareDeviceOfOneCardGetsThatCardsMixer) {
+    struct Case { const char* name; const char* mixer; };
+    const Case cases[] = {
+        {"HDA Intel PCH: ALC892 Analog (hw:0,0) (ALSA)", "hw:0"},
+        {"USB Audio CODEC: - (hw:12,0) (ALSA)", "hw:12"},
+        {"Loopback: PCM (hw:3) (ALSA)", "hw:3"},
+        {"pulse (ALSA)", "default"},
+        {"default (ALSA)", "default"},
+        {"system (JACK Audio Connection Kit)", "default"},
+        {"broken (hw:) (ALSA)", "default"},
+        {"broken (hw:1x) (ALSA)", "default"},
+        {"", "default"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AlsaMixerOfDeviceName(c.name), c.mixer) << c.name;
 }
 
 }  // namespace
