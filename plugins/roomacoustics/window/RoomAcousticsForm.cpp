@@ -72,7 +72,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, bool ho
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box_);
     QBoxLayout* inner = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box_)) : new QVBoxLayout(box_);
-    inner->setContentsMargins(4, 2, 4, 2);
+    inner->setContentsMargins(1, 1, 0, 1);
     inner->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], box_);
@@ -122,51 +122,58 @@ void TForm1::BuildControls() {
     PaintBox1 = new PlotBox(panel);
     PaintBox1->setGeometry(1, 1, PlotBoxWidth, PlotBoxHeight);
 
+    // The right-hand column, in a smaller face so that its items fit.
+    QFont narrow = font();
+    narrow.setPixelSize(9);
+    const auto place = [&narrow](QWidget* w, int x, int y, int width, int height) {
+        w->setFont(narrow);
+        w->setGeometry(x, y, width, height);
+    };
     ViewData =
         new RadioGroup("View data as.. ",
                        {"Time Data", "Log Squared", "Schroeder Int.", "Step Response", "Cumulative En."}, false, this);
     ViewData->setObjectName("ViewData");
-    ViewData->setGeometry(Col, 0, 96, 104);
+    place(ViewData, Col, 0, 97, 100);
     ViewLittBig = new RadioGroup("View", {"Plot", "Ac. Par. Table", "Ac. Par. Graph"}, false, this);
     ViewLittBig->setObjectName("ViewLittBig");
-    ViewLittBig->setGeometry(Col, 104, 96, 66);
-    Caption(this, "Channel:", Col, 172, 50);
+    place(ViewLittBig, Col, 100, 97, 64);
+    place(Caption(this, "Channel:", 0, 0, 0), Col, 166, 46, 18);
     ChannCombo = new QComboBox(this);
     ChannCombo->setObjectName("ChannCombo");
     ChannCombo->addItems({"1 (L)", "2 (R)"});
-    ChannCombo->setGeometry(Col + 46, 172, 50, 18);
+    place(ChannCombo, Col + 45, 166, 52, 18);
     OctThirdSel = new RadioGroup("Width (Octave) ", {"1/1", "1/3"}, true, this);
     OctThirdSel->setObjectName("OctThirdSel");
-    OctThirdSel->setGeometry(Col, 192, 96, 38);
-    Caption(this, "Freq.", Col, 232, 30);
+    place(OctThirdSel, Col, 185, 97, 36);
+    place(Caption(this, "Freq.", 0, 0, 0), Col, 224, 30, 18);
     BandSelector = new QComboBox(this);
     BandSelector->setObjectName("BandSelector");
-    BandSelector->setGeometry(Col + 30, 232, 66, 18);
+    place(BandSelector, Col + 30, 224, 67, 18);
     EnabFiltering = Check(this, "EnabFiltering", "Enable", false);
-    EnabFiltering->setGeometry(Col, 252, 96, 18);
+    place(EnabFiltering, Col, 243, 97, 18);
     ShowParam = Button(this, "ShowParam", "Show Parameters");
-    ShowParam->setGeometry(Col, 274, 96, 22);
+    place(ShowParam, Col, 263, 97, 21);
     CalcRT20 = Button(this, "CalcRT20", "RT20");
-    CalcRT20->setGeometry(Col, 298, 30, 20);
+    place(CalcRT20, Col, 286, 48, 20);
     CalcRT30 = Button(this, "CalcRT30", "RT30");
-    CalcRT30->setGeometry(Col + 31, 298, 30, 20);
+    place(CalcRT30, Col + 49, 286, 48, 20);
     CalcRTcust = Button(this, "CalcRTcust", "RT Custom");
-    CalcRTcust->setGeometry(Col + 62, 298, 34, 20);
+    place(CalcRTcust, Col, 307, 97, 20);
     SpeedButton1 = Button(this, "SpeedButton1", "BMP", "Save screen as BMP image");
-    SpeedButton1->setGeometry(Col, 322, 46, 22);
+    place(SpeedButton1, Col, 329, 48, 21);
     SpeedButton5 = Button(this, "SpeedButton5", "Copy", "Copy Acoustical Parameters to Clipboard");
-    SpeedButton5->setGeometry(Col + 50, 322, 46, 22);
+    place(SpeedButton5, Col + 49, 329, 48, 21);
     WhiteCheck = Check(this, "WhiteCheck", "White", false);
-    WhiteCheck->setGeometry(Col, 346, 96, 18);
-    Caption(this, "Ac Graph:", Col, 366, 96);
+    place(WhiteCheck, Col, 351, 97, 18);
+    place(Caption(this, "Ac Graph:", 0, 0, 0), Col, 369, 97, 16);
     ViewAcGraph = new QComboBox(this);
     ViewAcGraph->setObjectName("ViewAcGraph");
     ViewAcGraph->addItems({"RT20", "RT30", "RTcustom", "EDT", "D50", "C50", "C custom", "TS"});
-    ViewAcGraph->setGeometry(Col, 384, 96, 18);
+    place(ViewAcGraph, Col, 385, 97, 18);
     GrRange1 = Spin(this, "GrRange1", 1, 9, 1, 1);
-    GrRange1->setGeometry(Col, 406, 46, 20);
+    place(GrRange1, Col, 408, 48, 20);
     GrRange2 = Spin(this, "GrRange2", 1, 9, 1, 9);
-    GrRange2->setGeometry(Col + 50, 406, 46, 20);
+    place(GrRange2, Col + 49, 408, 48, 20);
 
     // Below the plot: scales, time window and cursors, parameter limits, noise.
     const int y1 = 314, y2 = 338, y3 = 362, y4 = 388, y5 = 412;
@@ -208,10 +215,10 @@ void TForm1::BuildControls() {
         bar->setObjectName(names[1]);
         bar->setRange(0, 0);
         bar->setPageStep(10);
-        bar->setGeometry(330, y, 280, 20);
+        bar->setGeometry(330, y, 186, 20);
         time = new QLabel("0.00", this);
         time->setObjectName(names[2]);
-        time->setGeometry(614, y, 66, 20);
+        time->setGeometry(520, y, 60, 20);
     };
     const char* first[3] = {"Label31", "ScrollBar1", "Label33"};
     const char* second[3] = {"Label32", "ScrollBar2", "Label34"};
@@ -250,7 +257,7 @@ void TForm1::BuildControls() {
     EndNoise->setGeometry(242, y5, 44, 20);
     Label20 = new QLabel("-", this);
     Label20->setObjectName("Label20");
-    Label20->setGeometry(292, y5, 290, 20);
+    Label20->setGeometry(292, y5, 288, 20);
 }
 
 void TForm1::Connect() {
