@@ -1,5 +1,6 @@
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/RoomDevice.h"
 #include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/gallery/GalleryPictures.h"
@@ -19,7 +21,8 @@ namespace velquor::gallery {
 namespace {
 
 constexpr int HalvernSlot = 132;
-constexpr int RoomMlsType = 15;  // order 17: a period of 2.7 s holds the 2 s room
+constexpr int RoomMlsType = 15;          // order 17: a period of 2.7 s holds the 2 s room
+constexpr int DirectSoundElement = 241;  // 5 ms at 48 kHz
 
 // The plug-in's windows are its own: found by their object names.
 QWidget* TopLevel(const char* name) {
@@ -52,6 +55,14 @@ bool MeasureRoom(const std::function<bool()>& measure) {
     WritePcmInFormat(PcmInChannels, PcmInSamplingFrequency, PcmInBits, PcmInBytesInBuffer);
     WritePcmOutFormat(PcmOutChannels, PcmOutSamplingFrequency, PcmOutBits, PcmOutBytesInBuffer);
     ApplyMeasurementSettings();
+    if (!measure()) return false;
+    // The direct sound, the largest sample, is moved to a few milliseconds
+    // after the start, where a calibrated latency would put it.
+    int peak = 1;
+    for (int i = 1; i <= MLSLength; ++i)
+        if (std::fabs(ImpulseResponse1[i]) > std::fabs(ImpulseResponse1[peak])) peak = i;
+    const int period = MLSLength - 1;
+    Settings().WriteInteger("SimulatedCard", "Latency", (period - (peak - 1) + DirectSoundElement - 1) % period);
     return measure();
 }
 
