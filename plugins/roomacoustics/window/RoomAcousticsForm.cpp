@@ -298,6 +298,11 @@ void TForm1::Connect() {
     QObject::connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) NoiseModeClick(NoiseWindowEndPercent);
     });
+    // Not exclusive (the handlers uncheck each other), yet a click never unchecks.
+    for (QRadioButton* button : {RadioButton1, RadioButton2})
+        QObject::connect(button, &QRadioButton::clicked, this, [button](bool on) {
+            if (!on) button->setChecked(true);
+        });
 
     click(SpeedButton1, [this] { SpeedButton1Click(); });
     click(SpeedButton2, [this] { SpeedButton2Click(); });

@@ -60,7 +60,11 @@ TEST_F(HalvernHostTest, ScannedOpenedFedAndClosedByTheHost) {
     for (int i = 0; i <= 6; ++i) EXPECT_EQ(ImpulseResponse1[i], 0) << i;
     EXPECT_EQ(ImpulseResponse1[7], seventh);
 
-    ClosePlugin(Slot);
+    // The window asks the host to close the plug-in instead of closing itself.
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ProcessPostedMessages();
+    EXPECT_EQ(row.OpenCount, 0);
     EXPECT_EQ(TopLevel("Form1"), nullptr);
     EXPECT_EQ(TopLevel("CopClip"), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 
@@ -147,6 +148,24 @@ TEST_F(RoomWindowTest, TableAndGraphViewsComputeTheBandsOnce) {
     EXPECT_EQ(form_->GrRange2->value(), 4);
     form_->Ccustom->setValue(50);
     EXPECT_FALSE(form_->ParamsCurrent);
+}
+
+TEST_F(RoomWindowTest, NoiseWindowChoiceRecomputesTheCurveAndItsReadOut) {
+    feedDecay(0.3, 20000, 19000);
+    form_->ViewData->SetItemIndex(CurveSchroeder);
+    const QString endLabel = form_->Label20->text();
+    form_->ShowParam->click();
+    ASSERT_TRUE(form_->ParamsCurrent);
+    form_->RadioButton1->click();
+    EXPECT_EQ(form_->NoiseWindowMode, NoiseWindowBeginning);
+    EXPECT_FALSE(form_->RadioButton2->isChecked());
+    EXPECT_FALSE(form_->ParamsCurrent);
+    EXPECT_NE(form_->Label20->text(), endLabel);
+    form_->RadioButton1->click();  // a second click keeps it chosen
+    EXPECT_TRUE(form_->RadioButton1->isChecked());
+    form_->EndNoise->setValue(10);
+    EXPECT_EQ(form_->NoiseWindowMode, NoiseWindowEndPercent);
+    EXPECT_FALSE(form_->RadioButton1->isChecked());
 }
 
 TEST_F(RoomWindowTest, ExportFillsAndShowsTheCopyWindow) {
