@@ -6,7 +6,9 @@
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
 // ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
-// that Dorvane links nothing of the program.
+// that Dorvane links nothing of the program. The room-acoustics plug-in's
+// windows (RoomAcoustics*.png) come last, after a measurement of the card's
+// "Room" (RoomAcousticsPictures).
 
 #include <chrono>
 #include <cstdio>
