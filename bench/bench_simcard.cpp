@@ -1,13 +1,15 @@
 // Throughput of the simulated sound card on its fast clock: stereo 16-bit at
-// 48 kHz through the "Loudspeaker" model, a looped output played and one long
-// recording taken per iteration. realtime_factor is the seconds of audio per
-// second of wall time (the goal is 200 or more).
+// 48 kHz through the "Loudspeaker" model and through the "Room" model (its
+// default room, a 2 s response per channel), a looped output played and one
+// long recording taken per iteration. realtime_factor is the seconds of audio
+// per second of wall time (the goals: 200 or more, 50 or more for the room).
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "bench/BenchGoals.h"
+#include "core/engine/RoomDevice.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 
@@ -16,7 +18,10 @@ namespace {
 using namespace velquor;
 
 constexpr double Goal = 200;
+constexpr double RoomGoal = 50;
 const char* const Name = "BM_SimulatedCardFastLoudspeaker";
+const char* const RoomName = "BM_SimulatedCardFastRoom";
+constexpr int Rate = 48000;
 
 WaveFormat Stereo16() {
     WaveFormat f;
@@ -29,12 +34,9 @@ WaveFormat Stereo16() {
     return f;
 }
 
-void BM_SimulatedCardFastLoudspeaker(benchmark::State& state) {
-    constexpr int Rate = 48000;
-    constexpr std::size_t Frames = 10 * Rate;  // ten seconds of audio per iteration
-    SimulatedCardConfig config;
-    config.Model = "Loudspeaker";
-    SimulatedCard::Configure(config);
+// Runs the card as configured: ten seconds of audio per iteration.
+void RunCard(benchmark::State& state) {
+    constexpr std::size_t Frames = 10 * Rate;
     SimulatedCard::SetClock(SimulatedClock::Fast);
 
     const WaveFormat format = Stereo16();
@@ -76,15 +78,41 @@ void BM_SimulatedCardFastLoudspeaker(benchmark::State& state) {
     waveOutClose(out);
 }
 
+void BM_SimulatedCardFastLoudspeaker(benchmark::State& state) {
+    SimulatedCardConfig config;
+    config.Model = "Loudspeaker";
+    SimulatedCard::Configure(config);
+    SimulatedCard::UseDeviceModels({});
+    RunCard(state);
+}
+
+void BM_SimulatedCardFastRoom(benchmark::State& state) {
+    SimulatedCardConfig config;
+    config.Model = RoomModelName;
+    config.Gain = 0.25;
+    SimulatedCard::Configure(config);
+    const RoomConfig room;
+    if (RoomImpulseResponse(room, Rate).size() < std::size_t{2} * Rate) {
+        state.SkipWithError("the room's response is shorter than 2 s");
+        return;
+    }
+    SimulatedCard::UseDeviceModels(MakeRoomModels(config, room, Rate));
+    RunCard(state);
+    SimulatedCard::UseDeviceModels({});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace velquor::bench;
     benchmark::RegisterBenchmark(Name, BM_SimulatedCardFastLoudspeaker)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(RoomName, BM_SimulatedCardFastRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
     TimingReporter reporter;
     if (!RunInterleaved(argc, argv, reporter)) return CouldNotRun;
     GoalBook goals("The simulated card's fast clock, stereo 16-bit through the \"Loudspeaker\" model:");
     goals.AtLeast("seconds of audio per second", reporter.Counter(Name, "realtime_factor"), Goal);
+    goals.AtLeast("seconds of audio per second through the \"Room\" model (2 s response)",
+                  reporter.Counter(RoomName, "realtime_factor"), RoomGoal);
     benchmark::Shutdown();
     return goals.Exit(reporter);
 }

@@ -49,6 +49,7 @@ PartitionedConvolver::PartitionedConvolver(std::vector<double> response, int blo
     const std::size_t points = 2 * block_;
     reversedHead_.assign(block_, 0.0);
     std::copy_n(response.begin(), std::min(block_, response.size()), reversedHead_.rbegin());
+    headIsZero_ = std::all_of(reversedHead_.begin(), reversedHead_.end(), [](double v) { return v == 0; });
     for (std::size_t start = block_; start < response.size(); start += block_) {
         std::vector<ComplexValue> spectrum(points + 1);
         const std::size_t count = std::min(block_, response.size() - start);
@@ -79,7 +80,7 @@ void PartitionedConvolver::process(const double* in, double* out, std::size_t n)
         const std::size_t p = position_;
         input_[block_ + p] = in[i];
         // The head: input t - B + 1 .. t against response B - 1 .. 0.
-        out[i] = pending_[p] + Dot(reversedHead_.data(), input_.data() + p + 1, block_);
+        out[i] = headIsZero_ ? pending_[p] : pending_[p] + Dot(reversedHead_.data(), input_.data() + p + 1, block_);
         if (++position_ == block_) completeBlock();
     }
 }

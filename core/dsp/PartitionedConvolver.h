@@ -11,6 +11,9 @@
 // length / B instead of with the length, so a response of seconds runs many
 // times faster than real time.
 //
+// A response that starts with a whole block of zeros (a delayed response)
+// skips the direct head.
+//
 // One instance serves one stream on one thread.
 
 #include <cstddef>
@@ -39,6 +42,7 @@ private:
     std::size_t block_ = 0;
     int fftOrder_ = 0;
     std::vector<double> reversedHead_;           // response[B-1..0]
+    bool headIsZero_ = false;
     std::vector<std::vector<ComplexValue>> tails_;  // spectra of the later blocks, 1-based, 2B points
     std::vector<std::vector<ComplexValue>> history_;  // spectra of the recent input pairs, newest at `newest_`
     std::size_t newest_ = 0;

@@ -1,6 +1,7 @@
 #include "core/engine/SimulatedCardSettings.h"
 
 #include "core/engine/ImpulseFileDevice.h"
+#include "core/engine/RoomDevice.h"
 #include "core/shared/SettingsStore.h"
 #include "platform/wave/SimulatedCard.h"
 
@@ -53,10 +54,12 @@ void ApplySimulatedCardSettings() {
     const SimulatedCardConfig config = ReadSimulatedCardSettings();
     const std::array<std::string, 2> files = ReadImpulseFileNames();
     SimulatedCard::Configure(config);
-    SimulatedCard::UseDeviceModels(config.Model == ImpulseFileModelName
-                                       ? MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency),
-                                                               ClampedChannels(PcmInChannels))
-                                       : DeviceModelMaker{});
+    const int rate = ClampedSampleRate(PcmInSamplingFrequency);
+    DeviceModelMaker maker;
+    if (config.Model == ImpulseFileModelName)
+        maker = MakeImpulseFileModels(config, files, rate, ClampedChannels(PcmInChannels));
+    else if (config.Model == RoomModelName) maker = MakeRoomModels(config, ReadRoomSettings(), rate);
+    SimulatedCard::UseDeviceModels(maker);
 }
 
 }  // namespace velquor

@@ -1,10 +1,10 @@
 #pragma once
 // The simulated sound card's settings: section "SimulatedCard" of the store.
 //
-// Keys (defaults in brackets): "Model" ("Loopback", "Loudspeaker" or
-// "ImpulseFile"), "Gain" (1), "Latency" (0 samples), "NoiseLevel" (-100 dB
-// of full scale, rms; -200 or below: no noise), "RightGain" (1: input channel
-// 2 is channel 1 times this), for "Loudspeaker" "HighPass" (50 Hz),
+// Keys (defaults in brackets): "Model" ("Loopback", "Loudspeaker",
+// "ImpulseFile" or "Room", whose keys RoomDevice.h lists), "Gain" (1),
+// "Latency" (0 samples), "NoiseLevel" (-100 dB of full scale, rms; -200 or
+// below: no noise), "RightGain" (1: input channel 2 is channel 1 times this), for "Loudspeaker" "HighPass" (50 Hz),
 // "LowPass" (12000 Hz), "Reflection" (0.3) and "ReflectionDelay" (240
 // samples), and for "ImpulseFile" "ImpulseFile1" and "ImpulseFile2" (empty:
 // that input channel is a loopback), the .wav or .ire files of the input

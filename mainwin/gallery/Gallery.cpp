@@ -6,7 +6,9 @@
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
 // ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
-// that Dorvane links nothing of the program.
+// that Dorvane links nothing of the program. The room-acoustics plug-in's
+// windows (RoomAcoustics*.png) come last, after a measurement of the card's
+// "Room" (RoomAcousticsPictures).
 
 #include <chrono>
 #include <cstdio>
@@ -28,11 +30,13 @@
 #include "mainwin/BlackBoard.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainPluginServices.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
+#include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -97,7 +101,9 @@ int main(int argc, char** argv) {
     ReadStartValues();
     Settings().WriteBool("Private", "DoSplash", false);
     ZeroAdjustTable();
+    MainPluginServices plugins;  // the plug-ins of build/bin/plugins, as the program scans them
     TMainForm* main = CreateForms();
+    plugins.SetHostWindow(main->MessageHandle());
     main->resize(1000, 700);
     main->show();
     InfoWin->show();
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    ok = gallery::SaveRoomAcousticsPictures(folder, measure) && ok;  // last: it measures the card's room
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

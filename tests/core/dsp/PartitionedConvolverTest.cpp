@@ -29,6 +29,7 @@ struct ConvolutionCase {
     std::size_t responseLength;
     int blockOrder;  // 0: chosen from the length
     std::size_t chunk;  // samples per call
+    std::size_t delay = 0;  // leading zeros of the response
 };
 
 class PartitionedConvolverTest : public ::testing::TestWithParam<ConvolutionCase> {};
@@ -36,7 +37,8 @@ class PartitionedConvolverTest : public ::testing::TestWithParam<ConvolutionCase
 // Against the direct sum, over several blocks, with calls that cut blocks anywhere.
 TEST_P(PartitionedConvolverTest, MatchesTheDirectSumWithoutDelay) {
     const ConvolutionCase c = GetParam();
-    const std::vector<double> h = Noise(c.responseLength, 1);
+    std::vector<double> h = Noise(c.responseLength, 1);
+    std::fill_n(h.begin(), c.delay, 0.0);
     const std::vector<double> x = Noise(c.responseLength * 2 + 3000, 2);
     const std::vector<double> expected = DirectConvolution(h, x);
 
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PartitionedConvolverTest,
                                            ConvolutionCase{65, 0, 100},     // one sample into the second block
                                            ConvolutionCase{1000, 6, 37},    // many partitions
                                            ConvolutionCase{5000, 0, 512},   // the block chosen from the length
-                                           ConvolutionCase{3000, 8, 4096}));  // calls longer than a block
+                                           ConvolutionCase{3000, 8, 4096},  // calls longer than a block
+                                           ConvolutionCase{3000, 8, 100, 600}));  // a head of zeros is skipped
 
 TEST(PartitionedConvolver, ResetForgetsThePastAndAnEmptyResponseIsSilent) {
     const std::vector<double> h = Noise(700, 3);
