@@ -1,5 +1,6 @@
 #include "core/engine/SimulatedCardSettings.h"
 
+#include "core/engine/ImpedanceJigDevice.h"
 #include "core/engine/ImpulseFileDevice.h"
 #include "core/shared/SettingsStore.h"
 #include "platform/wave/SimulatedCard.h"
@@ -53,10 +54,12 @@ void ApplySimulatedCardSettings() {
     const SimulatedCardConfig config = ReadSimulatedCardSettings();
     const std::array<std::string, 2> files = ReadImpulseFileNames();
     SimulatedCard::Configure(config);
-    SimulatedCard::UseDeviceModels(config.Model == ImpulseFileModelName
-                                       ? MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency),
-                                                               ClampedChannels(PcmInChannels))
-                                       : DeviceModelMaker{});
+    DeviceModelMaker maker;
+    if (config.Model == ImpulseFileModelName)
+        maker = MakeImpulseFileModels(config, files, ClampedSampleRate(PcmInSamplingFrequency),
+                                      ClampedChannels(PcmInChannels));
+    if (config.Model == ImpedanceJigModelName) maker = MakeImpedanceJigModels(config, ReadImpedanceJigSettings());
+    SimulatedCard::UseDeviceModels(maker);
 }
 
 }  // namespace velquor
