@@ -58,6 +58,16 @@ void DerivedValues(TSResults& r, const TSInputs& in, Extended speedOfSound) {
 
 }  // namespace
 
+Extended ReadReAt(const Curve& curve, Extended freq, int sampleRate, int fftSize) {
+    const SearchRange r = MakeSearchRange(sampleRate, fftSize, freq, freq);
+    const Extended m = BinMagnitude(curve[r.KLow]);
+    return TryStrToFloat(FloatToStrF(m, FloatFormat::Fixed, 4, 2)).value_or(m);
+}
+
+Extended UsableSd(Extended sdCm2) { return sdCm2 > 0 ? sdCm2 : 0.0001L; }
+Extended DiameterOfSd(Extended sdCm2) { return std::sqrt(4 * sdCm2 / Pi); }
+Extended SdOfDiameter(Extended diameterCm) { return Pi * diameterCm * diameterCm / 4; }
+
 Extended ResonanceSearchTop(int sampleRate) { return sampleRate >= 10000 ? 5000 : 3200; }
 
 Extended SpeedOfSoundAt(Extended celsius) { return 330.3L * std::sqrt(1 + celsius / 273.15L); }

@@ -90,6 +90,13 @@ struct TSEnvironment {
 };
 TSOutcome ComputeThieleSmall(ThieleSmallState& ts, const TSEnvironment& env);
 
+// |Z| of the bin nearest `freq`, kept to 2 decimals as the Re edit shows it.
+Extended ReadReAt(const Curve& curve, Extended freq, int sampleRate, int fftSize);
+// Sd as entered (a value not above 0 becomes 0.0001 cm2) and the diameter that goes with it.
+Extended UsableSd(Extended sdCm2);
+Extended DiameterOfSd(Extended sdCm2);
+Extended SdOfDiameter(Extended diameterCm);
+
 // 330.3 sqrt(1 + T / 273.15) m/s.
 Extended SpeedOfSoundAt(Extended celsius);
 
