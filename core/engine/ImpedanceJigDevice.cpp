@@ -80,7 +80,10 @@ double JigRollOff(double f, int sampleRate) {
     f = std::fabs(f);
     if (f <= start) return 1;
     if (f >= nyquist) return 0;
-    return 0.5 * (1 + std::cos(Pi * (f - start) / (nyquist - start)));
+    // A raised cosine of a warped argument: flat to higher derivatives at both
+    // ends, so the FIR's time aliasing stays far below 1e-5.
+    const double u = (f - start) / (nyquist - start);
+    return 0.5 * (1 + std::cos(Pi * (u - std::sin(2 * Pi * u) / (2 * Pi))));
 }
 
 std::vector<double> JigBranchResponse(const ImpedanceJig& jig, int channel, int sampleRate) {
