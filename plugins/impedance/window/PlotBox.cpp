@@ -1,0 +1,38 @@
+#include "plugins/impedance/window/PlotBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "plugins/impedance/ImpedancePlot.h"
+
+namespace velquor::ombrix {
+
+PlotBox::PlotBox(QWidget* parent) : QWidget(parent) {
+    setFixedSize(PlotWidth, PlotHeight);
+    setMouseTracking(true);
+    setObjectName("Image1");
+}
+
+void PlotBox::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    overlay_ = QImage();
+    update();
+}
+
+void PlotBox::SetOverlay(const QImage& overlay) {
+    overlay_ = overlay;
+    update();
+}
+
+void PlotBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+    if (!overlay_.isNull()) p.drawImage(0, 0, overlay_);
+}
+
+void PlotBox::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMouseMove) OnMouseMove(event->position().toPoint().x());
+}
+
+}  // namespace velquor::ombrix

@@ -1,0 +1,28 @@
+#pragma once
+// The plot area of the impedance window: shows the last finished picture
+// and, over it, the Nyquist read-out, which no saved picture holds.
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace velquor::ombrix {
+
+class PlotBox : public QWidget {
+public:
+    explicit PlotBox(QWidget* parent);
+    void SetPicture(const QImage& picture);
+    void SetOverlay(const QImage& overlay);  // a null image clears it
+    const QImage& Overlay() const { return overlay_; }
+    std::function<void(int x)> OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_, overlay_;
+};
+
+}  // namespace velquor::ombrix
