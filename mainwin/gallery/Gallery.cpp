@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    ok = gallery::SaveImpedancePictures(folder) && ok;
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

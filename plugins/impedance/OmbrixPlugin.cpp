@@ -36,13 +36,19 @@ void Exchange(bool toPlugin, const VqInteger* n, const VqInteger* bank) {
     else velquor::plugin::SharePluginToMain(DataKind::Time, *n, *bank);
 }
 
+void PassParameters() {
+    const ParameterCopies& p = Params;
+    window->HostParametersChanged(p.SampleRate, p.Temperature, p.ConstantMoltSpec,
+                                  {p.IrSelAStart, p.IrSelAEnd, p.IrSelBStart, p.IrSelBEnd, p.IrSelAExists,
+                                   p.IrSelBExists});
+}
+
 }  // namespace
 
 // The host's window name is not this analysis' window: the window list decides.
 void velquor::plugin::ParametersStored() {
     Params.WindowName = "Rectangular";
-    if (window)
-        window->HostParametersChanged(Params.SampleRate, Params.Temperature, Params.ConstantMoltSpec);
+    if (window) PassParameters();
 }
 
 extern "C" {
@@ -67,7 +73,12 @@ VqInteger OpenLocalForm(void) {
     Guarded([] {
         if (!window) {
             window.Reset(new ombrix::TForm1(TimeBank, Params.SampleRate, Params.FFTLength));
-            window->HostParametersChanged(Params.SampleRate, Params.Temperature, Params.ConstantMoltSpec);
+            PassParameters();
+            window->OnCloseRequest = [] { PostCloseRequest(); };
+            window->OnSelectionsChanged = [](const ombrix::Selections& s) {
+                Params.IrSelAStart = s.AStart, Params.IrSelAEnd = s.AEnd, Params.IrSelAExists = s.AExists;
+                Params.IrSelBStart = s.BStart, Params.IrSelBEnd = s.BEnd, Params.IrSelBExists = s.BExists;
+            };
         }
         window->show();
     });

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "platform/NumberFormat.h"
-#include "plugins/common/PluginParameters.h"
 #include "plugins/impedance/window/PlotBox.h"
 #include "plugins/impedance/window/WindowParts.h"
 
@@ -304,7 +303,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();  // the host closes plug-in windows
-    plugin::PostCloseRequest();
+    if (OnCloseRequest) OnCloseRequest();
 }
 
 }  // namespace velquor::ombrix

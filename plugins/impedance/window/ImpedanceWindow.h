@@ -43,17 +43,28 @@ using FileChooser = std::function<std::string(const FileRequest&)>;
 
 enum class CalibColour { Red, Lime, Yellow };
 
+// The host's impulse-response selections as the window keeps them: the
+// analysis sets both to the whole data and tells the plug-in layer.
+struct Selections {
+    int AStart = 0, AEnd = 0, BStart = 0, BEnd = 0;
+    bool AExists = false, BExists = false;
+};
+
 class TForm1 : public QWidget {
 public:
     TForm1(TimeBanks& banks, int sampleRate, int fftLength);
     ~TForm1() override;
 
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // The plug-in layer posts the host's close request and takes the selections back.
+    std::function<void()> OnCloseRequest;
+    std::function<void(const Selections&)> OnSelectionsChanged;
 
     // ---- host side ----
     void ActionNow(int n);
     // The host pushed its parameters: its rate replaces a loaded file's.
-    void HostParametersChanged(int sampleRate, Extended temperature, Extended constantMoltSpec);
+    void HostParametersChanged(int sampleRate, Extended temperature, Extended constantMoltSpec,
+                               const Selections& selections);
 
     // ---- state, read by the plot and by tests ----
     ImpedanceAnalysis Analysis;
@@ -65,6 +76,7 @@ public:
     int SampleRate = 48000, LoadedSampleRate = 0;
     Extended Temperature = 20, ConstantMoltSpec = 1;
     bool ConfigInfoShown = false;
+    Selections IrSelections;
     CalibColour CalibState = CalibColour::Red;
     const QImage& Picture() const { return image_; }
 

@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "platform/NumberFormat.h"
-#include "plugins/common/PluginParameters.h"
 #include "plugins/impedance/PlotScales.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/PlotBox.h"
@@ -78,8 +77,10 @@ void TForm1::ActionNow(int n) {
     Refresh();  // computes, so the host takes back the aligned banks
 }
 
-void TForm1::HostParametersChanged(int sampleRate, Extended temperature, Extended constantMoltSpec) {
+void TForm1::HostParametersChanged(int sampleRate, Extended temperature, Extended constantMoltSpec,
+                                   const Selections& selections) {
     if (sampleRate > 0) SampleRate = sampleRate;
+    IrSelections = selections;
     Temperature = temperature;
     ConstantMoltSpec = constantMoltSpec;
 }
@@ -89,10 +90,8 @@ void TForm1::ComputeImpedance() {
     const bool computed = Analysis.ComputeImpedance(CurrentSettings(), Calibration);
     QApplication::restoreOverrideCursor();
     if (!computed) return;
-    plugin::ParameterCopies& p = plugin::Params;
-    p.IrSelAStart = p.IrSelBStart = 0;
-    p.IrSelAEnd = p.IrSelBEnd = Analysis.DataLength;
-    p.IrSelAExists = p.IrSelBExists = true;
+    IrSelections = {0, Analysis.DataLength, 0, Analysis.DataLength, true, true};
+    if (OnSelectionsChanged) OnSelectionsChanged(IrSelections);
     if (!Button5->isEnabled())
         ComputeQs(Analysis.ImpedanceCurve,
                   MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate)),
@@ -109,9 +108,9 @@ void TForm1::UpdateResolutions() {
     const std::string name = AnalysisWindowName(CurrentSettings().Window);
     const Extended k = ResolutionFactor(name);
     if (k == 0) return;
-    const plugin::ParameterCopies& p = plugin::Params;
-    if (p.IrSelAExists) DataWindowResolutionA = SampleRate * k / (p.IrSelAEnd - p.IrSelAStart + 1);
-    if (p.IrSelBExists) DataWindowResolutionB = SampleRate * k / (p.IrSelBEnd - p.IrSelBStart + 1);
+    const Selections& s = IrSelections;
+    if (s.AExists && s.AEnd - s.AStart + 1 != 0) DataWindowResolutionA = SampleRate * k / (s.AEnd - s.AStart + 1);
+    if (s.BExists && s.BEnd - s.BStart + 1 != 0) DataWindowResolutionB = SampleRate * k / (s.BEnd - s.BStart + 1);
 }
 
 void TForm1::Refresh() {
@@ -272,9 +271,9 @@ void TForm1::NyqViewChange() {
     const int n = NyqView->value();
     const PlotLayout l = LayoutFor(3);
     const bool white = WhiteCheck->isChecked();
-    QImage overlay(PlotWidth, PlotHeight, QImage::Format_ARGB32);
-    overlay.fill(Qt::transparent);
-    Canvas canvas(overlay);
+    // Drawn on a copy: the kept picture (and a saved bitmap) never holds the read-out.
+    QImage shown = image_.copy();
+    Canvas canvas(shown);
     canvas.Pen = {white ? 0x000000u : 0xC0C0C0u};
     canvas.Brush = {white ? 0xFFFFFFu : 0x000000u};
     canvas.Font = {"Small Fonts", 7, white ? 0x000000u : 0xFFFFFFu};
@@ -298,7 +297,7 @@ void TForm1::NyqViewChange() {
         canvas.MoveTo(px - 8, py);
         canvas.LineTo(px + 8, py);
     }
-    Image1->SetOverlay(overlay);
+    Image1->SetOverlay(shown);
 }
 
 void TForm1::SpeedButton1Click() {

@@ -19,16 +19,16 @@ void PlotBox::SetPicture(const QImage& picture) {
     update();
 }
 
-void PlotBox::SetOverlay(const QImage& overlay) {
-    overlay_ = overlay;
+void PlotBox::SetOverlay(const QImage& shown) {
+    overlay_ = shown;
     update();
 }
 
 void PlotBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
-    if (!overlay_.isNull()) p.drawImage(0, 0, overlay_);
+    const QImage& shown = overlay_.isNull() ? picture_ : overlay_;
+    if (!shown.isNull()) p.drawImage(0, 0, shown);
 }
 
 void PlotBox::mouseMoveEvent(QMouseEvent* event) {

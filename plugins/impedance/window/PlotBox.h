@@ -1,6 +1,7 @@
 #pragma once
-// The plot area of the impedance window: shows the last finished picture
-// and, over it, the Nyquist read-out, which no saved picture holds.
+// The plot area of the impedance window: shows the last finished picture,
+// or that picture with the Nyquist read-out drawn over it, which no saved
+// picture holds.
 
 #include <QImage>
 #include <QWidget>
@@ -13,7 +14,7 @@ class PlotBox : public QWidget {
 public:
     explicit PlotBox(QWidget* parent);
     void SetPicture(const QImage& picture);
-    void SetOverlay(const QImage& overlay);  // a null image clears it
+    void SetOverlay(const QImage& shown);  // shown instead of the picture; a null image clears it
     const QImage& Overlay() const { return overlay_; }
     std::function<void(int x)> OnMouseMove;
 

@@ -11,14 +11,10 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
 #include "plugins/common/PluginExchange.h"
-#include "plugins/common/PluginParameters.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "tests/plugins/impedance/JigChannels.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
-
-// The plug-in's exports are not linked here: parameters reach the window directly.
-void velquor::plugin::ParametersStored() {}
 
 namespace velquor::test {
 namespace {
@@ -42,7 +38,6 @@ protected:
         IsolatedEnvironment::SetUp();
         TestApp();
         for (auto& bank : plugin::TimeBank) std::fill(bank.begin(), bank.end(), 0.0L);
-        plugin::Params = {};
     }
     std::unique_ptr<TForm1> Open(int rate = 48000) {
         auto w = std::make_unique<TForm1>(plugin::TimeBank, rate, 65536);
@@ -87,9 +82,8 @@ TEST_F(ImpedanceWindowTest, MinimumTimeAboveTheMaximumGivesWay) {
 
 TEST_F(ImpedanceWindowTest, TheCloseBoxPostsOneCloseRequest) {
     Recorder host;
-    plugin::Params.HostWindow = static_cast<int>(host.handle());
-    plugin::Params.PluginSlot = 14;
     auto w = Open();
+    w->OnCloseRequest = [&] { PostMessage(host.handle(), VQ_CLOSE_REQUEST, VQ_CLOSE_REQUEST, 14); };
     w->close();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(w->isVisible());
