@@ -72,7 +72,9 @@ TEST_F(ImpedanceFilesTest, RefusedCalFilesChangeNothing) {
         ProbeCalibration cal;
         std::string message;
         EXPECT_EQ(ReadCalFile(dir / c.file, 48000, cal, message), c.status);
-        if (c.message) EXPECT_EQ(message, c.message);
+        if (c.message) {
+            EXPECT_EQ(message, c.message);
+        }
         EXPECT_FALSE(cal.Calibrated);
         EXPECT_EQ(cal.Curves[0][5].Re, 0);
     }

@@ -158,6 +158,30 @@ TEST_F(ImpedanceWindowTest, NoDataShowsTheHint) {
     EXPECT_TRUE(white);  // " No Data " and " Press F5 "
 }
 
+TEST_F(ImpedanceWindowTest, AConfigurationSetsTheControlsAndGetReReadsAtItsFrequency) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    const std::string file = (temp_ / "conf.ini").string();
+    std::ofstream(file) << "[Impedance]\nFFTBox=4\nRangeImp=30\n[Global]\nViewData=2\nConfMode=1\nSmooth=0\n"
+                           "[TSinput]\nFreqGetRe=2\nSd=200\n";
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->LoadConf, Qt::LeftButton);
+    EXPECT_EQ(w->FFTBox->currentText(), "65536");
+    EXPECT_EQ(w->ViewData->checkedId(), 2);
+    EXPECT_EQ(w->ConfMode->checkedId(), 1);
+    EXPECT_EQ(w->Edit23->text(), "2");
+    // Configuration 2 divides R1's channel by the load's: R1^2 / Z.
+    const double df = 48000.0 / 65536;
+    EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[1365]), 1e6 / std::abs(JigLoadImpedance({}, 1365 * df)), 1);
+
+    w->SetConfMode(0);
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->GetRe, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"WARNING: Uncalibrated Impedance!\r"});
+    EXPECT_NEAR(w->Edit1->text().toDouble() / 6, 1, 0.02);
+    EXPECT_FALSE(w->ComputeTSButton->isEnabled());  // no curves stored
+}
+
 TEST_F(ImpedanceWindowTest, ThieleSmallByAddedMassThroughThePages) {
     auto w = Open();
     w->FFTBox->setCurrentIndex(4);
