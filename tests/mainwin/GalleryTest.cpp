@@ -33,7 +33,9 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
     const char* forms[] = {"MainForm",     "MiniSplash",   "InfoWin",      "smsWin",        "BlackBoard",
                            "WeightWin",    "AdjAudioHard", "MLSform",      "ViewOptions",   "FreqViewVal",
                            "OverlayFreq",  "LogRange",     "FreqEdit",     "QualContr",     "MiniInputForm",
-                           "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4"};
+                           "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
+                           "Ombrix-0-TimeData", "Ombrix-1-Power", "Ombrix-2-Impedance", "Ombrix-3-Nyquist",
+                           "Ombrix-TS-Input", "Ombrix-TS-Computed"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;
