@@ -27,8 +27,7 @@ void PlotBox::SetOverlay(const QImage& shown) {
 void PlotBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    const QImage& shown = overlay_.isNull() ? picture_ : overlay_;
-    if (!shown.isNull()) p.drawImage(0, 0, shown);
+    if (!Shown().isNull()) p.drawImage(0, 0, Shown());
 }
 
 void PlotBox::mouseMoveEvent(QMouseEvent* event) {

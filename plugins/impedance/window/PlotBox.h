@@ -15,7 +15,8 @@ public:
     explicit PlotBox(QWidget* parent);
     void SetPicture(const QImage& picture);
     void SetOverlay(const QImage& shown);  // shown instead of the picture; a null image clears it
-    const QImage& Overlay() const { return overlay_; }
+    // What the box shows now.
+    const QImage& Shown() const { return overlay_.isNull() ? picture_ : overlay_; }
     std::function<void(int x)> OnMouseMove;
 
 protected:

@@ -12,6 +12,7 @@
 #include "platform/WindowMessages.h"
 #include "plugins/common/PluginExchange.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
+#include "plugins/impedance/window/PlotBox.h"
 #include "tests/plugins/impedance/JigChannels.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
@@ -145,6 +146,28 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     EXPECT_TRUE(w->StatusPanels[3]->text().startsWith("L (mH): "));
     w->MouseMoveOnPlot(l.Left - 10);  // 17 Hz, below the axis
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
+}
+
+TEST_F(ImpedanceWindowTest, AHiddenWindowTakesNoData) {
+    auto w = Open();
+    w->hide();  // as the host's message boxes leave it
+    Measure(*w, ImpedanceJig{});
+    EXPECT_EQ(w->Analysis.DataLength, 0);
+    w->show();
+    Measure(*w, ImpedanceJig{});
+    EXPECT_EQ(w->Analysis.DataLength, JigPoints);
+    EXPECT_TRUE(w->Analysis.ImpedanceComputed);
+}
+
+TEST_F(ImpedanceWindowTest, ConfigurationInfoShowsTheWiringUntilPressedAgain) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_TRUE(w->ConfigInfoShown);
+    EXPECT_EQ(w->Image1->Shown(), ConfigurationsPicture());
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_FALSE(w->ConfigInfoShown);
+    EXPECT_EQ(w->Image1->Shown(), w->Picture());
 }
 
 TEST_F(ImpedanceWindowTest, NoDataShowsTheHint) {
