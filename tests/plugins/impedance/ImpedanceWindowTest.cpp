@@ -148,6 +148,26 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
 }
 
+TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
+    auto w = Open();
+    Measure(*w, ResistorJig(8.5));
+    Type(w->CalibResistor, "0", w->GetCalibRes);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Please enter a valid value [0]"});
+    EXPECT_EQ(w->CalibResistor->text(), "-9999999999");
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Please enter a valid value\rField: Calibration Resistor"});
+    EXPECT_EQ(w->CalibStatus->text(), "Status: UNCALIBRATED");
+
+    Type(w->CalibResistor, "8,5", w->GetCalibRes);
+    EXPECT_EQ(w->CalibResistor->text(), "8.5");
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    EXPECT_EQ(w->CalibStatus->text(), "Status: CALIBRATED");
+    EXPECT_EQ(w->ViewData->checkedId(), 2);
+    const double df = 48000.0 / 4096;
+    for (int k : {2, 85, 1700}) EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[k]), 8.5, 1e-9) << k * df;
+}
+
 TEST_F(ImpedanceWindowTest, AHiddenWindowTakesNoData) {
     auto w = Open();
     w->hide();  // as the host's message boxes leave it
