@@ -17,6 +17,12 @@ constexpr int ProbeSumSamples = 450;
 
 int FftSizeOfIndex(int index) { return 1 << (MinFftOrder + std::clamp(index, 0, MaxFftOrder - MinFftOrder)); }
 
+int FftIndexOfSize(int size) {
+    int index = 0;
+    while (index < MaxFftOrder - MinFftOrder && FftSizeOfIndex(index) < size) ++index;
+    return index;
+}
+
 ImpedanceAnalysis::ImpedanceAnalysis(TimeBanks& banks)
     : Banks(banks),
       SpectrumA(CurveElements),

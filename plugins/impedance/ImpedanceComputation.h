@@ -75,5 +75,6 @@ private:
 };
 
 int FftSizeOfIndex(int index);  // 4096 .. 65536; the index is limited to 0..4
+int FftIndexOfSize(int size);   // the item of the smallest size not below `size`, 0..4
 
 }  // namespace velquor::ombrix

@@ -12,12 +12,6 @@ namespace velquor::ombrix {
 
 namespace {
 
-int SizeIndex(int n) {
-    int index = 0;
-    while (index < CalibrationSizes - 1 && (4096 << index) < n) ++index;
-    return index;
-}
-
 void PutLE(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) out.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
 }
@@ -34,7 +28,7 @@ ProbeCalibration::ProbeCalibration() : Current(CurveElements) {
     for (int i = 0; i < CalibrationSizes; ++i) Curves[i].assign((4096u << i) + 33, ComplexValue{});
 }
 
-std::vector<ComplexValue>& ProbeCalibration::CurveOfSize(int n) { return Curves[SizeIndex(n)]; }
+std::vector<ComplexValue>& ProbeCalibration::CurveOfSize(int n) { return Curves[FftIndexOfSize(n)]; }
 
 void ProbeCalibration::ResetCurrent() { std::fill_n(Current.begin(), MaxFftSize + 1, ComplexValue{1, 0}); }
 
@@ -47,7 +41,7 @@ void ProbeCalibration::Clear() {
 void ProbeCalibration::SelectCurrent(int n) {
     const auto& curve = CurveOfSize(n);
     std::fill(Current.begin(), Current.end(), ComplexValue{});
-    std::copy_n(curve.begin(), (4096 << SizeIndex(n)) + 1, Current.begin());
+    std::copy_n(curve.begin(), (4096 << FftIndexOfSize(n)) + 1, Current.begin());
 }
 
 bool CalibrationCommandAllowed(const ImpedanceAnalysis& analysis) {

@@ -144,6 +144,8 @@ public:
     AnalysisSettings CurrentSettings() const;
     PlotView CurrentView() const;
     int CurrentFftSize() const;
+    SearchRange ResonanceRange() const;  // the resonance search of the window's FFT size
+    void RefreshResonance();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

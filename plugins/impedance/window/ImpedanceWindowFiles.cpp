@@ -171,9 +171,7 @@ void TForm1::LoadImpedClick() {
 void TForm1::SetLoadedCurve(const LoadedImpedance& loaded, const std::string& fileName) {
     Label56->setText(QString::fromStdString(fileName));
     SampleRate = LoadedSampleRate = loaded.SampleRate;
-    int item = 0;
-    while (item < 4 && (4096 << item) < loaded.FftSize) ++item;
-    FFTBox->setCurrentIndex(item);
+    FFTBox->setCurrentIndex(FftIndexOfSize(loaded.FftSize));
     Analysis.ImpedanceCurve = loaded.Values;
     Analysis.LoadedFFTSize = loaded.FftSize;
     Analysis.FFTSize = loaded.FftSize;

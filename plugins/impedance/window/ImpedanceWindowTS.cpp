@@ -192,8 +192,7 @@ void TForm1::ApplyReadiness() {
 void TForm1::SetCurveClick(int which) {
     StoredCurve& curve = which == 1 ? TS.Curve1 : TS.Curve2;
     StoreCurve(TS, which, Analysis.ImpedanceCurve, CurrentFftSize(), Label56->text().toStdString());
-    const SearchRange range =
-        MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate));
+    const SearchRange range = ResonanceRange();
     const auto showResonance = [&](StoredCurve& c, QLabel* peak, QLabel* qts) {
         const Resonance r = FindResonance(c.Data, range, TS.Inputs.Re);
         c.Zmax = r.Zmax;
@@ -235,8 +234,7 @@ void TForm1::PlotcurveCheckClick(int which) {
 }
 
 void TForm1::SetTSComputMode(int item) {
-    const int method = MethodFromResonances(
-        TS, MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate)));
+    const int method = MethodFromResonances(TS, ResonanceRange());
     TS.Inputs.Method = method >= 0 ? method : (item == 1 ? 1 : 0);
     TSComputMode->button(TS.Inputs.Method)->setChecked(true);
 }

@@ -26,6 +26,15 @@ constexpr int MaxRefreshDepth = 4;
 
 int TForm1::CurrentFftSize() const { return FftSizeOfIndex(FFTBox->currentIndex()); }
 
+SearchRange TForm1::ResonanceRange() const {
+    return MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate));
+}
+
+// Until the first full computation, every curve refreshes the resonance values.
+void TForm1::RefreshResonance() {
+    if (!Button5->isEnabled()) ComputeQs(Analysis.ImpedanceCurve, ResonanceRange(), TS.Inputs, TS.Results);
+}
+
 AnalysisSettings TForm1::CurrentSettings() const {
     AnalysisSettings s;
     s.FftIndex = FFTBox->currentIndex();
@@ -92,10 +101,7 @@ void TForm1::ComputeImpedance() {
     if (!computed) return;
     IrSelections = {0, Analysis.DataLength, 0, Analysis.DataLength, true, true};
     if (OnSelectionsChanged) OnSelectionsChanged(IrSelections);
-    if (!Button5->isEnabled())
-        ComputeQs(Analysis.ImpedanceCurve,
-                  MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate)),
-                  TS.Inputs, TS.Results);
+    RefreshResonance();
     ShowTSValues();
 }
 
@@ -130,10 +136,7 @@ void TForm1::Refresh() {
         return;
     }
     if (!Analysis.ImpedanceComputed) ComputeImpedance();
-    if (!Button5->isEnabled())
-        ComputeQs(Analysis.ImpedanceCurve,
-                  MakeSearchRange(SampleRate, CurrentFftSize(), MinComputFrequency, ResonanceSearchTop(SampleRate)),
-                  TS.Inputs, TS.Results);
+    RefreshResonance();
     ShowTSValues();
     UpdateResolutions();
     if (AutoScCheck->isChecked() && TimeDataPeak == 0) AutoScaleY();
@@ -214,15 +217,10 @@ void TForm1::ImpedWinTypeChange() {
 void TForm1::FFTBoxChange() {
     Extended curveSum = 0;
     for (int k = 1; k <= 450; ++k) curveSum += Analysis.ImpedanceCurve[k].Re;
-    const auto itemOf = [](int size) {
-        int item = 0;
-        while (item < 4 && (4096 << item) < size) ++item;
-        return item;
-    };
     if (Analysis.TimeSum450() == 0 && curveSum != 0) {
-        FFTBox->setCurrentIndex(itemOf(Analysis.FFTSize));
+        FFTBox->setCurrentIndex(FftIndexOfSize(Analysis.FFTSize));
     } else if (ImpedanceMode->checkedId() == 1) {
-        FFTBox->setCurrentIndex(itemOf(Analysis.LoadedFFTSize));
+        FFTBox->setCurrentIndex(FftIndexOfSize(Analysis.LoadedFFTSize));
     } else {
         Recompute();
         AutoScaleY();
