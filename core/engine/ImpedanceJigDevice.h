@@ -2,7 +2,8 @@
 // The "Impedance" model of the simulated sound card: a loudspeaker driver
 // (or a resistor) in series with R1, fed from output 1. Input 1 records the
 // voltage across the load, input 2 the voltage across R1 (wiring 2 swaps
-// them).
+// them). With a stereo output the card feeds input 2 from output 2, which
+// carries the same stimulus as output 1.
 //
 // Load: Z = Re + j w Le + Bl^2 / (Rms + j w M + K / (j w)), the motional
 // branch from fs, Qms, Qes and Mms (Mms includes one air load
