@@ -100,54 +100,34 @@ TForm1::TForm1(TimeBanks& banks, int sampleRate, int fftLength)
 
 TForm1::~TForm1() = default;
 
+// The plot with the view controls in a narrow column on its right and the
+// analysis, calibration and file controls in rows below it.
 void TForm1::BuildPlotPage(QWidget* page) {
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(2);
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(1, 1, 1, 1);
+    columns->setSpacing(3);
+    auto* leftColumn = new QWidget(page);
+    auto* sideColumn = new QWidget(page);
+    leftColumn->setFixedWidth(PlotWidth + 2);
+    sideColumn->setFixedWidth(132);
+    columns->addWidget(leftColumn);
+    columns->addWidget(sideColumn);
+    auto* left = new QVBoxLayout(leftColumn);
+    auto* side = new QVBoxLayout(sideColumn);
+    for (QVBoxLayout* l : {left, side}) {
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(1);
+    }
+    page = leftColumn;
+
     Image1 = new PlotBox(page);
-    grid->addWidget(Image1, 0, 0, 1, 2);
-
-    auto* side = new QVBoxLayout;
-    ViewData = RadioGroup(page, side, "ViewData", "Plot mode ",
-                          {"Check Time Data", "Check Power", "Impedance (M, Ph)", "Impedance (Nyquist)"});
-    auto* scale = new QGridLayout;
-    TopGraph = Spin(page, "TopGraph", -200, 200, 1, 0);
-    RangeGraph = Spin(page, "RangeGraph", 5, 200, 5, 100);
-    YZoom = Spin(page, "YZoom", 4, 100000, 5, 100);
-    PlaceRow(scale, 0, {Label(page, "Top dB"), TopGraph});
-    PlaceRow(scale, 1, {Label(page, "Range dB"), RangeGraph});
-    PlaceRow(scale, 2, {Label(page, "% Y Zoom"), YZoom});
-    side->addLayout(scale);
-    AutoScCheck = Check(page, "AutoScCheck", "Autoscale", true);
-    side->addWidget(AutoScCheck);
-    auto* speed = new QHBoxLayout;
-    SpeedButton1 = Button(page, "SpeedButton1", "BMP");
-    SpeedButton2 = Button(page, "SpeedButton2", "Y Auto");
-    SpeedButton3 = Button(page, "SpeedButton3", "ALL");
-    SpeedButton4 = Button(page, "SpeedButton4", "1:1");
-    SpeedButton1->setToolTip("Save screen as BMP image");
-    SpeedButton2->setToolTip("Y Autoscale");
-    SpeedButton3->setToolTip("View ALL Data");
-    for (QPushButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) speed->addWidget(b);
-    side->addLayout(speed);
-    RefreshButton = Button(page, "RefreshButton", "Refresh");
-    side->addWidget(RefreshButton);
-    Label45 = Label(page, "", "Label45");
-    Label46 = Label(page, "", "Label46");
-    Label56 = Label(page, "-----", "Label56");
-    side->addWidget(Label45);
-    side->addWidget(Label46);
-    side->addWidget(Label56);
-    side->addStretch();
-    grid->addLayout(side, 0, 2, 2, 1);
-
+    left->addWidget(Image1);
     NyqView = new QScrollBar(Qt::Horizontal, page);
     NyqView->setObjectName("NyqView");
     NyqView->setPageStep(10);
     NyqView->setToolTip("Nyquist Plot View Values");
-    grid->addWidget(NyqView, 1, 0, 1, 2);
+    left->addWidget(NyqView);
 
-    auto* row = new QGridLayout;
     MinTimeSpin = Spin(page, "MinTimeSpin", 0, 200000, 1, 0);
     MaxTimeSpin = Spin(page, "MaxTimeSpin", 1, 200000, 1, 10);
     TotTimeSpin = Spin(page, "TotTimeSpin", 1, 200000, 5, 10);
@@ -155,16 +135,9 @@ void TForm1::BuildPlotPage(QWidget* page) {
     MaxFreqSpin = Spin(page, "MaxFreqSpin", 200, 200000, 100, 20000);
     LogCheck = Check(page, "LogCheck", "Log", true);
     WhiteCheck = Check(page, "WhiteCheck", "White", false);
-    PlaceRow(row, 0, {Label(page, "View data"), MinTimeSpin, Label(page, "to"), MaxTimeSpin, Label(page, "Tot"),
-                      TotTimeSpin, Label(page, "ms")});
-    PlaceRow(row, 1, {Label(page, "Min"), MinFreqSpin, Label(page, "Max"), MaxFreqSpin, Label(page, "Hz"), LogCheck,
-                      WhiteCheck});
     OffsetImp = Spin(page, "OffsetImp", -1000, 1000, 1, 0);
     RangeImp = Spin(page, "RangeImp", 1, 10000, 1, 48);
     PlotPhase = Check(page, "PlotPhase", "Plot Phase", true);
-    row->addWidget(Label(page, "Impedance Plot Options:"), 2, 0, 1, 2);
-    PlaceRow(row, 2, {OffsetImp, RangeImp}, 2);
-    row->addWidget(PlotPhase, 2, 4, 1, 2);
     FFTBox = new QComboBox(page);
     FFTBox->setObjectName("FFTBox");
     FFTBox->addItems({"4096", "8192", "16384", "32768", "65536"});
@@ -174,24 +147,8 @@ void TForm1::BuildPlotPage(QWidget* page) {
     Smooth = Spin(page, "Smooth", 0, 4, 1, 0);
     PartResistor = Spin(page, "PartResistor", 0, 100000, 1, 1000);
     MinComputFreq = Spin(page, "MinComputFreq", 4, 100, 1, 20);
-    PlaceRow(row, 3, {Label(page, "FFT Size"), FFTBox, Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth});
-    row->addWidget(Label(page, "Partitive Resistor (R1)"), 4, 0, 1, 2);
-    row->addWidget(PartResistor, 4, 2);
-    row->addWidget(Label(page, "Min. computation Freq."), 4, 3, 1, 2);
-    row->addWidget(MinComputFreq, 4, 5);
     MinResolution = Button(page, "MinResolution", "Res.");
     MinResolution->setToolTip("Set lower frequency equal to Data Window Resolution");
-    row->addWidget(MinResolution, 4, 6);
-    grid->addLayout(row, 2, 0, 1, 2);
-
-    auto* groups = new QVBoxLayout;
-    ConfMode = RadioGroup(page, groups, "ConfMode", "Probe configuration ", {"Configuration 1", "Configuration 2"});
-    ImpedanceMode = RadioGroup(page, groups, "ImpedanceMode", "Impedance ", {"Computed", "Loaded"});
-    Button1 = Button(page, "Button1", "Configuration Info");
-    groups->addWidget(Button1);
-    grid->addLayout(groups, 2, 2);
-
-    auto* calib = new QGridLayout;
     CalibrateNow = Button(page, "CalibrateNow", "Calibrate now");
     ClearCalib = Button(page, "ClearCalib", "Clear Calibration");
     LoadCalib = Button(page, "LoadCalib", "Load Calibration");
@@ -205,11 +162,74 @@ void TForm1::BuildPlotPage(QWidget* page) {
     LoadConf = Button(page, "LoadConf", "Load Conf.");
     SaveImped = Button(page, "SaveImped", "Save");
     LoadImped = Button(page, "LoadImped", "Load");
-    PlaceRow(calib, 0, {CalibrateNow, ClearCalib, LoadCalib, SaveCalib});
-    PlaceRow(calib, 1, {CalibResistor, GetCalibRes});
-    calib->addWidget(CalibStatus, 1, 2, 1, 2);
-    PlaceRow(calib, 2, {SaveConf, LoadConf, SaveImped, LoadImped});
-    grid->addLayout(calib, 3, 0, 1, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{MinTimeSpin, MaxTimeSpin, TotTimeSpin, MinFreqSpin, MaxFreqSpin,
+                                                      OffsetImp, RangeImp, Smooth, PartResistor, MinComputFreq,
+                                                      CalibResistor})
+        w->setFixedWidth(46);
+    // Below the plot the spins go without arrows (keys and the wheel still step them), so that a row fits.
+    for (QSpinBox* spin : {MinTimeSpin, MaxTimeSpin, TotTimeSpin, MinFreqSpin, MaxFreqSpin, OffsetImp, RangeImp, Smooth,
+                           PartResistor, MinComputFreq})
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    FFTBox->setFixedWidth(66);
+    ImpedWinType->setFixedWidth(76);
+
+    // Each row lays out by itself, so that no column of one row widens another.
+    const auto row = [&](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(3);
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch();
+        left->addLayout(line);
+    };
+    row({Label(page, "View data"), MinTimeSpin, Label(page, "to"), MaxTimeSpin, Label(page, "Tot"), TotTimeSpin,
+         Label(page, "ms   Min"), MinFreqSpin, Label(page, "Max"), MaxFreqSpin, Label(page, "Hz"), LogCheck, WhiteCheck});
+    row({Label(page, "Ohm"), OffsetImp, Label(page, "+"), RangeImp, PlotPhase, Label(page, "FFT Size"), FFTBox,
+         Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth});
+    row({Label(page, "R1"), PartResistor, Label(page, "Min.F"), MinComputFreq, MinResolution, Label(page, "Rcal"),
+         CalibResistor, GetCalibRes, CalibStatus});
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(1);
+    PlaceRow(buttons, 0, {CalibrateNow, ClearCalib, LoadCalib, SaveCalib});
+    PlaceRow(buttons, 1, {SaveConf, LoadConf, SaveImped, LoadImped});
+    left->addLayout(buttons);
+    left->addStretch();
+
+    page = sideColumn;
+    ViewData = RadioGroup(page, side, "ViewData", "Plot mode ",
+                          {"Check Time Data", "Check Power", "Impedance (M, Ph)", "Impedance (Nyquist)"});
+    auto* scale = new QGridLayout;
+    scale->setSpacing(1);
+    TopGraph = Spin(page, "TopGraph", -200, 200, 1, 0);
+    RangeGraph = Spin(page, "RangeGraph", 5, 200, 5, 100);
+    YZoom = Spin(page, "YZoom", 4, 100000, 5, 100);
+    PlaceRow(scale, 0, {Label(page, "Top dB"), TopGraph});
+    PlaceRow(scale, 1, {Label(page, "Range dB"), RangeGraph});
+    PlaceRow(scale, 2, {Label(page, "% Y Zoom"), YZoom});
+    side->addLayout(scale);
+    AutoScCheck = Check(page, "AutoScCheck", "Autoscale", true);
+    side->addWidget(AutoScCheck);
+    auto* speed = new QHBoxLayout;
+    speed->setSpacing(1);
+    SpeedButton1 = Button(page, "SpeedButton1", "BMP");
+    SpeedButton2 = Button(page, "SpeedButton2", "Y");
+    SpeedButton3 = Button(page, "SpeedButton3", "All");
+    SpeedButton4 = Button(page, "SpeedButton4", "1:1");
+    SpeedButton1->setToolTip("Save screen as BMP image");
+    SpeedButton2->setToolTip("Y Autoscale");
+    SpeedButton3->setToolTip("View ALL Data");
+    for (QPushButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) speed->addWidget(b);
+    side->addLayout(speed);
+    RefreshButton = Button(page, "RefreshButton", "Refresh");
+    side->addWidget(RefreshButton);
+    Label45 = Label(page, "", "Label45");
+    Label46 = Label(page, "", "Label46");
+    Label56 = Label(page, "-----", "Label56");
+    for (QLabel* l : {Label45, Label46, Label56}) side->addWidget(l);
+    ConfMode = RadioGroup(page, side, "ConfMode", "Probe configuration ", {"Configuration 1", "Configuration 2"});
+    ImpedanceMode = RadioGroup(page, side, "ImpedanceMode", "Impedance ", {"Computed", "Loaded"});
+    Button1 = Button(page, "Button1", "Configuration Info");
+    side->addWidget(Button1);
+    side->addStretch();
     SetCalibStatus(CalibColour::Red, "Status: UNCALIBRATED");
 }
 
