@@ -31,6 +31,13 @@ bool SaveImpedancePictures(const QString& folder) {
     ombrix::TForm1 window(plugin::TimeBank, 48000, 65536);
     window.show();
     window.FFTBox->setCurrentIndex(4);
+    // The inputs as a user types them: Re, Sd (which also gives the diameter) and the added mass.
+    const char* inputs[] = {"6", "200", nullptr, "20"};
+    QLineEdit* edits[] = {window.Edit1, window.Edit16, nullptr, window.Edit22};
+    for (int field : {0, 1, 3}) {
+        edits[field]->setText(inputs[field]);
+        window.SetDataClick(field);
+    }
     ImpedanceJig jig;
     FeedJig(window, jig);
     window.SetCurveClick(1);
@@ -41,10 +48,6 @@ bool SaveImpedancePictures(const QString& folder) {
     window.PlotcurveCheckClick(1);
     window.Plotcurve2Check->setChecked(true);
     window.PlotcurveCheckClick(2);
-    window.TS.Inputs.Re = 6;
-    window.TS.Inputs.Sd = 200;
-    window.TS.Inputs.Ma = 20;
-    window.ApplyReadiness();
     window.ComputeTSButtonClick();
     QApplication::processEvents();
 
