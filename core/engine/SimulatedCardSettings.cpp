@@ -1,5 +1,6 @@
 #include "core/engine/SimulatedCardSettings.h"
 
+#include "core/engine/ImpedanceJigDevice.h"
 #include "core/engine/ImpulseFileDevice.h"
 #include "core/engine/RoomDevice.h"
 #include "core/shared/SettingsStore.h"
@@ -59,6 +60,7 @@ void ApplySimulatedCardSettings() {
     if (config.Model == ImpulseFileModelName)
         maker = MakeImpulseFileModels(config, files, rate, ClampedChannels(PcmInChannels));
     else if (config.Model == RoomModelName) maker = MakeRoomModels(config, ReadRoomSettings(), rate);
+    else if (config.Model == ImpedanceJigModelName) maker = MakeImpedanceJigModels(config, ReadImpedanceJigSettings());
     SimulatedCard::UseDeviceModels(maker);
 }
 

@@ -8,7 +8,8 @@
 // "LowPass" (12000 Hz), "Reflection" (0.3) and "ReflectionDelay" (240
 // samples), and for "ImpulseFile" "ImpulseFile1" and "ImpulseFile2" (empty:
 // that input channel is a loopback), the .wav or .ire files of the input
-// channels' responses (ImpulseFileDevice.h). GUI thread only.
+// channels' responses (ImpulseFileDevice.h); "Impedance" is the impedance
+// jig with keys of its own (ImpedanceJigDevice.h). GUI thread only.
 
 #include <array>
 #include <string>

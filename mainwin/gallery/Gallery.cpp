@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    ok = gallery::SaveImpedancePictures(folder) && ok;
     ok = gallery::SaveRoomAcousticsPictures(folder, measure) && ok;  // last: it measures the card's room
     main->FormClose();
     DestroyForms();

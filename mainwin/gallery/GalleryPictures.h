@@ -13,4 +13,7 @@ bool Save(QWidget* window, const QString& folder, const char* name);
 // Saves a picture already rendered.
 bool SaveImage(const QImage& picture, const QString& folder, const char* name);
 
+// The impedance plug-in's window (ImpedancePictures.cpp).
+bool SaveImpedancePictures(const QString& folder);
+
 }  // namespace velquor::gallery

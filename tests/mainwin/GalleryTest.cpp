@@ -34,7 +34,9 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "WeightWin",    "AdjAudioHard", "MLSform",      "ViewOptions",   "FreqViewVal",
                            "OverlayFreq",  "LogRange",     "FreqEdit",     "QualContr",     "MiniInputForm",
                            "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
-                           "RoomAcoustics", "RoomAcousticsTable", "RoomAcousticsGraph", "RoomAcousticsCopClip"};
+                           "RoomAcoustics", "RoomAcousticsTable", "RoomAcousticsGraph", "RoomAcousticsCopClip",
+                           "Ombrix-0-TimeData", "Ombrix-1-Power", "Ombrix-2-Impedance", "Ombrix-3-Nyquist",
+                           "Ombrix-TS-Input", "Ombrix-TS-Computed"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;

@@ -1,0 +1,130 @@
+#include "plugins/impedance/ImpedanceFiles.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "platform/NumberFormat.h"
+
+namespace velquor::ombrix {
+
+namespace {
+
+constexpr std::uintmax_t MaxImpedanceFileBytes = 64u << 20;  // far above 32,768 lines of numbers
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string NumberText(double v) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+}
+
+std::optional<int> WholeNumber(const std::string& text) {
+    const auto v = TryStrToFloat(text);
+    if (!v || *v != std::floor(*v) || *v < 1 || *v > 1e9L) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+bool GetLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+}  // namespace
+
+NumberCheck CheckNumberField(const std::string& text, const std::string& fieldName) {
+    NumberCheck c;
+    if (text.empty()) {
+        c.Ok = false;
+        c.Cleaned = "-9999999999";
+        c.Message = "Please enter a valid value\rField: " + fieldName;
+        return c;
+    }
+    std::string cleaned = text;
+    for (char& ch : cleaned)
+        if (ch == ',') ch = '.';
+    const auto v = TryStrToFloat(cleaned);
+    if (!v) {
+        c.Ok = false;
+        c.Message = "Please enter a valid value [" + cleaned + "]";
+        c.Cleaned = "-9999999999";
+        return c;
+    }
+    c.Cleaned = cleaned;
+    c.Value = *v;
+    return c;
+}
+
+std::string FirstWord(const std::string& text) {
+    const auto blank = text.find(' ');
+    return blank == std::string::npos ? text : text.substr(0, blank);
+}
+
+bool ParseFiveNumbers(const std::string& line, Extended (&v)[5]) {
+    for (Extended& x : v) x = -1;
+    std::size_t at = 0;
+    for (Extended& x : v) {
+        std::size_t end = at;
+        while (end < line.size() && !IsBlank(line[end])) ++end;
+        const auto number = TryStrToFloat(line.substr(at, end - at));
+        if (!number || !std::isfinite(*number)) return false;
+        x = *number;
+        at = end;
+        while (at < line.size() && IsBlank(line[at])) ++at;
+    }
+    return true;
+}
+
+std::string FileNameOfPath(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<LoadedImpedance> ReadImpedanceFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > MaxImpedanceFileBytes) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !GetLine(in, line)) return std::nullopt;
+    LoadedImpedance loaded;
+    std::string rateLine, sizeLine;
+    if (!GetLine(in, rateLine) || !GetLine(in, sizeLine) || !GetLine(in, line)) return std::nullopt;
+    const auto rate = WholeNumber(FirstWord(rateLine));
+    const auto size = WholeNumber(FirstWord(sizeLine));
+    if (!rate || !size || *size < 4096 || *size > MaxFftSize || (*size & (*size - 1)) != 0) return std::nullopt;
+    loaded.SampleRate = *rate;
+    loaded.FftSize = *size;
+    loaded.Values.assign(CurveElements, ComplexValue{});
+    const Extended df = Extended(*rate) / *size;
+    while (GetLine(in, line)) {
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        Extended v[5];
+        if (!ParseFiveNumbers(line, v)) return std::nullopt;
+        std::int64_t k = Round(v[0] / df);
+        if (k < 1 || k > *size / 2) k = 1;
+        loaded.Values[static_cast<std::size_t>(k)] = {static_cast<double>(v[3]), static_cast<double>(v[4])};
+    }
+    return loaded;
+}
+
+bool WriteImpedanceFile(const std::filesystem::path& file, int sampleRate, int fftSize, const Curve& curve) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "Velquor impedance curve\n"
+        << sampleRate << " Hz sample rate\n"
+        << fftSize << " FFT points\n"
+        << "Freq(Hz) |Z|(Ohm) Phase(Deg) Re(Ohm) Im(Ohm)\n";
+    const double df = static_cast<double>(sampleRate) / fftSize;
+    for (int k = 1; k <= fftSize / 2 && k < static_cast<int>(curve.size()); ++k) {
+        const ComplexValue& z = curve[static_cast<std::size_t>(k)];
+        out << NumberText(k * df) << ' ' << NumberText(static_cast<double>(BinMagnitude(z))) << ' '
+            << NumberText(static_cast<double>(BinPhaseDeg(z))) << ' ' << NumberText(z.Re) << ' '
+            << NumberText(z.Im) << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace velquor::ombrix

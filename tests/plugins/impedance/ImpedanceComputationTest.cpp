@@ -1,0 +1,149 @@
+// The impedance of the probe channels: data length, alignment, the ratio in
+// ohms with and without a calibration, configuration 2 and smoothing.
+
+#include <gtest/gtest.h>
+
+#include "tests/plugins/impedance/JigChannels.h"
+
+namespace velquor::test {
+namespace {
+
+using namespace ombrix;
+
+class ImpedanceComputationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto& bank : banks) std::fill(bank.begin(), bank.end(), 0.0L);
+    }
+    TimeBanks& banks = TestBanks();
+    ImpedanceAnalysis analysis{banks};
+    ProbeCalibration calibration;
+};
+
+TEST_F(ImpedanceComputationTest, DataLengthIsTheLastNonZeroSampleWithinFourK) {
+    struct Case { int n, lastNonZero, expected; };
+    const Case cases[] = {
+        {16383, 16383, 16383},  // ends in data
+        {16383, 9000, 9000},    // ends in zeros
+        {16383, 1000, 4096},    // short data gets 4096
+        {2047, 2047, 2047},     // but never more than the host sent (MLS order 11)
+        {16383, 0, 16383},      // only sample 0 (never scanned): all of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastNonZero);
+        SetUp();
+        banks[0][c.lastNonZero] = 0.5;
+        analysis.TakeNewData(c.n);
+        EXPECT_EQ(analysis.DataLength, c.expected);
+    }
+}
+
+TEST_F(ImpedanceComputationTest, ChannelsRotateSoThatTheSecondPeakSitsAtSample100) {
+    const int l = 4096;
+    for (int i = 0; i <= l; ++i) banks[0][i] = i, banks[1][i] = i % 7 * 0.01L;
+    banks[1][250] = -3;  // the peak, negative
+    analysis.DataLength = l;
+    const ChannelPeaks p = analysis.FindChannelPeaks();
+    EXPECT_EQ(p.Index1, 250);
+    EXPECT_EQ(p.Index0, l);
+    analysis.ShiftChannels(l, 100 - p.Index1);
+    EXPECT_EQ(banks[1][100], -3);
+    EXPECT_EQ(banks[0][0], 150);
+    EXPECT_EQ(banks[0][l - 150], 0);  // the first 150 samples wrap to the end
+    EXPECT_EQ(banks[0][l - 1], 149);
+    EXPECT_EQ(banks[0][l], 0);  // a backward rotation clears element L
+    analysis.ShiftChannels(l, 5);
+    EXPECT_EQ(banks[0][5], 150);
+    EXPECT_EQ(banks[0][l], banks[0][0]);  // a forward one repeats element 0
+}
+
+TEST_F(ImpedanceComputationTest, JigChannelsGiveTheLoadInOhmsInEveryWindow) {
+    const ImpedanceJig driver;
+    // The half Blackman-Harris window bends over the resonance's 17 ms decay
+    // (1 - w is about 5.7 (t / T)^2): 0.18 % at 55 Hz, where Hamming costs 0.07 %.
+    const double tolerance[] = {2e-3, 1e-3, 1e-3};
+    for (int window = 0; window < 3; ++window) {
+        SCOPED_TRACE(window);
+        FillJigChannels(banks, driver);
+        analysis.TakeNewData(JigPoints);
+        analysis.ImpedanceComputed = false;
+        const AnalysisSettings s{4, static_cast<AnalysisWindow>(window), 1000, 0, 0};
+        ASSERT_TRUE(analysis.ComputeImpedance(s, calibration));
+        EXPECT_EQ(analysis.FFTSize, 65536);
+        EXPECT_LE(WorstRelativeError(analysis.ImpedanceCurve, driver, 65536, 20, 20000), tolerance[window]);
+    }
+}
+
+TEST_F(ImpedanceComputationTest, CalibrationOnAResistorKeepsTheDriverInOhms) {
+    // A probe whose R1 is not what the spin says: only a calibration gets it right.
+    ImpedanceJig resistor = ResistorJig(8.5), driver;
+    resistor.R1 = driver.R1 = 1030;
+    const AnalysisSettings s{4, AnalysisWindow::RightHamming, 1000, 0, 0};
+    FillJigChannels(banks, resistor);
+    analysis.TakeNewData(JigPoints);
+    analysis.ComputeImpedance(s, calibration);  // aligns the banks, as the window's paint does
+    ASSERT_TRUE(CalibrateNow(analysis, calibration, s));
+    EXPECT_TRUE(calibration.Calibrated);
+
+    FillJigChannels(banks, driver);
+    analysis.TakeNewData(JigPoints);
+    analysis.ImpedanceComputed = false;
+    ASSERT_TRUE(analysis.ComputeImpedance(s, calibration));
+    EXPECT_LE(WorstRelativeError(analysis.ImpedanceCurve, driver, 65536, 20, 20000), 1e-3);
+
+    calibration.Clear();
+    analysis.ImpedanceComputed = false;
+    analysis.ComputeImpedance(s, calibration);
+    // Uncalibrated: ratio x R1, so 1000/1030 of the load.
+    const double df = 48000.0 / 65536;
+    const int k = static_cast<int>(1000 / df);
+    EXPECT_NEAR(BinMagnitude(analysis.ImpedanceCurve[k]), std::abs(JigLoadImpedance(driver, k * df)) * 1000 / 1030,
+                1e-3);
+}
+
+TEST_F(ImpedanceComputationTest, ConfigurationTwoGivesTheReciprocalAndSmoothingAveragesNeighbours) {
+    FillJigChannels(banks, ImpedanceJig{});
+    analysis.TakeNewData(JigPoints);
+    AnalysisSettings s{0, AnalysisWindow::Rectangular, 1000, 0, 0};
+    analysis.ComputeImpedance(s, calibration);
+    const Curve first = analysis.ImpedanceCurve;
+    s.ConfMode = 1;
+    analysis.ImpedanceComputed = false;
+    analysis.ComputeImpedance(s, calibration);
+    for (int k : {1, 5, 40, 700, 2000}) {
+        const std::complex<double> a(first[k].Re, first[k].Im), b(analysis.ImpedanceCurve[k].Re,
+                                                                  analysis.ImpedanceCurve[k].Im);
+        EXPECT_NEAR(std::abs(a * b / 1e6 - 1.0), 0, 1e-9) << k;  // (ratio x R1)(1 / ratio x R1) = R1^2
+    }
+    s = {0, AnalysisWindow::Rectangular, 1000, 1, 0};
+    analysis.ImpedanceComputed = false;
+    analysis.ComputeImpedance(s, calibration);
+    for (int k : {0, 9, 2047, 4096}) {
+        EXPECT_DOUBLE_EQ(analysis.ImpedanceCurve[k].Re, (first[k].Re + first[k + 1].Re) / 2) << k;
+        EXPECT_DOUBLE_EQ(analysis.ImpedanceCurve[k].Im, (first[k].Im + first[k + 1].Im) / 2) << k;
+    }
+}
+
+TEST_F(ImpedanceComputationTest, WithoutDataOrWhenLoadedTheCurveStays) {
+    analysis.ImpedanceCurve[3] = {7, 7};
+    analysis.TakeNewData(8191);  // all zero
+    EXPECT_FALSE(analysis.ComputeImpedance({}, calibration));
+    EXPECT_EQ(analysis.ImpedanceCurve[3].Re, 7);
+    FillJigChannels(banks, ImpedanceJig{});
+    analysis.Loaded = true;
+    EXPECT_FALSE(analysis.ComputeImpedance({}, calibration));
+    EXPECT_EQ(analysis.ImpedanceCurve[3].Re, 7);
+}
+
+TEST_F(ImpedanceComputationTest, AZeroDenominatorBinGivesZero) {
+    banks[0][0] = 1;  // numerator: an impulse; denominator: silence
+    analysis.ComputeSpectraRatio(0, 1, 4096, 12, "Rectangular");
+    EXPECT_EQ(analysis.ImpedanceCurve[10].Re, 0);
+    EXPECT_EQ(analysis.ImpedanceCurve[10].Im, 0);
+    banks[1][0] = 0.5;
+    analysis.ComputeSpectraRatio(0, 1, 4096, 12, "Rectangular");
+    EXPECT_DOUBLE_EQ(analysis.ImpedanceCurve[10].Re, 2);  // bin k sits in element k
+}
+
+}  // namespace
+}  // namespace velquor::test

@@ -1,0 +1,260 @@
+// The impedance window driven offscreen: creation defaults, the time spins,
+// the close box, a loaded curve, the plot's pixels and the Thiele/Small pages
+// after measurements of the jig.
+
+#include <QTest>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/MessageBox.h"
+#include "platform/WindowMessages.h"
+#include "plugins/common/PluginExchange.h"
+#include "plugins/impedance/window/ImpedanceWindow.h"
+#include "plugins/impedance/window/PlotBox.h"
+#include "tests/plugins/impedance/JigChannels.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+namespace {
+
+using namespace ombrix;
+
+class Recorder : public MessageWindow {
+public:
+    int count = 0;
+    std::intptr_t w = 0, l = 0;
+
+protected:
+    void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override {
+        if (message == VQ_CLOSE_REQUEST) ++count, w = wParam, l = lParam;
+    }
+};
+
+class ImpedanceWindowTest : public IsolatedEnvironment {
+protected:
+    void SetUp() override {
+        IsolatedEnvironment::SetUp();
+        TestApp();
+        for (auto& bank : plugin::TimeBank) std::fill(bank.begin(), bank.end(), 0.0L);
+    }
+    std::unique_ptr<TForm1> Open(int rate = 48000) {
+        auto w = std::make_unique<TForm1>(plugin::TimeBank, rate, 65536);
+        w->show();
+        return w;
+    }
+    // The host pushes channels of the jig and refreshes.
+    void Measure(TForm1& w, const ImpedanceJig& jig) {
+        FillJigChannels(plugin::TimeBank, jig);
+        w.ActionNow(JigPoints);
+    }
+    static void Type(QLineEdit* edit, const char* text, QPushButton* set) {
+        edit->setText(text);
+        QTest::mouseClick(set, Qt::LeftButton);
+    }
+};
+
+TEST_F(ImpedanceWindowTest, CreationDefaultsFollowTheSampleRate) {
+    struct Case { int rate, maxFreq, timeView; };
+    for (const Case& c : {Case{32000, 15500, 10}, Case{11025, 5012, 10}, Case{8000, 3500, 15}, Case{48000, 22000, 10}}) {
+        auto w = Open(c.rate);
+        EXPECT_EQ(w->MaxFreqSpin->value(), std::min(c.maxFreq, c.rate / 2)) << c.rate;
+        EXPECT_EQ(w->MaxTimeSpin->value(), c.timeView) << c.rate;
+        EXPECT_EQ(w->TotTimeSpin->value(), c.timeView) << c.rate;
+    }
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle(), "Impedance");
+    EXPECT_EQ(w->FFTBox->currentText(), "4096");
+    EXPECT_EQ(w->ImpedWinType->currentText(), "H-R B-H");
+    EXPECT_EQ(w->CalibResistor->text(), "8.5");
+    EXPECT_EQ(w->CalibStatus->text(), "Status: UNCALIBRATED");
+    EXPECT_FALSE(w->ComputeTSButton->isEnabled());
+    EXPECT_EQ(w->Edit23->text(), "20");
+}
+
+TEST_F(ImpedanceWindowTest, MinimumTimeAboveTheMaximumGivesWay) {
+    auto w = Open();
+    w->MinTimeSpin->setValue(12);
+    EXPECT_EQ(w->MinTimeSpin->value(), 9);
+    EXPECT_EQ(w->TotTimeSpin->value(), 1);
+}
+
+TEST_F(ImpedanceWindowTest, TheCloseBoxPostsOneCloseRequest) {
+    Recorder host;
+    auto w = Open();
+    w->OnCloseRequest = [&] { PostMessage(host.handle(), VQ_CLOSE_REQUEST, VQ_CLOSE_REQUEST, 14); };
+    w->close();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(host.count, 1);
+    EXPECT_EQ(host.w, VQ_CLOSE_REQUEST);
+    EXPECT_EQ(host.l, 14);
+}
+
+TEST_F(ImpedanceWindowTest, ALoadedCurveKeepsItsSizeAndLeavingItClearsTheCalibration) {
+    auto w = Open();
+    const std::string file = (temp_ / "woofer.txt").string();
+    std::ofstream(file) << "curve\n48000 Hz\n8192 points\nf z p re im\n117.1875 0 0 8.5 3\n";
+    w->SetFileChooser([&](const FileRequest& r) { return r.Save ? std::string() : file; });
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    EXPECT_EQ(w->Label56->text(), "woofer.txt");
+    EXPECT_EQ(w->ImpedanceMode->checkedId(), 1);
+    EXPECT_EQ(w->FFTBox->currentText(), "8192");
+    EXPECT_EQ(w->CalibStatus->text(), " Status: UNKNOWN ");
+    EXPECT_FALSE(w->CalibrateNow->isEnabled());
+    EXPECT_EQ(w->Analysis.ImpedanceCurve[20].Re, 8.5);
+
+    w->FFTBox->setCurrentIndex(4);
+    emit w->FFTBox->activated(4);
+    EXPECT_EQ(w->FFTBox->currentText(), "8192");  // snaps back to the loaded size
+
+    w->SetImpedanceMode(0);
+    EXPECT_EQ(w->CalibStatus->text(), "Status: UNCALIBRATED");
+    EXPECT_TRUE(w->CalibrateNow->isEnabled());
+    w->SetImpedanceMode(1);  // nothing loaded any more: back to "Computed"
+    EXPECT_EQ(w->ImpedanceMode->checkedId(), 0);
+}
+
+TEST_F(ImpedanceWindowTest, AHostileImpedanceFileIsRefusedAndNothingChanges) {
+    auto w = Open();
+    const std::string file = (temp_ / "bad.txt").string();
+    std::ofstream(file) << "curve\n0 Hz\n4096\nf\n100 0 0 1 2\n";
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"The file format is not recognized"});
+    EXPECT_EQ(w->ImpedanceMode->checkedId(), 0);
+    EXPECT_TRUE(w->isVisible() && w->isEnabled());
+}
+
+TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePointer) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    w->SetViewData(2);
+    const QImage& p = w->Picture();
+    const PlotLayout l = LayoutFor(2);
+    // Log axis 20 Hz .. 20 kHz over 470 pixels: grid lines at 50, 100, 200, 500 Hz and 1 kHz.
+    w->MaxFreqSpin->setValue(20000);
+    for (int x : {62, 109, 157, 219, 266}) EXPECT_EQ(p.pixel(l.Left + x, l.Top + 5) & 0xFFFFFF, 0x808080u) << x;
+    EXPECT_NE(p.pixel(l.Left + 80, l.Top + 5) & 0xFFFFFF, 0x808080u);
+    EXPECT_GE(w->RangeImp->value(), 50);  // autoscaled over the 55 Hz peak
+
+    w->MouseMoveOnPlot(l.Left + 266);  // 997 Hz
+    EXPECT_EQ(w->StatusPanels[0]->text(), "F (Hz): 997");
+    EXPECT_TRUE(w->StatusPanels[1]->text().startsWith("Z (Ohm): "));
+    EXPECT_TRUE(w->StatusPanels[3]->text().startsWith("L (mH): "));
+    w->MouseMoveOnPlot(l.Left - 10);  // 17 Hz, below the axis
+    for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
+}
+
+TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
+    auto w = Open();
+    Measure(*w, ResistorJig(8.5));
+    Type(w->CalibResistor, "0", w->GetCalibRes);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Please enter a valid value [0]"});
+    EXPECT_EQ(w->CalibResistor->text(), "-9999999999");
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Please enter a valid value\rField: Calibration Resistor"});
+    EXPECT_EQ(w->CalibStatus->text(), "Status: UNCALIBRATED");
+
+    Type(w->CalibResistor, "8,5", w->GetCalibRes);
+    EXPECT_EQ(w->CalibResistor->text(), "8.5");
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    EXPECT_EQ(w->CalibStatus->text(), "Status: CALIBRATED");
+    EXPECT_EQ(w->ViewData->checkedId(), 2);
+    const double df = 48000.0 / 4096;
+    for (int k : {2, 85, 1700}) EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[k]), 8.5, 1e-9) << k * df;
+}
+
+TEST_F(ImpedanceWindowTest, AHiddenWindowTakesNoData) {
+    auto w = Open();
+    w->hide();  // as the host's message boxes leave it
+    Measure(*w, ImpedanceJig{});
+    EXPECT_EQ(w->Analysis.DataLength, 0);
+    w->show();
+    Measure(*w, ImpedanceJig{});
+    EXPECT_EQ(w->Analysis.DataLength, JigPoints);
+    EXPECT_TRUE(w->Analysis.ImpedanceComputed);
+}
+
+TEST_F(ImpedanceWindowTest, ConfigurationInfoShowsTheWiringUntilPressedAgain) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_TRUE(w->ConfigInfoShown);
+    EXPECT_EQ(w->Image1->Shown(), ConfigurationsPicture());
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_FALSE(w->ConfigInfoShown);
+    EXPECT_EQ(w->Image1->Shown(), w->Picture());
+}
+
+TEST_F(ImpedanceWindowTest, NoDataShowsTheHint) {
+    auto w = Open();
+    w->Refresh();
+    const QImage& p = w->Picture();
+    EXPECT_EQ(p.pixel(5, 5) & 0xFFFFFF, 0u);
+    bool white = false;
+    for (int x = 200; x < 340 && !white; ++x)
+        for (int y = 120; y < 170 && !white; ++y) white = (p.pixel(x, y) & 0xFFFFFF) == 0xFFFFFFu;
+    EXPECT_TRUE(white);  // " No Data " and " Press F5 "
+}
+
+TEST_F(ImpedanceWindowTest, AConfigurationSetsTheControlsAndGetReReadsAtItsFrequency) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    const std::string file = (temp_ / "conf.ini").string();
+    std::ofstream(file) << "[Impedance]\nFFTBox=4\nRangeImp=30\n[Global]\nViewData=2\nConfMode=1\nSmooth=0\n"
+                           "[TSinput]\nFreqGetRe=2\nSd=200\n";
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->LoadConf, Qt::LeftButton);
+    EXPECT_EQ(w->FFTBox->currentText(), "65536");
+    EXPECT_EQ(w->ViewData->checkedId(), 2);
+    EXPECT_EQ(w->ConfMode->checkedId(), 1);
+    EXPECT_EQ(w->Edit23->text(), "2");
+    // Configuration 2 divides R1's channel by the load's: R1^2 / Z.
+    const double df = 48000.0 / 65536;
+    EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[1365]), 1e6 / std::abs(JigLoadImpedance({}, 1365 * df)), 1);
+
+    w->SetConfMode(0);
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->GetRe, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"WARNING: Uncalibrated Impedance!\r"});
+    EXPECT_NEAR(w->Edit1->text().toDouble() / 6, 1, 0.02);
+    EXPECT_FALSE(w->ComputeTSButton->isEnabled());  // no curves stored
+}
+
+TEST_F(ImpedanceWindowTest, ThieleSmallByAddedMassThroughThePages) {
+    auto w = Open();
+    w->FFTBox->setCurrentIndex(4);
+    emit w->FFTBox->activated(4);
+    ImpedanceJig jig;
+    Measure(*w, jig);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    jig.AddedMassGrams = 20;
+    Measure(*w, jig);
+    QTest::mouseClick(w->SetCurve2, Qt::LeftButton);
+    EXPECT_EQ(w->TSComputMode->checkedId(), 0);  // the mass lowered the resonance
+
+    Type(w->Edit1, "6", w->Button2);
+    Type(w->Edit16, "0", w->Button3);
+    EXPECT_EQ(w->TS.Inputs.Sd, 0.0001L);
+    EXPECT_EQ(w->Edit19->text(), "0.01");
+    Type(w->Edit16, "200", w->Button3);
+    EXPECT_FALSE(w->ComputeTSButton->isEnabled());  // no mass yet
+    Type(w->Edit22, "20,0", w->Button6);
+    EXPECT_TRUE(w->ComputeTSButton->isEnabled());
+
+    QTest::mouseClick(w->ComputeTSButton, Qt::LeftButton);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 2);
+    EXPECT_TRUE(w->Button5->isEnabled());
+    EXPECT_NEAR(w->ResultEdits[2]->text().toDouble(), 55, 55 * 0.02);  // Fs
+    EXPECT_NEAR(w->ResultEdits[11]->text().toDouble(), 20, 20 * 0.02);  // Mms
+    QTest::mouseClick(w->Button5, Qt::LeftButton);
+    EXPECT_TRUE(w->CopyWindow->isVisible());
+    EXPECT_TRUE(w->CopyWindow->Memo1->toPlainText().contains("Resonant frequency (Hz) Fs: "));
+}
+
+}  // namespace
+}  // namespace velquor::test

@@ -1,0 +1,161 @@
+// Thiele/Small parameters of the jig's drivers by added mass and by closed
+// box, the resonance shift choosing the method, and the readiness rule.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "plugins/impedance/ThieleSmall.h"
+#include "tests/plugins/impedance/JigChannels.h"
+
+namespace velquor::test {
+namespace {
+
+using namespace ombrix;
+
+constexpr double RhoC2 = 142000;
+
+struct Driver {
+    const char* name;
+    double re, le, fs, qms, qes, mms, sd;
+};
+
+ImpedanceJig JigOf(const Driver& d) {
+    ImpedanceJig j;
+    j.Re = d.re, j.LeMilliHenry = d.le, j.Fs = d.fs, j.Qms = d.qms, j.Qes = d.qes, j.MmsGrams = d.mms, j.SdCm2 = d.sd;
+    return j;
+}
+
+double JigVasLitres(const Driver& d) {
+    const double cms = 1 / (std::pow(2 * M_PI * d.fs, 2) * d.mms / 1000);
+    return RhoC2 * std::pow(d.sd * 1e-4, 2) * cms * 1000;
+}
+
+class ThieleSmallTest : public ::testing::Test {
+protected:
+    // The curve of the jig as the analysis gives it at 65,536 points.
+    const Curve& Measure(const ImpedanceJig& jig) {
+        FillJigChannels(TestBanks(), jig);
+        analysis.TakeNewData(JigPoints);
+        analysis.ImpedanceComputed = false;
+        analysis.ComputeImpedance({4, AnalysisWindow::RightBlackmanHarris, 1000, 0, 0}, calibration);
+        return analysis.ImpedanceCurve;
+    }
+    ImpedanceAnalysis analysis{TestBanks()};
+    ProbeCalibration calibration;
+    TSEnvironment env{JigRate, 65536, 20, JigPoints, 343};
+};
+
+TEST_F(ThieleSmallTest, BothMethodsFindTheJigDriversWithinTwoPerCent) {
+    const Driver drivers[] = {{"A", 6, 0.5, 55, 3, 0.4, 20, 200},
+                              {"B", 3.4, 0.2, 60, 2.5, 0.6, 6, 55},
+                              {"C", 5.6, 0.4, 80, 5, 0.45, 12, 130}};
+    for (const Driver& d : drivers) {
+        const double vas = JigVasLitres(d);
+        for (int method = 0; method < 2; ++method) {
+            SCOPED_TRACE(std::string(d.name) + (method == 0 ? " added mass" : " closed box"));
+            ThieleSmallState ts;
+            ts.Inputs.Re = d.re, ts.Inputs.Sd = d.sd, ts.Inputs.Method = method;
+            ImpedanceJig jig = JigOf(d);
+            StoreCurve(ts, 1, Measure(jig), 65536, "");
+            if (method == 0) ts.Inputs.Ma = jig.AddedMassGrams = d.mms;
+            else ts.Inputs.Vt = jig.BoxVolumeLitres = 0.7 * vas;
+            StoreCurve(ts, 2, Measure(jig), 65536, "");
+            EXPECT_EQ(ComputeReadiness(ts), 1);
+            ASSERT_EQ(ComputeThieleSmall(ts, env), TSOutcome::Computed);
+            const TSResults& r = ts.Results;
+            const double qts = d.qms * d.qes / (d.qms + d.qes);
+            EXPECT_NEAR(r.Fs / d.fs, 1, 0.02);
+            EXPECT_NEAR(r.Qms / d.qms, 1, 0.02);
+            EXPECT_NEAR(r.Qes / d.qes, 1, 0.02);
+            EXPECT_NEAR(r.Qts / qts, 1, 0.02);
+            EXPECT_NEAR(r.Vas / vas, 1, 0.02);
+            // Le is the reactance at 1 kHz, where the motional branch still pulls it down.
+            const double df = 48000.0 / 65536, kHz = std::round(1000 / df) * df;
+            const double reactanceLe = std::fabs(JigLoadImpedance(JigOf(d), kHz).imag()) / (2 * M_PI);
+            EXPECT_NEAR(r.Le / reactanceLe, 1, 0.01);
+            EXPECT_TRUE(ts.FullComputationDone);
+        }
+    }
+}
+
+// Resonances at exactly 40 and 30 Hz: bins of 10 Hz.
+Curve PeakCurve(int peakBin) {
+    Curve c(CurveElements, ComplexValue{6, 0});
+    for (int k = 1; k < 400; ++k) c[k].Re = 6 + 30 / (1 + std::pow((k - peakBin) * 2.0, 2));
+    return c;
+}
+
+TEST_F(ThieleSmallTest, AddedMassOfTenGramsMovingFortyToThirtyHertzGivesTwelvePointEightGrams) {
+    for (double sd : {50.0, 300.0}) {
+        ThieleSmallState ts;
+        ts.Inputs.Re = 6, ts.Inputs.Sd = sd, ts.Inputs.Ma = 10;
+        StoreCurve(ts, 1, PeakCurve(4), 4096, "");
+        StoreCurve(ts, 2, PeakCurve(3), 4096, "");
+        const TSEnvironment tenHertz{40960, 4096, 20, 4096, 343};
+        ASSERT_EQ(ComputeThieleSmall(ts, tenHertz), TSOutcome::Computed);
+        EXPECT_NEAR(ts.Results.Mms, 12.857, 0.001) << sd;
+    }
+}
+
+TEST_F(ThieleSmallTest, TheResonanceShiftChoosesTheMethodAndTheInputsDecideReadiness) {
+    ThieleSmallState ts;
+    const SearchRange range = MakeSearchRange(40960, 4096, 20, 5000);
+    StoreCurve(ts, 1, PeakCurve(4), 4096, "");
+    EXPECT_EQ(MethodFromResonances(ts, range), -1);
+    EXPECT_EQ(ComputeReadiness(ts), -1);
+    StoreCurve(ts, 2, PeakCurve(3), 4096, "");
+    EXPECT_EQ(MethodFromResonances(ts, range), 0);  // a mass lowers the resonance
+    StoreCurve(ts, 2, PeakCurve(6), 4096, "");
+    EXPECT_EQ(MethodFromResonances(ts, range), 1);  // a box raises it
+
+    ts.Inputs.Method = 0;
+    EXPECT_EQ(ComputeReadiness(ts), 0);
+    ts.Inputs.Re = 6, ts.Inputs.Sd = 100;
+    EXPECT_EQ(ComputeReadiness(ts), 0);
+    ts.Inputs.Vt = 20;  // the other method's input does not count
+    EXPECT_EQ(ComputeReadiness(ts), 0);
+    ts.Inputs.Ma = 5;
+    EXPECT_EQ(ComputeReadiness(ts), 1);
+    StoreCurve(ts, 2, PeakCurve(3), 8192, "");
+    EXPECT_EQ(ComputeReadiness(ts), -1);  // curves of two sizes are not compared
+    EXPECT_EQ(ComputeThieleSmall(ts, env), TSOutcome::CurvesMissing);
+}
+
+TEST_F(ThieleSmallTest, RefusalsLeaveResultsUnset) {
+    ThieleSmallState ts;
+    ts.Inputs.Re = 6, ts.Inputs.Sd = 100, ts.Inputs.Ma = 5;
+    StoreCurve(ts, 1, PeakCurve(4), 4096, "");
+    StoreCurve(ts, 2, PeakCurve(4), 4096, "");
+    const TSEnvironment tenHertz{40960, 4096, 20, 4096, 343};
+    EXPECT_EQ(ComputeThieleSmall(ts, tenHertz), TSOutcome::SameResonance);
+    StoreCurve(ts, 2, PeakCurve(3), 4096, "");
+    EXPECT_EQ(ComputeThieleSmall(ts, {40960, 4096, 20, 0, 343}), TSOutcome::NoData);
+    ts.Inputs.Ma = 0;
+    EXPECT_EQ(ComputeThieleSmall(ts, tenHertz), TSOutcome::InputMissing);
+    EXPECT_FALSE(ts.FullComputationDone);
+
+    // A curve that never falls back below the crossing level: no Q value from a missing crossing.
+    Curve rising(CurveElements, ComplexValue{6, 0});
+    for (int k = 5; k < CurveElements; ++k) rising[k].Re = 40;
+    TSResults r;
+    TSInputs in;
+    in.Re = 6;
+    ComputeQs(rising, MakeSearchRange(40960, 4096, 20, 5000), in, r);
+    EXPECT_FALSE(IsSet(r.Qms));
+    EXPECT_FALSE(IsSet(r.Qts));
+}
+
+TEST_F(ThieleSmallTest, ReIsReadAtTwoHertzAndSdZeroBecomesATenThousandth) {
+    const ImpedanceJig jig;
+    const Extended re = ReadReAt(Measure(jig), 2, JigRate, 65536);
+    EXPECT_NEAR(re / jig.Re, 1, 0.02);
+    EXPECT_EQ(re, std::round(re * 100) / 100);
+    EXPECT_EQ(UsableSd(0), 0.0001L);
+    EXPECT_EQ(UsableSd(NotSet), 0.0001L);
+    EXPECT_NEAR(DiameterOfSd(UsableSd(0)), 0.0113, 1e-4);  // shown as 0.01 cm
+    EXPECT_NEAR(SdOfDiameter(DiameterOfSd(200)), 200, 1e-12);
+}
+
+}  // namespace
+}  // namespace velquor::test
