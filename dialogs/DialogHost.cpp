@@ -12,6 +12,7 @@ public:
     void CreateNewImp() override {}
     void CreateChildWindow(const std::string&, int) override {}
     void CascadeChildren() override {}
+    int NextWindowNumber() override { return ++windows; }
     int ActiveChildKind() const override { return -1; }
     std::string ActiveChildCaption() const override { return {}; }
     void SetActiveChildCaption(const std::string&) override {}
@@ -29,6 +30,9 @@ public:
     bool OverlayWindowShowing() const override { return false; }
     void CheckOverlays() override {}
     void CloseMainWindow() override {}
+
+private:
+    int windows = 0;
 };
 
 NoHost noHost;

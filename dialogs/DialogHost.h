@@ -26,6 +26,8 @@ public:
     // A child of any kind with this caption (a frequency window from kind 2 up).
     virtual void CreateChildWindow(const std::string& caption, int kind) = 0;
     virtual void CascadeChildren() = 0;
+    // Counts one more window (WindowCounter) and returns its number for a caption.
+    virtual int NextWindowNumber() = 0;
     // The active child's kind (-1 without one) and caption.
     virtual int ActiveChildKind() const = 0;
     virtual std::string ActiveChildCaption() const = 0;

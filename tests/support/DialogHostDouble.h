@@ -30,6 +30,7 @@ public:
         add(kind, caption, "CreateChildWindow " + std::to_string(kind));
     }
     void CascadeChildren() override { calls.push_back("Cascade"); }
+    int NextWindowNumber() override { return ++counter; }
     int ActiveChildKind() const override { return active < 0 ? -1 : children[active].kind; }
     std::string ActiveChildCaption() const override { return active < 0 ? std::string() : children[active].caption; }
     void SetActiveChildCaption(const std::string& caption) override {
