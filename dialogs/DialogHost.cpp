@@ -16,6 +16,7 @@ public:
     int ActiveChildKind() const override { return -1; }
     std::string ActiveChildCaption() const override { return {}; }
     void SetActiveChildCaption(const std::string&) override {}
+    Spectrum_ViewState ActiveSpectrumView() const override { return {}; }
     void SetCaptionOfKind(int, const std::string&) override {}
     void RefreshMainWindow() override {}
     void RefreshTimeWindows() override {}

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "core/scales/SpectrumViewState.h"
+
 namespace velquor {
 
 class DialogHost {
@@ -32,6 +34,8 @@ public:
     virtual int ActiveChildKind() const = 0;
     virtual std::string ActiveChildCaption() const = 0;
     virtual void SetActiveChildCaption(const std::string& caption) = 0;
+    // The view of the active frequency window (what its text export and band save show).
+    virtual Spectrum_ViewState ActiveSpectrumView() const = 0;
     // Every child of this kind gets the caption.
     virtual void SetCaptionOfKind(int kind, const std::string& caption) = 0;
 

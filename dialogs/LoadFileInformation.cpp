@@ -42,6 +42,15 @@ void readPermissions(const std::string& path, FileInfoView& view) {
     view.Hidden = !name.empty() && name[0] == '.';
 }
 
+void storeHeader(const DataFileFields& header) {
+    LoadFileInfo.Bits = header.Bits;
+    LoadFileInfo.BlockAlign = header.BlockAlign;
+    LoadFileInfo.SampleRate = header.SampleRate;
+    LoadFileInfo.DataSize = header.DataBytes;
+    LoadFileInfo.FileSize = header.FileBytes;
+    LoadFileInfo.ChannelText = header.ChannelText;
+}
+
 FileInfoView invalid(FileInfoView view) {
     view.Label4 = NotAValidFile;
     view.LoadEnabled = false;
@@ -84,12 +93,7 @@ FileInfoView waveInformation(const std::string& path, const std::string& extensi
     CloseReadFile();
     if (!LoadFileInfo.HeaderValid) return invalid(view);
     view.LoadEnabled = true;
-    LoadFileInfo.Bits = header.Bits;
-    LoadFileInfo.BlockAlign = header.BlockAlign;
-    LoadFileInfo.SampleRate = header.SampleRate;
-    LoadFileInfo.DataSize = header.DataBytes;
-    LoadFileInfo.FileSize = header.FileBytes;
-    LoadFileInfo.ChannelText = header.ChannelText;
+    storeHeader(header);
     const int channels = header.ChannelText == "MONO" ? 1 : 2;
     LoadFileInfo.Channels = channels;
     const int frameBytes = (header.Bits * channels) / 8;
@@ -116,12 +120,7 @@ FileInfoView timInformation(const std::string& path, FileInfoView view) {
         return invalid(view);
     }
     view.LoadEnabled = true;
-    LoadFileInfo.Bits = header.Bits;
-    LoadFileInfo.BlockAlign = header.BlockAlign;
-    LoadFileInfo.SampleRate = header.SampleRate;
-    LoadFileInfo.DataSize = header.DataBytes;
-    LoadFileInfo.FileSize = header.FileBytes;
-    LoadFileInfo.ChannelText = "MONO";
+    storeHeader(header);
     LoadFileInfo.Channels = 1;
     LoadFileInfo.Samples = header.Count;
     LoadFileInfo.TimKind = header.Kind;

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +15,8 @@
 #include "core/files/DataFileReaders.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/DialogValues.h"
+#include "dialogs/FileDialogParts.h"
 #include "dialogs/FolderFileView.h"
 #include "dialogs/LoadFileInformation.h"
 #include "dialogs/LoadOpen.h"
@@ -47,54 +47,32 @@ TLoadWinForm::TLoadWinForm(QWidget* parent) : QDialog(parent) {
     FilterComboBox1 = new QComboBox(this);
     Cancel = new QPushButton("Cancel", this);
 
-    auto* info = new QGroupBox("File Info ", this);
-    Label4 = new QLabel(info);
-    Label3 = new QLabel(info);
-    Label12 = new QLabel(info);
-    Label13 = new QLabel(info);
-    Label6 = new QLabel(info);
-    Label7 = new QLabel(info);
-    Label8 = new QLabel(info);
-    Memo1 = new QPlainTextEdit(info);
+    auto* info = new FileInfoGroup(this);
+    Label4 = info->Kind;
+    Label3 = info->Bits;
+    Label12 = info->Channels;
+    Label13 = info->Rate;
+    Label6 = info->Size;
+    Label7 = info->Line1;
+    Label8 = info->Line2;
+    Memo1 = info->Comment;
     Memo1->setReadOnly(true);
     ReadOnly = new QCheckBox("Read Only", this);
     Hidden = new QCheckBox("Hidden", this);
     Archive = new QCheckBox("Archive", this);
     System = new QCheckBox("System", this);
-    for (QCheckBox* box : {ReadOnly, Hidden, Archive, System}) box->setEnabled(false);
-
-    auto* infoLayout = new QGridLayout(info);
-    infoLayout->addWidget(Label4, 0, 0, 1, 2);
-    infoLayout->addWidget(new QLabel("Format:", info), 1, 0);
-    infoLayout->addWidget(Label3, 1, 1);
-    infoLayout->addWidget(Label12, 2, 1);
-    infoLayout->addWidget(Label13, 3, 1);
-    infoLayout->addWidget(Label6, 4, 1);
-    infoLayout->addWidget(Label7, 5, 0, 1, 2);
-    infoLayout->addWidget(Label8, 6, 0, 1, 2);
-    infoLayout->addWidget(new QLabel("Comment:", info), 7, 0);
-    infoLayout->addWidget(Memo1, 8, 0, 1, 2);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(Files, 1);
-    left->addWidget(Button1);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel("File name:", this));
-    nameRow->addWidget(Edit1, 1);
-    nameRow->addWidget(LoadButton);
-    left->addLayout(nameRow);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(new QLabel("File type:", this));
-    typeRow->addWidget(FilterComboBox1, 1);
-    typeRow->addWidget(Cancel);
-    left->addLayout(typeRow);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* box : {ReadOnly, Hidden, Archive, System}) {
+        box->setEnabled(false);
+        boxes->addWidget(box);
+    }
+    auto* defaultRow = new QHBoxLayout;
+    defaultRow->addWidget(Button1);
     auto* right = new QVBoxLayout;
     right->addWidget(info, 1);
-    auto* boxes = new QHBoxLayout;
-    for (QCheckBox* box : {ReadOnly, Hidden, Archive, System}) boxes->addWidget(box);
     right->addLayout(boxes);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
+    layout->addLayout(FileChooserColumn(Files, {defaultRow}, Edit1, LoadButton, FilterComboBox1, Cancel), 3);
     layout->addLayout(right, 2);
     resize(760, 420);
 
@@ -143,7 +121,7 @@ void TLoadWinForm::Prepare() {
 
 int TLoadWinForm::Execute() {
     Prepare();
-    if (fromRecentList() && !Settings().ReadBool("FOptions", "MRUFilesShowOpenDialog1Checked", true)) {
+    if (fromRecentList() && !MRUFilesShowOpenDialog1Checked) {
         LoadButtonClick();
         if (result() == QDialog::Accepted) return QDialog::Accepted;
     }

@@ -31,6 +31,7 @@ protected:
         MLSLength = 4096;
         LoadWavAs = 0;
         NormWavIRTo1 = false;
+        SaveWavMaxVal = 32767;
         SpecWindowCount = 0;
         SetDialogHost(&host_);
     }

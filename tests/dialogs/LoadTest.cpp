@@ -160,7 +160,8 @@ TEST_F(LoadTest, WaveFilesThatDoNotFitTheInputAreRefused) {
 }
 
 TEST_F(LoadTest, NarrowBandSpectrumNeedsTheSameFftSize) {
-    DataBankArray bank{};
+    static DataBankArray bank;
+    bank.fill({});
     for (int i = 0; i <= 8192; ++i) bank[i] = {i * 0.25, -i * 0.5};
     ASSERT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf("a.spe"), 8193 * 16, 48000, 16, 128, "MONO", ""));
 
@@ -229,7 +230,8 @@ TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {
     EXPECT_FALSE(OpenLoadFile({Folder(), "", ".ire", ""}));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"No File Selected"});
 
-    DataBankArray bank{};
+    static DataBankArray bank;
+    bank.fill({});
     bank[3] = {1, 1};
     for (int id : {3, 300}) {
         const std::string name = "id" + std::to_string(id) + ".spe";

@@ -36,6 +36,7 @@ public:
     void SetActiveChildCaption(const std::string& caption) override {
         if (active >= 0) children[active].caption = caption;
     }
+    Spectrum_ViewState ActiveSpectrumView() const override { return spectrumView; }
     void SetCaptionOfKind(int kind, const std::string& caption) override {
         for (Child& c : children)
             if (c.kind == kind) c.caption = caption;
@@ -80,6 +81,7 @@ public:
     int blocksItem = -1;
     std::string averageMode;
     bool overlayShowing = false;
+    Spectrum_ViewState spectrumView;
 
 private:
     void add(int kind, const std::string& caption, const std::string& call) {
