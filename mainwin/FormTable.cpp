@@ -4,9 +4,13 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/MLSForm.h"
 #include "core/windows/WeightWin.h"
+#include "dialogs/ASCIIviewer.h"
 #include "dialogs/ChoiceMeasType.h"
+#include "dialogs/CuSign.h"
 #include "dialogs/FileOpForm.h"
 #include "dialogs/LoadWinForm.h"
+#include "dialogs/MSetup.h"
+#include "dialogs/MicCalibWin.h"
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
@@ -51,15 +55,15 @@ const std::vector<FormRow>& FormCreationTable() {
         {"MiniInputForm", "TMiniInputForm", nullptr},
         {"ViewOptions", "TViewOptions", nullptr},
         {"FreqViewVal", "TFreqViewVal", nullptr},
-        {"MSetup", "TMSetup", nullptr},
+        {"MSetup", "TMSetup", [](TMainForm* m) -> QWidget* { return make(MSetup, m); }},
         {"LoadWinForm", "TLoadWinForm", [](TMainForm* m) -> QWidget* { return make(LoadWinForm, m); }},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
         {"TimeViewVal", "TTimeViewVal", nullptr},
         {"InfoWin", "TInfoWin", makeInfoWin},
         {"BlackBoard", "TBlackBoard", makeBlackBoard},
         {"MLSform", "TMLSform", [](TMainForm* m) -> QWidget* { return make(MLSform, m); }},
-        {"CuSign", "TCuSign", nullptr},
-        {"MicCalibWin", "TMicCalibWin", nullptr},
+        {"CuSign", "TCuSign", [](TMainForm* m) -> QWidget* { return make(CuSign, m); }},
+        {"MicCalibWin", "TMicCalibWin", [](TMainForm* m) -> QWidget* { return make(MicCalibWin, m); }},
         {"WeightWin", "TWeightWin", [](TMainForm* m) -> QWidget* { return make(WeightWin, m); }},
         {"HelpScreen1", "THelpScreen1", nullptr},
         {"HelpScreen2", "THelpScreen2", nullptr},
@@ -79,7 +83,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"ViewLargeBMP", "TViewLargeBMP", nullptr},
         {"BMPDimensionForm", "TBMPDimensionForm", nullptr},
         {"TimeInputForm", "TTimeInputForm", nullptr},
-        {"ASCIIviewer", "TASCIIviewer", nullptr},
+        {"ASCIIviewer", "TASCIIviewer", [](TMainForm* m) -> QWidget* { return make(ASCIIviewer, m); }},
         {"FileOpForm", "TFileOpForm", [](TMainForm* m) -> QWidget* { return make(FileOpForm, m); }},
         {"QuickSettForm", "TQuickSettForm", [](TMainForm* m) -> QWidget* { return make(QuickSettForm, m); }},
         {"WeightAssocForm", "TWeightAssocForm", [](TMainForm* m) -> QWidget* { return make(WeightAssocForm, m); }},
@@ -120,6 +124,10 @@ void DestroyForms() {
     FileOpForm = nullptr;
     QuickSettForm = nullptr;
     WeightAssocForm = nullptr;
+    MSetup = nullptr;
+    CuSign = nullptr;
+    MicCalibWin = nullptr;
+    ASCIIviewer = nullptr;
     smsWin = nullptr;
     MLSform = nullptr;
     WeightWin = nullptr;

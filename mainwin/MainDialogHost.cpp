@@ -12,6 +12,7 @@
 #include "dialogs/FileOpForm.h"
 #include "dialogs/GeneratedSignalFile.h"
 #include "dialogs/LoadWinForm.h"
+#include "dialogs/MSetup.h"
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
@@ -115,6 +116,7 @@ void ConnectDialogs(TMainForm& main) {
             Tweaks->show();
             Tweaks->raise();
         };
+    if (MSetup) dialogs.MeasurementSetup = [] { MSetup->exec(); };
     if (QuickSettForm) dialogs.QuickSettings = [] { QuickSettForm->exec(); };
     if (FileOpForm) dialogs.FileOperations = [] { FileOpForm->exec(); };
     dialogs.SaveGeneratedSignal = [&main] {

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(DialogCommandsTest, CommandsOfTheDialogsAreEnabled) {
     for (const char* name : {"FileOpenItem", "SaveGeneratedSignal1", "FileOperations1", "QuickSettings1",
-                             "VelquorTweak1", "NewMeasurementWindowSelection1"})
+                             "VelquorTweak1", "NewMeasurementWindowSelection1", "GeometrySetup1"})
         EXPECT_TRUE(main_->Action(name)->isEnabled()) << name;
     EXPECT_TRUE(main_->QuickSettButton->isEnabled());
     EXPECT_TRUE(main_->OpenBtn->isEnabled());
