@@ -151,6 +151,12 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
     EXPECT_EQ(ImportManufacturerFile(header, layout, nullptr), ImportStatus::Recognized);  // "Check"
     EXPECT_EQ(Lines(MicCompensationDataFile()).size(), 4u);
 
+    // Lines without a response (column 2 read as a frequency) give no point.
+    ManufacturerLayout noResponse = layout;
+    noResponse.columnRole[2] = 0;
+    EXPECT_EQ(ImportManufacturerFile(header, noResponse, nullptr), ImportStatus::Recognized);
+    EXPECT_TRUE(Lines(MicCompensationDataFile()).empty());
+
     MicCompensation = true;
     MicCompsFileManufacturer = PathOf("gone.txt");
     EXPECT_EQ(ImportManufacturerFile(PathOf("gone.txt"), layout, &graph), ImportStatus::NotRecognized);

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "core/engine/InputBufferPlan.h"
+#include "core/engine/WaveIO.h"
 #include "dialogs/ChoiceMeasType.h"
 #include "dialogs/DialogValues.h"
 #include "dialogs/QuickSettForm.h"
@@ -101,7 +103,11 @@ TEST_F(DialogsTest, QuickSettingsStoreAndSetTheMainList) {
     form.RadioGroup2[2]->setChecked(true);
     form.RadioGroup10[1]->setChecked(true);
     form.ComboBox4->setCurrentIndex(3);
+    InputBufferCount = 0;
+    RecBuffer[5] = 9;
     form.Button1Click();
+    EXPECT_GT(InputBufferCount, 0);  // the input buffers were planned again
+    EXPECT_EQ(RecBuffer[5], 0);
     EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", 0), 1024);
     EXPECT_EQ(BlocksToBeAveraged, 1024);
     EXPECT_EQ(host_.blocksItem, 20);
