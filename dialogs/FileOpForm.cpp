@@ -77,8 +77,12 @@ TFileOpForm::TFileOpForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Files, 0, 0, 2, 1);
     grid->addWidget(Edit1, 2, 0);
     grid->addLayout(buttons, 0, 1, 2, 1);
-    grid->addWidget(new QLabel("Selected Files:", this), 0, 2);
-    grid->addWidget(RzListBox1, 1, 2, 2, 1);
+    auto* selected = new QVBoxLayout;
+    selected->addWidget(new QLabel("Selected Files:", this));
+    selected->addWidget(RzListBox1, 1);
+    grid->addLayout(selected, 0, 2, 3, 1);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(2, 2);
     auto* options = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(typeBox), static_cast<QWidget*>(operBox),
                        static_cast<QWidget*>(weightBox)})

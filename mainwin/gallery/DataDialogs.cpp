@@ -3,9 +3,12 @@
 #include <cmath>
 #include <fstream>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "core/files/DataFileWriters.h"
@@ -45,6 +48,14 @@ void writeDataFiles(const std::string& data) {
     }
 }
 
+// The file lists fill from a folder watcher of their own: give it time before the picture.
+void letFileListsFill(QWidget* dialog) {
+    dialog->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 }  // namespace
 
 bool SaveDataDialogs(TMainForm& main, const QString& folder, const QString& dataFolder) {
@@ -64,6 +75,7 @@ bool SaveDataDialogs(TMainForm& main, const QString& folder, const QString& data
     main.SetChildWindowFactory([](int) { return new QWidget; });
     main.CreateNewImp();
     ok = SaveWinForm->Prepare() && ok;
+    letFileListsFill(SaveWinForm);
     ok = Save(SaveWinForm, folder, "SaveWinForm") && ok;
     SaveWinForm->hide();
 
@@ -73,8 +85,10 @@ bool SaveDataDialogs(TMainForm& main, const QString& folder, const QString& data
     WeightAssocForm->hide();
 
     FileOpForm->Files->SetFolder(data);
+    FileOpForm->FileTypeIre->setChecked(true);
     FileOpForm->FormActivate();
     FileOpForm->SpeedButton3Click();
+    letFileListsFill(FileOpForm);
     ok = Save(FileOpForm, folder, "FileOpForm") && ok;
     FileOpForm->hide();
 
