@@ -6,11 +6,7 @@ bool PreviousRunInterrupted = false;
 bool SplashDone = false;
 int WindowCounter = 0;
 int RefreshHintCount = 0;
-int SelectedMeasurementKind = -1;
 int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
-std::string MicCompsFileManufacturer = "<none>";
-bool MRUFilesShowOpenDialog1Checked = false;
-std::string PositWeightAssocFileName;
 std::string PDFManualFilePath;
 std::array<int, 11> FullDuplexResult16bit{}, FullDuplexResult24_1bit{}, FullDuplexResult24_2bit{};
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "dialogs/DialogValues.h"
 #include "graphs/FreqGraphValues.h"
 #include "mainwin/host/PluginHostValues.h"
 
@@ -19,7 +20,7 @@ extern bool SplashDone;              // the start window has closed itself
 // ---- child windows ----
 extern int WindowCounter;            // the number in every new caption; only grows
 extern int RefreshHintCount;         // "Press F5 to refresh Windows" popups shown
-extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1 none
+// SelectedMeasurementKind: dialogs/DialogValues.h
 
 // ---- plug-in selections: PluginSetsSelections, PluginSelectionsAllowed, MicPosition (the host's) ----
 
@@ -28,9 +29,7 @@ extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1
 // ---- options read at start-up ----
 extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
 // the user's ranges, extra markers and quality-control mask: graphs/FreqGraphValues.h
-extern std::string MicCompsFileManufacturer;
-extern bool MRUFilesShowOpenDialog1Checked;
-extern std::string PositWeightAssocFileName;
+// MicCompsFileManufacturer, MRUFilesShowOpenDialog1Checked, PositWeightAssocFileName: dialogs/DialogValues.h
 extern std::string PDFManualFilePath;
 
 // Full-duplex test results per sample format, -1 = not tested (elements 0..10).

@@ -34,6 +34,7 @@
 #include "mainwin/MiniSplash.h"
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
+#include "mainwin/gallery/DataDialogs.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     ok = Save(AdjAudioHard, folder, "AdjAudioHard") && ok;
     ok = Save(MLSform, folder, "MLSform") && ok;
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
+    ok = gallery::SaveDataDialogs(*main, folder, data.path()) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
     ok = gallery::SaveImpedancePictures(folder) && ok;

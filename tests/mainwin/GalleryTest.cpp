@@ -36,7 +36,10 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
                            "RoomAcoustics", "RoomAcousticsTable", "RoomAcousticsGraph", "RoomAcousticsCopClip",
                            "Ombrix-0-TimeData", "Ombrix-1-Power", "Ombrix-2-Impedance", "Ombrix-3-Nyquist",
-                           "Ombrix-TS-Input", "Ombrix-TS-Computed"};
+                           "Ombrix-TS-Input", "Ombrix-TS-Computed",
+                           "LoadWinForm",  "SaveWinForm",  "WeightAssocForm", "FileOpForm", "MicCalibWin-1",
+                           "MicCalibWin-2", "ASCIIviewer", "CuSign",       "MSetup",        "QuickSettForm",
+                           "ChoiceMeasType", "Tweaks"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;
