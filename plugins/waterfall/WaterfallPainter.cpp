@@ -196,7 +196,8 @@ void WaterfallPainter::DrawBins(Canvas& canvas, const WaterfallSettings& s, cons
         (1 - Extended(slice.sliceIndex) / (slice.sliceCount + 1)) * 0.75L * (s.colorMode == 5 ? 0.99L : 1);
     const std::uint32_t ct = RampColour(timeValue);
     const auto x = [&](int k) { return x0 + std::clamp(FreqToX(W, s.minFreq, s.maxFreq, k * df, s.logarithmic), 0, W - 1); };
-    const auto y = [&](int k) { return LevelToY(BinLevelDB(spectrum_.Bin(k), N, gain), s.top, s.range, y0, H); };
+    if (first < end) spectrum_.LevelsDB(first, end, gain, levels_);
+    const auto y = [&](int k) { return LevelToY(levels_[static_cast<std::size_t>(k - first)], s.top, s.range, y0, H); };
     for (int k = first; k < end; ++k) {
         if (k == end - 1) {
             if (slice.sliceIndex % 2 == 0) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/math/Extended.h"
@@ -72,6 +73,7 @@ private:
     SliceSpectrum spectrum_;
     WaterfallWeighting weighting_;
     std::array<Point, 4> backAxisPoints_{};
+    std::vector<double> levels_;  // of the slice being drawn, bins first..end
 };
 
 // No data: the sum of samples 1 to 50 is exactly 0 (or the bank is shorter).
