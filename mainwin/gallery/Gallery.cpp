@@ -8,9 +8,7 @@
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
 // that Dorvane links nothing of the program.
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include <QApplication>
 #include <QImage>
@@ -18,7 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/HardwareAdjustment.h"
 #include "core/windows/AdjAudioHard.h"
@@ -28,6 +25,7 @@
 #include "mainwin/BlackBoard.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainPluginServices.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
@@ -73,17 +71,6 @@ bool saveMixer(const QString& folder) {
     return ok;
 }
 
-bool measure() {
-    MainForm->SampAndMLS();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Recording || Playing) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        ProcessPostedMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,12 +84,14 @@ int main(int argc, char** argv) {
     ReadStartValues();
     Settings().WriteBool("Private", "DoSplash", false);
     ZeroAdjustTable();
+    MainPluginServices plugins;  // before the forms, as the program starts: they scan the plug-ins
     TMainForm* main = CreateForms();
+    plugins.SetHostWindow(main->MessageHandle());
     main->resize(1000, 700);
     main->show();
     InfoWin->show();
     QApplication::processEvents();
-    if (!measure()) {
+    if (!gallery::Measure()) {
         std::fprintf(stderr, "gallery: the measurement did not end\n");
         return 1;
     }
@@ -125,6 +114,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    ok = gallery::SaveRegisteredPictures(folder) && ok;
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

@@ -21,16 +21,19 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/Canvas.h"
+
 namespace velquor::plugin {
 
-// A plug-in window's frame: caption, fixed client size, always on top with a
-// minimise box, centred on the screen.
+// A plug-in window's frame: caption, fixed client size, the forms' font
+// ("MS Sans Serif" 8), always on top with a minimise box, centred on the screen.
 inline void SetUpPluginWindow(QWidget* window, const char* caption, int width, int height) {
     window->setWindowTitle(caption);
     window->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(width, height);
+    window->setFont(CanvasQFont({"MS Sans Serif", 8}));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->geometry().center() - QPoint(width / 2, height / 2));
 }

@@ -96,9 +96,9 @@ void TForm1::BuildSideControls() {
     ColorMode = new plugin::RadioGroup("Color Scheme ", {"1 - Classic", "2 - T grad. (1)", "3 - F grad. (1)",
                                                          "4 - T grad. (2)", "5 - F grad. (2)", "6 - TF grad."},
                                        3, this);
-    ColorMode->setGeometry(578, 200, 98, 108);
+    ColorMode->setGeometry(578, 196, 98, 100);
     WhiteCheck = new QCheckBox("White backgr.", this);
-    WhiteCheck->move(580, 310);
+    WhiteCheck->move(580, 297);
 }
 
 void TForm1::BuildBottomControls() {
@@ -126,12 +126,13 @@ void TForm1::BuildBottomControls() {
     SpeedButton1 = new QPushButton("Save Image", this);
     SpeedButton1->setGeometry(604, 342, 70, 22);
     SpeedButton1->setToolTip("Save Waterfall Plot as BMP image");
-    Label6 = NewLabel("PRESS F5", this, 200, 364);
-    Label16 = NewLabel("---", this, 200, 384);
-    Label19 = NewLabel("---", this, 380, 364);
-    Label20 = NewLabel("---", this, 380, 384);
-    Label21 = NewLabel("---", this, 540, 384);
-    for (QLabel* l : {Label6, Label16, Label19, Label20}) l->setMinimumWidth(176);
+    Label6 = NewLabel("PRESS F5", this, 190, 366);
+    Label16 = NewLabel("---", this, 190, 386);
+    Label19 = NewLabel("---", this, 370, 366);
+    Label20 = NewLabel("---", this, 370, 386);
+    Label21 = NewLabel("---", this, 540, 386);
+    for (QLabel* l : {Label6, Label16, Label19, Label20}) l->setMinimumWidth(170);
+    Label21->setMinimumWidth(100);
 
     for (QSpinBox* spin : {TopGraph, RangeGraph, MinFreqSpin, MaxFreqSpin, SpinEdit1, NumSlicesSpin, DpointsSpin})
         connect(spin, &QSpinBox::valueChanged, this, [this] { ShowFirstClick(); });
