@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 
@@ -130,6 +132,7 @@ TEST_F(TessalyFormTest, ClassicSchemeFillsBlackOnWhiteAndMinAboveMaxDrawsNoBins)
     form->MinFreqSpin->setValue(5000);
     EXPECT_EQ(CountInPlot(form->Picture(), Black), 0);
     EXPECT_GT(CountInPlot(form->Picture(), Navy), 1000);  // the plot area and its dotted grid remain
+    EXPECT_EQ(form->Picture().pixel(PlotLeft, PlotTop + 50), Black);  // and the axes
 }
 
 TEST_F(TessalyFormTest, WaterfallIsKeptUntilAControlChanges) {
@@ -170,16 +173,34 @@ TEST_F(TessalyFormTest, NoticeOfACutSelectionOnceWhenTheWindowOpens) {
     EXPECT_FALSE(SelectionTruncated);
 }
 
-TEST_F(TessalyFormTest, AutoscaleOfAFlatSpectrumGivesTheLevelAndTheLeastRange) {
-    TimeBank[0].fill(0);
-    // One sample in the flat part of slice 0's window: every bin has its level.
-    TimeBank[0][SelStart + 1 + 10] = 1;
-    form->ComboBox2->setCurrentIndex(0);
+TEST_F(TessalyFormTest, AutoscaleReadsTheFirstSlicesLevels) {
+    // Slice 0 transforms samples SelStart + 2 onwards (buffer elements 1..N)
+    // under a rectangular window without attack: every weight is 1.
+    const int first = SelStart + 2;
+    const double halfN = 1024 / std::sqrt(2.0);  // the amplitude of a 0 dB bin
+    // a at 0 and -r a at 256 samples: |X_k| = a |1 - r e^(-i pi k / 2)|, between
+    // a (1 - r) at every fourth bin and a (1 + r) two bins further.
+    const double ratio = std::pow(10.0, -150.0 / 20), r = (1 - ratio) / (1 + ratio), a = halfN / (1 + r);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> samples;
+        int top, range;
+    } cases[] = {
+        {"one sample: flat, the least range", {{first + 10, 1.0}}, int(std::lround(20 * std::log10(std::sqrt(2.0) / 1024))), 4},
+        {"0 dB down to -150 dB", {{first, a}, {first + 256, -r * a}}, 0, 150},
+    };
+    form->ComboBox2->setCurrentIndex(0);  // Water-Rectangular
+    form->SpinEdit1->setValue(0);        // no attack
     form->show();
-    form->SpeedButton2->click();
-    const int level = static_cast<int>(std::lround(20 * std::log10(std::sqrt(2.0) / 1024)));
-    EXPECT_EQ(form->TopGraph->value(), level);
-    EXPECT_EQ(form->RangeGraph->value(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeBank[0].fill(0);
+        for (auto [index, value] : c.samples) TimeBank[0][index] = value;
+        form->ShowFirstClick();
+        form->SpeedButton2->click();
+        EXPECT_EQ(form->TopGraph->value(), c.top);
+        EXPECT_EQ(form->RangeGraph->value(), c.range);
+    }
 }
 
 TEST_F(TessalyFormTest, SaveWritesA24BitBitmapAndCancelWritesNothing) {
