@@ -65,16 +65,15 @@ bool Parse(const fs::path& path, ReferenceTable& table) {
     return !table.designs.empty();
 }
 
-ReferenceTable Generate() {
+}  // namespace
+
+ReferenceTable LoadReference(const std::string& script, const std::string& outputName) {
     ReferenceTable table;
-    const fs::path output =
-        RunPythonReference("tests/plugins/common/iir_scipy_reference.py", "iir_scipy_reference.txt", table.error);
+    const fs::path output = RunPythonReference(script, outputName, table.error);
     if (output.empty()) return table;
     if (!Parse(output, table)) table.error = "no designs in " + output.string();
     return table;
 }
-
-}  // namespace
 
 std::string ReferenceDesign::Describe() const {
     std::ostringstream s;
@@ -84,7 +83,8 @@ std::string ReferenceDesign::Describe() const {
 }
 
 const ReferenceTable& ScipyReference() {
-    static const ReferenceTable table = Generate();
+    static const ReferenceTable table =
+        LoadReference("tests/plugins/common/iir_scipy_reference.py", "iir_scipy_reference.txt");
     return table;
 }
 
