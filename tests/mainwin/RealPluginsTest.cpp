@@ -80,6 +80,37 @@ protected:
     int slot_ = 0;
 };
 
+TEST_F(RealPluginsTest, ScanFindsBothWithTheirIdentities) {
+    struct Expected {
+        int slot;
+        const char* file;
+        const char* name;
+        const char* description;
+    } expected[] = {
+        {BrennicSlot, "Brennic.so", "Filter Banks Plugin",
+         "Filter Banks - BUTTERWORTH and CHEBYSHEV digital filter, IEC 1260 Octave and 1/3 Octave Filter Banks"},
+        {TessalySlot, "Tessaly.so", "Waterfall Plugin", "Waterfall Plot of Impulse Response Data"},
+    };
+    for (const Expected& e : expected) {
+        const PlugInfo& row = PluginTable[static_cast<std::size_t>(e.slot)];
+        SCOPED_TRACE(e.file);
+        EXPECT_EQ(row.FileName, e.file);
+        EXPECT_EQ(row.Name, e.name);
+        EXPECT_EQ(row.Description, e.description);
+        EXPECT_EQ(row.DataType, "Time");
+        EXPECT_EQ(row.OpenType, "OnRequest");
+        EXPECT_EQ(row.RefreshType, "Manual");
+        EXPECT_EQ(row.Version, "1.0.0");
+        EXPECT_EQ(row.ItemsYAxis, "Boh");
+        EXPECT_EQ(row.ItemsYScale, "Boh 0..1");
+        EXPECT_EQ(row.MaxYScale, 1);
+        EXPECT_EQ(row.MinYScale, -1);
+        EXPECT_EQ(row.OffsetYScale, 1);
+        EXPECT_EQ(row.ToPlugScheme, (std::array<std::uint8_t, 5>{255, 0, 1, 255, 255}));
+        EXPECT_EQ(row.ToMainScheme, (std::array<std::uint8_t, 5>{1, 2, 255, 255, 255}));
+    }
+}
+
 TEST_F(RealPluginsTest, FilterBanksFilterWithF5AndUndoBitExactly) {
     measure();
     const Response original1 = Held(ImpulseResponse1), original2 = Held(ImpulseResponse2);
