@@ -165,6 +165,11 @@ TEST_F(RealPluginsTest, WaterfallDrawsFromSelectionAAndGivesTheResponseBack) {
     ASSERT_NE(waterfall, nullptr);
     waterfall->click();
     EXPECT_TRUE(messageTexts().empty());
+    window->close();  // the window asks the host, which closes it from its queue
+    EXPECT_TRUE(window->isVisible());
+    ProcessPostedMessages();
+    EXPECT_EQ(PluginTable[TessalySlot].OpenCount, 0);
+    EXPECT_EQ(TopLevel("Waterfall Plot"), nullptr);
 }
 
 }  // namespace
