@@ -3,7 +3,7 @@
 //
 // RadioGroup: a titled group of radio buttons with an item index. As in the
 // class library, setting the index by code runs the click handler too.
-// SetUpPluginWindow and StepAside: what every plug-in window does alike.
+// SetUpPluginWindow, StepAside, NewLabel, NewSpin: what every plug-in window does alike.
 // KeptImageView: a widget that only shows a picture computed elsewhere, so its
 // paint never changes state.
 
@@ -16,9 +16,11 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QWidget>
 
 #include "platform/Canvas.h"
@@ -47,6 +49,23 @@ void StepAside(QWidget* window, F f) {
     f();
     window->show();
     window->setEnabled(true);
+}
+
+// A label of its own size at (x, y).
+inline QLabel* NewLabel(const char* text, QWidget* parent, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    return label;
+}
+
+// A spin edit with its range, step and first value, placed at `where`.
+inline QSpinBox* NewSpin(QWidget* parent, int min, int max, int step, int value, QRect where) {
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(min, max);
+    spin->setSingleStep(step);
+    spin->setValue(value);
+    spin->setGeometry(where);
+    return spin;
 }
 
 class RadioGroup : public QGroupBox {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 
+#include "platform/Colors.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "plugins/common/PluginExchange.h"
@@ -13,34 +14,19 @@ namespace velquor::brennic {
 
 namespace {
 
+using plugin::NewLabel;
+using plugin::NewSpin;
+
 std::vector<std::string> CentreItems(const Extended* centres, std::size_t count) {
     std::vector<std::string> items;
     for (std::size_t i = 0; i < count; ++i) items.push_back(FloatToStr(centres[i]));
     return items;
 }
 
-QLabel* NewLabel(const char* text, QWidget* parent, int x, int y) {
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    return label;
-}
-
-QSpinBox* NewSpin(QWidget* parent, int min, int max, int value, QRect where) {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(min, max);
-    spin->setValue(value);
-    spin->setGeometry(where);
-    return spin;
-}
-
+// The instruction line: red text on the label's colour.
 void SetLabelColour(QLabel* label, std::uint32_t bgr) {
-    label->setStyleSheet(QString("QLabel { background-color: #%1%2%3; color: red; }")
-                             .arg(bgr & 0xFF, 2, 16, QChar('0'))
-                             .arg((bgr >> 8) & 0xFF, 2, 16, QChar('0'))
-                             .arg((bgr >> 16) & 0xFF, 2, 16, QChar('0')));
+    label->setStyleSheet(QString("QLabel { background-color: %1; color: red; }").arg(BgrColor(bgr).name()));
 }
-
-constexpr std::uint32_t LimeGreen = 0x00FF00, Yellow = 0x00FFFF;
 
 }  // namespace
 
@@ -66,7 +52,7 @@ void TForm1::BuildControls() {
     Label1 = new QLabel("Instructions\r\nriga 2", action);
     Label1->setGeometry(8, 40, 284, 38);
     Label1->setWordWrap(true);
-    SetLabelColour(Label1, 0x0000FF);
+    SetLabelColour(Label1, Colour::Red);
     Label1->hide();
 
     auto* title = NewLabel("Filter Banks", this, 500, 2);
@@ -82,7 +68,7 @@ void TForm1::BuildControls() {
     ProtoTypeSel = new plugin::RadioGroup("Prototype", {"Butterworth", "Chebyshev"}, 0, custom);
     ProtoTypeSel->setGeometry(106, 16, 96, 56);
     NewLabel("Filter Order", custom, 210, 16);
-    FiltOrderSel = NewSpin(custom, 1, 16, 6, {210, 32, 50, 22});
+    FiltOrderSel = NewSpin(custom, 1, 16, 1, 6, {210, 32, 50, 22});
     Label16 = NewLabel("", custom, 210, 56);
     Label16->setMinimumWidth(90);
     NewLabel("Ripple", custom, 106, 78);
@@ -90,9 +76,9 @@ void TForm1::BuildControls() {
     RippleSel->setGeometry(146, 74, 50, 22);
     NewLabel("dB", custom, 200, 78);
     NewLabel("Passband:", custom, 6, 106);
-    LowFreqSel = NewSpin(custom, -1000000, 1000000, 1000, {66, 102, 80, 22});
+    LowFreqSel = NewSpin(custom, -1000000, 1000000, 1, 1000, {66, 102, 80, 22});
     NewLabel("to", custom, 152, 106);
-    HighFreqSel = NewSpin(custom, -1000000, 1000000, 2000, {170, 102, 80, 22});
+    HighFreqSel = NewSpin(custom, -1000000, 1000000, 1, 2000, {170, 102, 80, 22});
     NewLabel("Hz", custom, 256, 106);
 
     auto* current = new QGroupBox("Current Filter: ", this);
@@ -194,7 +180,7 @@ void TForm1::ListCoefficients() {
 void TForm1::ShowInstruction(Instruction instruction) {
     if (instruction == Instruction::Unchanged) return;
     const bool check = instruction == Instruction::CheckToFilter;
-    SetLabelColour(Label1, check ? LimeGreen : Yellow);
+    SetLabelColour(Label1, check ? Colour::Lime : Colour::Yellow);
     Label1->setText(QString::fromStdString(check ? CheckToFilterText : UncheckToUndoText));
     Label1->show();
 }

@@ -14,22 +14,10 @@ namespace velquor::tessaly {
 
 namespace {
 
+using plugin::NewLabel;
+using plugin::NewSpin;
+
 constexpr int SlicesPerUpdate = 10;  // the growing waterfall is shown this often
-
-QLabel* NewLabel(const char* text, QWidget* parent, int x, int y) {
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    return label;
-}
-
-QSpinBox* NewSpin(QWidget* parent, int min, int max, int step, int value, QRect where) {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(min, max);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    spin->setGeometry(where);
-    return spin;
-}
 
 QComboBox* NewCombo(QWidget* parent, const QStringList& items, int index, QRect where) {
     auto* combo = new QComboBox(parent);
