@@ -165,8 +165,10 @@ WaterfallInput TForm1::Input() const {
     return in;
 }
 
+// Without a sample rate yet (no parameters received) there is no limit to keep.
 void TForm1::LowerFrequencySpins() {
     const int nyquist = plugin::Params.SampleRate / 2;
+    if (nyquist <= 0) return;
     for (QSpinBox* spin : {MaxFreqSpin, MinFreqSpin})
         if (spin->value() > nyquist) spin->setValue(nyquist);
 }

@@ -221,6 +221,16 @@ TEST_F(TessalyFormTest, SaveWritesA24BitBitmapAndCancelWritesNothing) {
     EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(PanelWidth, PanelHeight));
 }
 
+TEST_F(TessalyFormTest, FrequencySpinsStayBelowHalfTheRateOnceThereIsOne) {
+    Params.SampleRate = 0;
+    form->show();
+    EXPECT_EQ(form->MaxFreqSpin->value(), 20000);
+    Params.SampleRate = 22050;
+    form->ActionNow();
+    EXPECT_EQ(form->MaxFreqSpin->value(), 11025);
+    EXPECT_EQ(form->MinFreqSpin->value(), 200);
+}
+
 TEST_F(TessalyFormTest, ActionNowRepaintsOnlyAVisibleWindow) {
     form->show();
     const QImage before = form->Picture();
