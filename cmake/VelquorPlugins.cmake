@@ -16,6 +16,15 @@ set(VQ_PLUGIN_EXPORTS
   GetSharedMemoryScheme ShareMainToPlugin SharePluginToMain ActionNow TestActionNow CommandToPlug
   GetPlugViewValue GetOctaveValues)
 
+# The exports shared by the program's "Time" plug-ins (plugins/common/PluginFrame.h),
+# compiled into each of them.
+set(VQ_TIME_PLUGIN_FRAME ${CMAKE_SOURCE_DIR}/plugins/common/frame/TimePluginFrame.cpp)
+
+# A static library linked into a plug-in needs the plug-in's flags (see below).
+function(vq_plugin_objects_flags target)
+  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+endfunction()
+
 function(vq_plugin name)
   cmake_parse_arguments(ARG "" "OUTPUT_DIR;OUTPUT_NAME;OBJECTS" "SOURCES;LINKS;DEFINITIONS;HIDE" ${ARGN})
   set(exports ${VQ_PLUGIN_EXPORTS})

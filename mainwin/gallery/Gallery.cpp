@@ -10,9 +10,7 @@
 // windows (RoomAcoustics*.png) come last, after a measurement of the card's
 // "Room" (RoomAcousticsPictures).
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include <QApplication>
 #include <QImage>
@@ -20,7 +18,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/HardwareAdjustment.h"
 #include "core/windows/AdjAudioHard.h"
@@ -78,17 +75,6 @@ bool saveMixer(const QString& folder) {
     return ok;
 }
 
-bool measure() {
-    MainForm->SampAndMLS();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Recording || Playing) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        ProcessPostedMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,14 +88,14 @@ int main(int argc, char** argv) {
     ReadStartValues();
     Settings().WriteBool("Private", "DoSplash", false);
     ZeroAdjustTable();
-    MainPluginServices plugins;  // the plug-ins of build/bin/plugins, as the program scans them
+    MainPluginServices plugins;  // before the forms, as the program starts: they scan the plug-ins
     TMainForm* main = CreateForms();
     plugins.SetHostWindow(main->MessageHandle());
     main->resize(1000, 700);
     main->show();
     InfoWin->show();
     QApplication::processEvents();
-    if (!measure()) {
+    if (!gallery::Measure()) {
         std::fprintf(stderr, "gallery: the measurement did not end\n");
         return 1;
     }
@@ -134,7 +120,8 @@ int main(int argc, char** argv) {
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
     ok = gallery::SaveImpedancePictures(folder) && ok;
-    ok = gallery::SaveRoomAcousticsPictures(folder, measure) && ok;  // last: it measures the card's room
+    ok = gallery::SaveRegisteredPictures(folder) && ok;
+    ok = gallery::SaveRoomAcousticsPictures(folder, gallery::Measure) && ok;  // last: it measures the card's room
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

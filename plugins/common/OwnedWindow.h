@@ -22,6 +22,18 @@ public:
     W* operator->() const { return get(); }
     explicit operator bool() const { return !window_.isNull(); }
 
+    // The host's minimise and restore: disable then hide, show then enable.
+    void Minimize() const {
+        if (!get()) return;
+        get()->setEnabled(false);
+        get()->hide();
+    }
+    void Restore() const {
+        if (!get()) return;
+        get()->show();
+        get()->setEnabled(true);
+    }
+
     void Reset(W* window = nullptr) {
         W* old = window_.data();
         window_ = window;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plugins/common/FrequencyAxis.h"
 #include "plugins/waterfall/WaterfallWeighting.h"
 
 namespace velquor::tessaly {
@@ -14,10 +15,7 @@ Point SlicePosition(int i, int slices) {
 }
 
 int FreqToX(int width, Extended minF, Extended maxF, Extended f, bool logarithmic) {
-    if (logarithmic) {
-        const Extended lo = std::log10(minF + 0.001L);
-        return RoundHalfEven(width * (std::log10(f + 0.001L) - lo) / (std::log10(maxF + 0.001L) - lo + 0.001L));
-    }
+    if (logarithmic) return plugin::LogFreqToX(width, minF, maxF, f);
     if (maxF == minF) return 0;
     return RoundHalfEven(width * (f - minF) / (maxF - minF));
 }

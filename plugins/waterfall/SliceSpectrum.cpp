@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/math/ComplexFFT.h"
 
 namespace velquor::tessaly {
 
-SliceSpectrum::SliceSpectrum() : buffer_((std::size_t{1} << MaxSliceOrder) + 1) {}
+SliceSpectrum::SliceSpectrum()
+    : buffer_((std::size_t{1} << MaxSliceOrder) + 1), weights_((std::size_t{1} << MaxSliceOrder) + 1) {}
 
 bool SliceSpectrum::Compute(std::span<const Extended> bank, const SliceRange& range, int order,
                             WaterfallWeighting& weighting, const std::string& windowName) {
@@ -18,10 +20,11 @@ bool SliceSpectrum::Compute(std::span<const Extended> bank, const SliceRange& ra
     std::fill(buffer_.begin(), buffer_.begin() + n + 1, ComplexValue{});
     const int len = range.selEnd - range.sliceStart;
     const int last = std::min(len, n);
+    if (last >= 0) weighting.Weights(len, windowName, last, weights_.data());
     for (int t = 0; t <= last; ++t) {
         const long long index = static_cast<long long>(range.sliceStart) + t;
         if (index < 0 || index >= static_cast<long long>(bank.size())) continue;
-        buffer_[t].Re = static_cast<double>(bank[index] * weighting.WindowWeight(t, len, windowName));
+        buffer_[t].Re = static_cast<double>(bank[index]) * weights_[t];
     }
     ComplexFFT(buffer_.data(), order);
     points_ = n;
@@ -36,11 +39,32 @@ Extended CoherentGain(const std::string& hostWindowName) {
     return 1;
 }
 
-Extended BinLevelDB(const ComplexValue& bin, int N, Extended coherentGain) {
-    const Extended power = static_cast<Extended>(bin.Re) * bin.Re + static_cast<Extended>(bin.Im) * bin.Im;
-    const Extended m = std::sqrt(2 * power) / N / coherentGain;
-    const Extended m2 = m * m;
-    return m2 > 0 ? 10 * std::log10(m2) : 0;
+namespace {
+
+// m^2 = 2 |bin|^2 / (N g)^2, in dB as one natural log of the power plus a
+// constant, in double: the bins are doubles, and a level needs far less.
+struct LevelScale {
+    double scale, offsetDB;
+    LevelScale(int N, Extended coherentGain)
+        : scale(2.0 / (double(N) * double(N) * double(coherentGain * coherentGain))),
+          offsetDB(10 * std::log10(scale)) {}
+    double operator()(const ComplexValue& bin) const {
+        constexpr double DBPerNeper = 4.342944819032518;  // 10 / ln 10
+        const double power = bin.Re * bin.Re + bin.Im * bin.Im;
+        if (!(power > 0)) return 0;
+        if (power >= std::numeric_limits<double>::min() && std::isfinite(power)) return DBPerNeper * std::log(power) + offsetDB;
+        return static_cast<double>(10 * std::log10(static_cast<Extended>(power) * scale));
+    }
+};
+
+}  // namespace
+
+Extended BinLevelDB(const ComplexValue& bin, int N, Extended coherentGain) { return LevelScale(N, coherentGain)(bin); }
+
+void SliceSpectrum::LevelsDB(int first, int last, Extended coherentGain, std::vector<double>& levels) const {
+    const LevelScale level(points_, coherentGain);
+    levels.resize(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    for (int k = first; k <= last; ++k) levels[static_cast<std::size_t>(k - first)] = level(Bin(k));
 }
 
 }  // namespace velquor::tessaly

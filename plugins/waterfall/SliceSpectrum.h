@@ -41,9 +41,12 @@ public:
     int Points() const { return points_; }
     // Bin k (0..Points() - 1) of the last spectrum.
     const ComplexValue& Bin(int k) const { return buffer_[k + 1]; }
+    // levels[k - first] := BinLevelDB of bin k for k = first..last (within 0..Points() - 1).
+    void LevelsDB(int first, int last, Extended coherentGain, std::vector<double>& levels) const;
 
 private:
     std::vector<ComplexValue> buffer_;
+    std::vector<double> weights_;
     int points_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "plugins/waterfall/WaterfallWeighting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/MessageBox.h"
@@ -36,30 +37,90 @@ bool SplitSpan(const std::string& name, Span& span, std::string& shape) {
     return false;
 }
 
-bool ClassicWeight(int I, int N, const std::string& name, Extended& w) {
-    if (name.empty() || name == "Rectangular") {
-        w = 1;
-        return true;
-    }
-    Span span;
-    std::string shape;
-    if (!SplitSpan(name, span, shape)) return false;
-    const Extended x = static_cast<Extended>(I) / N;
-    const Extended y = static_cast<Extended>(N - I) / N;
-    if (shape == "Bartlett") {
-        if (span == Span::Full) w = I <= N / 2 ? 2.0L * I / N : 2.0L * (N - I) / N;
-        else w = span == Span::Left ? x : y;
+// A classic name resolved once: evaluating it is then one cosine at most.
+struct Shape {
+    enum Kind { One, Cosine, Bartlett } kind = One;
+    Span span = Span::Full;
+    const CosineSum* sum = nullptr;
+};
+
+bool Resolve(const std::string& name, Shape& shape) {
+    shape = {};
+    if (name.empty() || name == "Rectangular") return true;
+    std::string rest;
+    if (!SplitSpan(name, shape.span, rest)) return false;
+    if (rest == "Bartlett") {
+        shape.kind = Shape::Bartlett;
         return true;
     }
     for (const CosineSum& s : CosineShapes) {
-        if (shape != s.name) continue;
-        const Extended t = span == Span::Full ? 2 * Pi * x : span == Span::Left ? Pi * x : Pi * y;
-        // One cosine per weight: cos 2t and cos 3t follow from cos t.
-        const Extended c = std::cos(t);
-        w = s.c0 - s.c1 * c + s.c2 * (2 * c * c - 1) - s.c3 * c * (4 * c * c - 3);
+        if (rest != s.name) continue;
+        shape.kind = Shape::Cosine;
+        shape.sum = &s;
         return true;
     }
     return false;
+}
+
+// The phase of sample I of N: 2 pi x, pi x or pi y by span.
+Extended Phase(Span span, int I, int N) {
+    const Extended x = static_cast<Extended>(I) / N;
+    const Extended y = static_cast<Extended>(N - I) / N;
+    return span == Span::Full ? 2 * Pi * x : span == Span::Left ? Pi * x : Pi * y;
+}
+
+// w = c0 - c1 cos t + c2 cos 2t - c3 cos 3t, with cos 2t and cos 3t from cos t.
+Extended CosineWeight(const CosineSum& s, Extended c) {
+    return s.c0 - s.c1 * c + s.c2 * (2 * c * c - 1) - s.c3 * c * (4 * c * c - 3);
+}
+
+// Weight of sample I of a window of length N > 0.
+Extended Evaluate(const Shape& shape, int I, int N) {
+    switch (shape.kind) {
+        case Shape::One: return 1;
+        case Shape::Bartlett:
+            if (shape.span == Span::Full) return I <= N / 2 ? 2.0L * I / N : 2.0L * (N - I) / N;
+            return shape.span == Span::Left ? static_cast<Extended>(I) / N : static_cast<Extended>(N - I) / N;
+        case Shape::Cosine: break;
+    }
+    return CosineWeight(*shape.sum, std::cos(Phase(shape.span, I, N)));
+}
+
+// Weights of samples first..last of a window of length N > 0 into out[0..last - first].
+// A run of cosines follows its phase by rotation in T, re-anchored often
+// enough that the drift stays near the rounding of one cosine of T.
+template <typename T>
+void EvaluateRun(const Shape& shape, int first, int last, int N, T* out) {
+    if (shape.kind != Shape::Cosine) {
+        for (int I = first; I <= last; ++I) out[I - first] = static_cast<T>(Evaluate(shape, I, N));
+        return;
+    }
+    constexpr int AnchorEvery = 64;
+    const Extended step = (shape.span == Span::Full ? 2 * Pi : Pi) / N * (shape.span == Span::Right ? -1 : 1);
+    const T stepCos = static_cast<T>(std::cos(step)), stepSin = static_cast<T>(std::sin(step));
+    const CosineSum& sum = *shape.sum;
+    const T c0 = static_cast<T>(sum.c0), c1 = static_cast<T>(sum.c1), c2 = static_cast<T>(sum.c2),
+            c3 = static_cast<T>(sum.c3);
+    T c = 0, s = 0;
+    for (int I = first; I <= last; ++I) {
+        if ((I - first) % AnchorEvery == 0) {
+            const Extended phase = Phase(shape.span, I, N);
+            c = static_cast<T>(std::cos(phase));
+            s = static_cast<T>(std::sin(phase));
+        } else {
+            const T next = c * stepCos - s * stepSin;
+            s = s * stepCos + c * stepSin;
+            c = next;
+        }
+        out[I - first] = c0 - c1 * c + c2 * (2 * c * c - 1) - c3 * c * (4 * c * c - 3);
+    }
+}
+
+bool ClassicWeight(int I, int N, const std::string& name, Extended& w) {
+    Shape shape;
+    if (!Resolve(name, shape)) return false;
+    w = Evaluate(shape, I, N);
+    return true;
 }
 
 // The release part of each "Water-" window.
@@ -100,17 +161,51 @@ bool WaterfallWeighting::Weight(int I, int N, const std::string& name, Extended&
     return ClassicWeight(I, N, name, w);
 }
 
-Extended WaterfallWeighting::WaterWeight(int I, int N, const std::string& release) {
+void WaterfallWeighting::SetParts(int N) {
     const Extended samplePeriodMs = (1.0L / SampleRate) * 1000;
     AttackPoints = RoundHalfEven(AttackTime / samplePeriodMs);
     FlatPoints = RoundHalfEven((N - AttackPoints) * 0.01L);
     ReleasePoints = N - AttackPoints - FlatPoints;
-    const int releaseStart = AttackPoints + FlatPoints;
+}
+
+Extended WaterfallWeighting::WaterWeight(int I, int N, const std::string& release) {
     Extended w = 1;
-    if (AttackPoints > 0 && I >= 0 && I <= AttackPoints) ClassicWeight(I, AttackPoints, "Left-B-H", w);
-    if (I > AttackPoints && I < releaseStart) w = 1;
-    if (ReleasePoints > 0 && I >= releaseStart && I <= N) ClassicWeight(I - releaseStart, ReleasePoints, release, w);
+    WaterWeights(N, release, I, I, &w);
     return w;
+}
+
+// Samples first..last (0 <= first) of a "Water-" window into out[0..last - first]:
+// attack, flat and release part in this order, a later part winning at a
+// shared sample; a sample of no part weighs 1.
+template <typename T>
+void WaterfallWeighting::WaterWeights(int N, const std::string& release, int first, int last, T* out) {
+    SetParts(N);
+    Shape attack, tail;
+    Resolve("Left-B-H", attack);
+    Resolve(release, tail);
+    const int releaseStart = AttackPoints + FlatPoints;
+    std::fill(out, out + (last - first + 1), T{1});
+    if (AttackPoints > 0 && first <= std::min(last, AttackPoints))
+        EvaluateRun(attack, first, std::min(last, AttackPoints), AttackPoints, out);
+    const int from = std::max(first, releaseStart), to = std::min(last, N);
+    if (ReleasePoints > 0 && from <= to)
+        EvaluateRun(tail, from - releaseStart, to - releaseStart, ReleasePoints, out + (from - first));
+}
+
+void WaterfallWeighting::Weights(int N, const std::string& WindowName, int last, double* out) {
+    const bool inverted = !WindowName.empty() && WindowName[0] == '-';
+    const std::string name = inverted ? WindowName.substr(1) : WindowName;
+    Shape shape;
+    if (const char* release = ReleaseOf(name)) {
+        WaterWeights(N, release, 0, last, out);
+    } else if (N > 0 && Resolve(name, shape)) {
+        EvaluateRun(shape, 0, last, N, out);
+    } else {  // unknown names and empty windows take the one-by-one path with its message
+        for (int I = 0; I <= last; ++I) out[I] = static_cast<double>(WindowWeight(I, N, WindowName));
+        return;
+    }
+    if (inverted)
+        for (int I = 0; I <= last; ++I) out[I] = 1 - out[I];
 }
 
 }  // namespace velquor::tessaly

@@ -29,10 +29,17 @@ public:
 
     // Weight of sample I (0..N) of a window of length N; N <= 0 weighs 1.
     Extended WindowWeight(int I, int N, const std::string& WindowName);
+    // out[I] := WindowWeight(I, N, WindowName) in double, the precision of the
+    // transforms, for I = 0..last (last <= N): the name looked up once and the
+    // cosines followed by rotation (within a few units of the last place).
+    void Weights(int N, const std::string& WindowName, int last, double* out);
 
 private:
     bool Weight(int I, int N, const std::string& name, Extended& w);
+    void SetParts(int N);
     Extended WaterWeight(int I, int N, const std::string& release);
+    template <typename T>
+    void WaterWeights(int N, const std::string& release, int first, int last, T* out);
     std::string lastUnknown_;
 };
 

@@ -39,7 +39,8 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "Ombrix-TS-Input", "Ombrix-TS-Computed",
                            "LoadWinForm",  "SaveWinForm",  "WeightAssocForm", "FileOpForm", "MicCalibWin-1",
                            "MicCalibWin-2", "ASCIIviewer", "CuSign",       "MSetup",        "QuickSettForm",
-                           "ChoiceMeasType", "Tweaks"};
+                           "ChoiceMeasType", "Tweaks",
+                           "Tessaly-FirstSlice", "Tessaly-Waterfall", "Brennic-ThirdOctave1000", "Brennic-Chebyshev"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;

@@ -23,7 +23,7 @@
 #include "plugins/common/SharedBlock.h"
 #include "plugins/common/VelquorPlugin.h"
 #include "platform/WindowHandle.h"
-#include "tests/mainwin/MainWindowFixture.h"
+#include "tests/mainwin/PluginFolderFixture.h"
 #include "tests/mainwin/host/testplugin/TestPluginCommands.h"
 
 namespace velquor::test {
@@ -38,30 +38,13 @@ bool SharedBlockExists() {
     return stat(("/dev/shm" + SharedBlockName()).c_str(), &st) == 0;
 }
 
-class PluginWiringTest : public MainWindowTest {
+class PluginWiringTest : public PluginFolderTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        savedOptions_ = PluginHostSettings();
-        const std::filesystem::path folder = temp_ / "plugins";
-        std::filesystem::create_directories(folder);
-        for (const std::string& file : PluginFiles())
-            std::filesystem::copy_file(std::filesystem::path(VQ_TEST_PLUGIN_DIR) / file, folder / file);
-        PluginHostSettings().PluginFolder = folder;
-        PluginHostSettings().Probe = {VQ_TEST_PROBE, 5000};
-        ResetPluginTable();
-        plugins_ = std::make_unique<MainPluginServices>();
+        PluginFolderTest::SetUp();
+        usePlugins(VQ_TEST_PLUGIN_DIR, PluginFiles());
         startProgram();
-        plugins_->SetHostWindow(main_->MessageHandle());
-        MainFormDialogs dialogs = main_->Dialogs();  // the program's forms, the measurement-type choice among them
-        dialogs.Settings = [this] { ++settingsShown_; };
-        main_->SetDialogs(std::move(dialogs));
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        plugins_.reset();
-        ResetPluginTable();
-        PluginHostSettings() = savedOptions_;
+        connectHost({}, [this] { ++settingsShown_; });  // the program's measurement-type choice
     }
 
     // The plug-in folder's files, from the built variants.
@@ -88,8 +71,6 @@ protected:
         ASSERT_EQ(Row().OpenCount, 1);
     }
 
-    std::unique_ptr<MainPluginServices> plugins_;
-    PluginHostOptions savedOptions_;
     int settingsShown_ = 0;
 };
 

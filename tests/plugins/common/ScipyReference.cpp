@@ -1,9 +1,7 @@
 #include "ScipyReference.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "PythonReference.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,18 +12,6 @@ namespace velquor::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The test binary lives in <build>/tests; the build's CMakeCache names the source tree.
-fs::path SourceRoot(std::string& error) {
-    const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    std::ifstream cache(buildDir / "CMakeCache.txt");
-    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    for (std::string line; std::getline(cache, line);) {
-        if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    }
-    error = "no CMakeCache.txt naming the source tree in " + buildDir.string();
-    return {};
-}
 
 std::vector<Extended> ReadNumbers(std::istringstream& in, int count) {
     std::vector<Extended> values;
@@ -79,30 +65,15 @@ bool Parse(const fs::path& path, ReferenceTable& table) {
     return !table.designs.empty();
 }
 
-ReferenceTable Generate() {
+}  // namespace
+
+ReferenceTable LoadReference(const std::string& script, const std::string& outputName) {
     ReferenceTable table;
-    const fs::path root = SourceRoot(table.error);
-    if (root.empty()) return table;
-    const fs::path script = root / "tests/plugins/common/iir_scipy_reference.py";
-    // Written under a name of this process, then renamed: a parallel run never reads a half-written table.
-    const fs::path output = fs::read_symlink("/proc/self/exe").parent_path() / "iir_scipy_reference.txt";
-    const fs::path partial = output.string() + "." + std::to_string(getpid());
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + partial.string() + "'";
-    const int status = std::system(command.c_str());
-    if (status != 0) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        table.error = "'" + command + "' failed (status " + std::to_string(WEXITSTATUS(status)) +
-                      "): the reference needs Debian's python3-scipy and python3-numpy (scripts/install-deps)";
-        return table;
-    }
-    std::error_code renameError;
-    fs::rename(partial, output, renameError);
-    if (!Parse(renameError ? partial : output, table)) table.error = "no designs in " + output.string();
+    const fs::path output = RunPythonReference(script, outputName, table.error);
+    if (output.empty()) return table;
+    if (!Parse(output, table)) table.error = "no designs in " + output.string();
     return table;
 }
-
-}  // namespace
 
 std::string ReferenceDesign::Describe() const {
     std::ostringstream s;
@@ -112,7 +83,8 @@ std::string ReferenceDesign::Describe() const {
 }
 
 const ReferenceTable& ScipyReference() {
-    static const ReferenceTable table = Generate();
+    static const ReferenceTable table =
+        LoadReference("tests/plugins/common/iir_scipy_reference.py", "iir_scipy_reference.txt");
     return table;
 }
 

@@ -32,5 +32,7 @@ struct ReferenceTable {
     std::string error;
 };
 const ReferenceTable& ScipyReference();
+// Another script of the same output format (path from the source tree), run on each call.
+ReferenceTable LoadReference(const std::string& script, const std::string& outputName);
 
 }  // namespace velquor::test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "ScipyReference.h"
@@ -221,6 +223,35 @@ std::map<std::string, FilterControls> ReferenceControls() {
     };
 }
 
+// Filters the run's input (its first samples set to 1, which must be discarded)
+// on channel 1 and -3 times it on channel 2, and compares with sosfilt two
+// samples late, within 1e-9 of the output's peak.
+void ExpectSosfiltTwoSamplesLate(const test::ReferenceDesign& d, const FilterControls& controls) {
+    SCOPED_TRACE(d.Describe());
+    const int rate = static_cast<int>(d.fs);
+    const IIRFilter filter = Designed(controls, rate);
+    ASSERT_EQ(filter.FilterOrder + 1, d.first);
+    // The reference's edges went through a double.
+    ASSERT_NEAR(double(filter.GetLowCut()), double(d.low), 1e-12 * double(d.low));
+    ASSERT_NEAR(double(filter.GetHighCut()), double(d.high), 1e-12 * double(d.high));
+    const int n = static_cast<int>(d.x.size()) - 1;
+    Channel left = d.x, right(d.x.size());
+    for (size_t i = 0; i < right.size(); ++i) right[i] = -3 * d.x[i];
+    for (int i = 0; i < d.first; ++i) left[i] = right[i] = 1;  // discarded whatever they hold
+    FilterUndo undo;
+    ASSERT_TRUE(undo.ActionNow(left, right, n, true, filter, rate).filtered);
+    Extended peak = 0, worstLeft = 0, worstRight = 0;
+    for (Extended v : d.y) peak = std::max(peak, std::fabs(v));
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[1], 0);
+    for (int i = 2; i <= n; ++i) {
+        worstLeft = std::max(worstLeft, std::fabs(left[i] - d.y[i - 2]));
+        worstRight = std::max(worstRight, std::fabs(right[i] + 3 * d.y[i - 2]));
+    }
+    EXPECT_LE(worstLeft / peak, 1e-9L);
+    EXPECT_LE(worstRight / (3 * peak), 1e-9L);
+}
+
 TEST(FilterUndo, OutputIsSosfiltOfTheZeroedInputTwoSamplesLate) {
     const auto& table = test::ScipyReference();
     ASSERT_TRUE(table.error.empty()) << table.error;
@@ -228,33 +259,43 @@ TEST(FilterUndo, OutputIsSosfiltOfTheZeroedInputTwoSamplesLate) {
     int runs = 0;
     for (const test::ReferenceDesign& d : table.designs) {
         if (d.first < 0) continue;
-        SCOPED_TRACE(d.Describe());
-        ASSERT_TRUE(controls.count(d.name));
+        ASSERT_TRUE(controls.count(d.name)) << d.name;
         ++runs;
-        const int rate = static_cast<int>(d.fs);
-        const IIRFilter filter = Designed(controls.at(d.name), rate);
-        ASSERT_EQ(filter.FilterOrder + 1, d.first);
-        // The reference's edges went through a double.
-        ASSERT_NEAR(double(filter.GetLowCut()), double(d.low), 1e-12 * double(d.low));
-        ASSERT_NEAR(double(filter.GetHighCut()), double(d.high), 1e-12 * double(d.high));
-        const int n = static_cast<int>(d.x.size()) - 1;
-        Channel left = d.x, right(d.x.size());
-        for (size_t i = 0; i < right.size(); ++i) right[i] = -3 * d.x[i];
-        for (int i = 0; i < d.first; ++i) left[i] = right[i] = 1;  // discarded whatever they hold
-        FilterUndo undo;
-        ASSERT_TRUE(undo.ActionNow(left, right, n, true, filter, rate).filtered);
-        Extended peak = 0, worstLeft = 0, worstRight = 0;
-        for (Extended v : d.y) peak = std::max(peak, std::fabs(v));
-        EXPECT_EQ(left[0], 0);
-        EXPECT_EQ(left[1], 0);
-        for (int i = 2; i <= n; ++i) {
-            worstLeft = std::max(worstLeft, std::fabs(left[i] - d.y[i - 2]));
-            worstRight = std::max(worstRight, std::fabs(right[i] + 3 * d.y[i - 2]));
-        }
-        EXPECT_LE(worstLeft / peak, 1e-9L);
-        EXPECT_LE(worstRight / (3 * peak), 1e-9L);
+        ExpectSosfiltTwoSamplesLate(d, controls.at(d.name));
     }
     EXPECT_EQ(runs, 5);
+}
+
+// "c:bank:band:type:prototype:order:ripple:low:high", the controls of a run.
+FilterControls ControlsNamed(const std::string& name) {
+    std::vector<std::string> parts;
+    std::stringstream in(name);
+    for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+    FilterControls c;
+    if (parts.size() != 9) return c;
+    c.bank = static_cast<FilterBank>(std::stoi(parts[1]));
+    c.octaveIndex = c.thirdOctaveIndex = std::stoi(parts[2]);
+    c.typeIndex = std::stoi(parts[3]);
+    c.prototypeIndex = std::stoi(parts[4]);
+    c.order = std::stoi(parts[5]);
+    c.ripple = std::strtold(parts[6].c_str(), nullptr);
+    c.lowFreq = std::stoi(parts[7]);
+    c.highFreq = std::stoi(parts[8]);
+    return c;
+}
+
+// Every band of both banks at three rates and every custom kind and order.
+TEST(FilterUndo, EveryKindOfFilterIsSosfiltTwoSamplesLate) {
+    const test::ReferenceTable table =
+        test::LoadReference("tests/plugins/filterbanks/brennic_sosfilt_reference.py", "brennic_sosfilt.txt");
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    int runs = 0;
+    for (const test::ReferenceDesign& d : table.designs) {
+        ASSERT_GE(d.first, 0) << d.name;
+        ++runs;
+        ExpectSosfiltTwoSamplesLate(d, ControlsNamed(d.name));
+    }
+    EXPECT_EQ(runs, 214);
 }
 
 }  // namespace

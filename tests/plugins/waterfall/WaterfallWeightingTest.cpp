@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/dsp/WindowFunctions.h"
 #include "platform/MessageBox.h"
@@ -139,6 +141,30 @@ TEST(WaterfallWeighting, ClassicNamesWeighAsTheProgramsOwnWindows) {
                     ASSERT_NEAR(double(weighting.WindowWeight(I, N, name)), double(velquor::WindowWeight(I, N, name)),
                                 1e-15)
                         << name << " I=" << I << " N=" << N;
+            }
+        }
+    }
+}
+
+// The slices take whole tables at once; they must be the one-by-one weights
+// (to the drift of the double rotation between its anchors).
+TEST(WaterfallWeighting, TablesAgreeWithTheWeightsOneByOne) {
+    WaterfallWeighting table, single;
+    for (WaterfallWeighting* w : {&table, &single}) {
+        w->SampleRate = 44100;
+        w->AttackTime = 0.3L;
+    }
+    std::vector<double> weights(16385);
+    for (const char* name : {"Water-Half-B-H", "Water-Rectangular", "Water-Hamming", "-Water-Hamming", "Full-B-H",
+                             "Right-Hanning", "-Left-Blackman", "Full-Bartlett", "Rectangular"}) {
+        for (int N : {5, 1005, 16384}) {
+            for (int last : {N, std::min(N, 1024)}) {
+                table.Weights(N, name, last, weights.data());
+                double worst = 0;
+                for (int I = 0; I <= last; ++I)
+                    worst = std::max(worst, std::fabs(weights[I] - double(single.WindowWeight(I, N, name))));
+                EXPECT_LE(worst, 5e-15) << name << " N=" << N << " last=" << last;
+                EXPECT_EQ(table.ReleasePoints, single.ReleasePoints) << name << " N=" << N;
             }
         }
     }

@@ -208,20 +208,12 @@ VqInteger CloseLocalForm(void) {
 }
 
 VqInteger MinimizeLocalForm(void) {
-    Guarded([] {
-        if (!window) return;
-        window->setEnabled(false);
-        window->hide();
-    });
+    Guarded([] { window.Minimize(); });
     return 0;
 }
 
 VqInteger RestoreLocalForm(void) {
-    Guarded([] {
-        if (!window) return;
-        window->show();
-        window->setEnabled(true);
-    });
+    Guarded([] { window.Restore(); });
     return 0;
 }
 
