@@ -181,11 +181,13 @@ void TSpecChild::DrawPicture() {
 
 void TSpecChild::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && !activationConnected_) {
+        activationConnected_ = true;
         connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
             // FormActivate: overlay actions apply to the active frequency window.
             if (OverlayFreq) OverlayFreq->Tag = Tag();
-        }, Qt::UniqueConnection);
+        });
     }
     RefreshGraph();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -200,7 +201,9 @@ TEST_F(SpecChildTest, TrackBarSetFromCodePansAndKnobsPlacedByCodeKeepTheirPositi
 }
 
 TEST_F(SpecChildTest, AutoscaleNowOnADbWindowSetsZoom1250AndOffset1000) {
+    Settings().WriteInteger("Private", "Hand3", 2);  // power in dB
     TSpecChild* w = Open(SelectionA);
+    ASSERT_EQ(w->ViewState.YMode, YModeDb);
     w->Panel_04->SetPosition(1500);
     w->UserScale->setChecked(true);
     QTest::mouseClick(w->SpeedButton11, Qt::LeftButton);
@@ -218,11 +221,15 @@ TEST_F(SpecChildTest, ClosingStoresTheRangeAndClosesTheValuesAndOverlayWindows) 
     QTest::mouseClick(w->FreqOverButton, Qt::LeftButton);
     ASSERT_TRUE(FreqViewVal->isVisible());
     ASSERT_TRUE(OverlayFreq->isVisible());
-    EXPECT_EQ(OverlayFreq->Tag, SelectionA);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    TSpecChild* other = Open(SelectionA + 2);
+    area->setActiveSubWindow(frame);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA + 2);  // overlay actions follow the active window
 
-    area->closeAllSubWindows();
+    frame->close();
     QApplication::processEvents();
-    EXPECT_EQ(SpecWindowCount, 0);
+    EXPECT_EQ(SpecWindowCount, 1);
     EXPECT_FALSE(FreqViewVal->isVisible());
     EXPECT_FALSE(OverlayFreq->isVisible());
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "UserMinPlottedFreq", 0), minFreq);
