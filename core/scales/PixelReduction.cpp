@@ -90,8 +90,10 @@ void Reduce(const Spectrum_ViewState& viewState, const ValueOf& valueOf, std::sp
         for (int x = first; x <= last; ++x) pixelValues[x] = work[x];
     } else {
         for (int x = first; x <= last; ++x) pixelValues[x] = 0;
+        // Element k holds bin k - 1.
         auto column = [&](int k) {
-            return linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
+            const Extended f = (k - 1) * df;
+            return linear ? LinAxisPos(w, minFreq, maxFreq, f) : LogAxisPos(w, minFreq, maxFreq, f);
         };
         ForEachBinColumn(FreqToBin(minFreq), FreqToBin(maxFreq), column, [&](int, int x) {
             if (x >= first && x <= last) pixelValues[x] = work[x];
@@ -108,7 +110,7 @@ void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<con
     const int n = FFTLength();
     auto valueOf = [&](int k) {
         const ComplexValue bin = (k >= 0 && k < static_cast<int>(bins.size())) ? bins[k] : ComplexValue{};
-        return BinDisplayValue(kind, bin, viewState, n, k * df);
+        return BinDisplayValue(kind, bin, viewState, n, (k - 1) * df);
     };
     Reduce(viewState, valueOf, pixelValues, binsPerPixel, l, r);
 }
