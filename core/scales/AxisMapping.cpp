@@ -49,11 +49,14 @@ int BinColumns::Column(int k) const {
 
 int BinColumns::FirstBinGuess(int x) const {
     // Where rounding turns to column x: half a column left of it.
-    const Extended share = (x - GraphMarginLeft - 0.5L) / width_;
-    const Extended f = log_ ? std::pow(10.0L, low_ + share * (high_ - low_)) - 0.001L : min_ + share * (max_ - min_);
+    // A guess needs no extended precision: the walk corrects it.
+    const double share = (x - GraphMarginLeft - 0.5) / width_;
+    const double low = static_cast<double>(low_), high = static_cast<double>(high_);
+    const double f = log_ ? std::pow(10.0, low + share * (high - low)) - 0.001
+                          : static_cast<double>(min_) + share * static_cast<double>(max_ - min_);
     if (!(f > 0) || !(df_ > 0)) return 1;
-    const Extended k = std::ceil(f / df_) + 1;
-    return k < 1e9L ? static_cast<int>(k) : 1000000000;
+    const double k = std::ceil(f / static_cast<double>(df_)) + 1;
+    return k < 1e9 ? static_cast<int>(k) : 1000000000;
 }
 
 int AxisPosToFreq(const Spectrum_ViewState& viewState, int x, int width) {

@@ -45,6 +45,7 @@ BinDisplayKernel::BinDisplayKernel(int kind, const Spectrum_ViewState& viewState
         partScale = TransferFunctionScale(partScale, gain_, n);
     }
     powerFactor_ = 4 / k * levelPerMagnitude * levelPerMagnitude;
+    powerFactorDouble_ = static_cast<double>(powerFactor_);
     partFactor_ = partScale;
 }
 
@@ -54,6 +55,11 @@ Extended BinDisplayKernel::operator()(const ComplexValue& bin) const {
     switch (yAxis_) {
         case YAxisMagnitude: {
             if (n_ <= 0) return 0;
+            if (yScale_ == YScalePowerDb) {
+                // Double precision where the power is a normal double: a drawing shows no difference.
+                const double p = (bin.Re * bin.Re + bin.Im * bin.Im) * powerFactorDouble_;
+                if (std::isnormal(p)) return 10 * (std::log(p) * 0.4342944818L);
+            }
             const Extended power = (re * re + im * im) * powerFactor_;
             switch (yScale_) {
                 case YScaleModuleLin: return std::sqrt(power);

@@ -47,6 +47,7 @@ private:
     int n_;
     Extended gain_;          // window coherent gain
     Extended powerFactor_;   // power of the shown level per |bin|^2
+    double powerFactorDouble_ = 0;
     Extended partFactor_;    // real or imaginary part to its shown value
 };
 
