@@ -32,6 +32,7 @@
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
+#include "mainwin/gallery/FrequencyWindow.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    // Last: it measures again, with the loudspeaker model.
+    ok = gallery::SaveFrequencyWindow(folder, data.path(), measure) && ok;
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;
