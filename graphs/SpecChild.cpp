@@ -114,7 +114,7 @@ void TSpecChild::layOut() {
     Label1->setGeometry(w - 72, h - 52, 70, 16);
     const int sliders = h - 105;
     const int half = sliders / 2 - 2;
-    Panel_01->Place(w - 72, FreqZoomSlider.Top > 0 ? FreqZoomSlider.Top : 48, sliders);
+    Panel_01->Place(w - 72, 48, sliders);
     Panel_02->Place(w - 39, 48, half);
     Panel_04->Place(w - 39, sliders / 2 + 50, half);
     Scale1Piu->setGeometry(w - 23, 48, 16, 16);
