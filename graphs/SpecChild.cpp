@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,10 +185,12 @@ void TSpecChild::showEvent(QShowEvent* event) {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (frame && !activationConnected_) {
         activationConnected_ = true;
+        // FormActivate: overlay actions apply to the active frequency window.
         connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
-            // FormActivate: overlay actions apply to the active frequency window.
             if (OverlayFreq) OverlayFreq->Tag = Tag();
         });
+        // A new window is activated before it shows: it counts as activated now.
+        if (OverlayFreq && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame) OverlayFreq->Tag = Tag();
     }
     RefreshGraph();
 }

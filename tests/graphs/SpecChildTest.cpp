@@ -226,7 +226,9 @@ TEST_F(SpecChildTest, ClosingStoresTheRangeAndClosesTheValuesAndOverlayWindows) 
     ASSERT_TRUE(OverlayFreq->isVisible());
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     TSpecChild* other = Open(SelectionA + 2);
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA + 2);  // a new window is the active one
     area->setActiveSubWindow(frame);
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA);
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
     EXPECT_EQ(OverlayFreq->Tag, SelectionA + 2);  // overlay actions follow the active window
 
