@@ -35,7 +35,7 @@ QWidget* makeChildWindow(int kind) { return IsTimeKind(kind) ? nullptr : new TSp
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
     MainForm->FormCreate();
-    MainForm->SetChildWindowFactory(makeChildWindow);
+    MainForm->SetChildWindowFactory(makeChildWindow, false);
     return MainForm;
 }
 
