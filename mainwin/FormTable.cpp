@@ -15,7 +15,17 @@
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
 #include "dialogs/WeightAssocForm.h"
+#include "graphs/FreqEdit.h"
+#include "graphs/FreqViewVal.h"
+#include "graphs/FreqWindowForms.h"
+#include "graphs/LogRange.h"
+#include "graphs/MiniInputForm.h"
+#include "graphs/OverlayFreq.h"
+#include "graphs/QualContr.h"
+#include "graphs/SpecChild.h"
+#include "graphs/ViewOptions.h"
 #include "mainwin/BlackBoard.h"
+#include "mainwin/ChildKinds.h"
 #include "mainwin/MainDialogHost.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MiniSplash.h"
@@ -31,9 +41,13 @@ QWidget* make(T*& variable, TMainForm* main) {
     return variable;
 }
 
+// The graph windows by kind; the time windows are not part of the program yet.
+QWidget* makeChildWindow(int kind) { return IsTimeKind(kind) ? nullptr : new TSpecChild; }
+
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
     MainForm->FormCreate();
+    MainForm->SetChildWindowFactory(makeChildWindow, false);
     return MainForm;
 }
 
@@ -52,9 +66,9 @@ const std::vector<FormRow>& FormCreationTable() {
         {"SplashForm", "TSplashForm", nullptr},
         {"Settings", "TSettings", nullptr},
         {"SaveWinForm", "TSaveWinForm", [](TMainForm* m) -> QWidget* { return make(SaveWinForm, m); }},
-        {"MiniInputForm", "TMiniInputForm", nullptr},
-        {"ViewOptions", "TViewOptions", nullptr},
-        {"FreqViewVal", "TFreqViewVal", nullptr},
+        {"MiniInputForm", "TMiniInputForm", [](TMainForm* m) -> QWidget* { return make(MiniInputForm, m); }},
+        {"ViewOptions", "TViewOptions", [](TMainForm* m) -> QWidget* { return make(ViewOptions, m); }},
+        {"FreqViewVal", "TFreqViewVal", [](TMainForm* m) -> QWidget* { return make(FreqViewVal, m); }},
         {"MSetup", "TMSetup", [](TMainForm* m) -> QWidget* { return make(MSetup, m); }},
         {"LoadWinForm", "TLoadWinForm", [](TMainForm* m) -> QWidget* { return make(LoadWinForm, m); }},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
@@ -71,12 +85,12 @@ const std::vector<FormRow>& FormCreationTable() {
         {"Help002", "THelp002", nullptr},
         {"TheoForm", "TTheoForm", nullptr},
         {"SCCheck", "TSCCheck", nullptr},
-        {"OverlayFreq", "TOverlayFreq", nullptr},
+        {"OverlayFreq", "TOverlayFreq", [](TMainForm* m) -> QWidget* { return make(OverlayFreq, m); }},
         {"Tweaks", "TTweaks", [](TMainForm* m) -> QWidget* { return make(Tweaks, m); }},
         {"AdjAudioHard", "TAdjAudioHard", [](TMainForm* m) -> QWidget* { return make(AdjAudioHard, m); }},
-        {"LogRange", "TLogRange", nullptr},
-        {"FreqEdit", "TFreqEdit", nullptr},
-        {"QualContr", "TQualContr", nullptr},
+        {"LogRange", "TLogRange", [](TMainForm* m) -> QWidget* { return make(LogRange, m); }},
+        {"FreqEdit", "TFreqEdit", [](TMainForm* m) -> QWidget* { return make(FreqEdit, m); }},
+        {"QualContr", "TQualContr", [](TMainForm* m) -> QWidget* { return make(QualContr, m); }},
         {"FreqColorsForm", "TFreqColorsForm", nullptr},
         {"TimeColorsForm", "TTimeColorsForm", nullptr},
         {"FormPrintBitmap", "TFormPrintBitmap", nullptr},
@@ -132,6 +146,7 @@ void DestroyForms() {
     MLSform = nullptr;
     WeightWin = nullptr;
     AdjAudioHard = nullptr;
+    ForgetFreqWindowForms();
 }
 
 }  // namespace velquor

@@ -20,6 +20,8 @@
 #include "core/shared/SettingsStore.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "core/windows/InfoWin.h"
+#include "graphs/GraphSubWindow.h"
+#include "graphs/GraphWindow.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
 #include "mainwin/MainForm.h"
@@ -33,6 +35,12 @@ namespace {
 
 int kindOf(const QMdiSubWindow* w) { return w->widget() ? w->widget()->property("Tag").toInt() : -1; }
 
+// A graph window recomputes its picture; any other child only repaints.
+void refreshChild(QMdiSubWindow* w) {
+    if (auto* graph = dynamic_cast<GraphWindow*>(w->widget())) graph->RefreshGraph();
+    else w->widget()->update();
+}
+
 }  // namespace
 
 void TMainForm::SetDialogs(MainFormDialogs dialogs) {
@@ -40,14 +48,15 @@ void TMainForm::SetDialogs(MainFormDialogs dialogs) {
     UpdateCommandAvailability();
 }
 
-void TMainForm::SetChildWindowFactory(ChildWindowFactory factory) {
+void TMainForm::SetChildWindowFactory(ChildWindowFactory factory, bool timeWindows) {
     childFactory_ = std::move(factory);
+    factoryMakesTimeWindows_ = timeWindows;
     UpdateCommandAvailability();
 }
 
 void TMainForm::UpdateCommandAvailability() {
     if (Recording && Playing && CycleRunning) return;  // the cycle's lock holds
-    const bool timeWindows = static_cast<bool>(childFactory_);
+    const bool timeWindows = childFactory_ && factoryMakesTimeWindows_;
     const auto enable = [](std::initializer_list<QObject*> items, bool on) {
         for (QObject* o : items) {
             if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(on);
@@ -78,9 +87,8 @@ QWidget* TMainForm::CreateChildWindow(const std::string& caption, int kind) {
     if (!child) return nullptr;
     child->setProperty("Tag", kind);
     child->setWindowTitle(QString::fromStdString(caption));
-    QMdiSubWindow* sub = MdiArea->addSubWindow(child);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QString::fromStdString(caption));
+    auto* sub = new GraphSubWindow(child);
+    MdiArea->addSubWindow(sub);
     connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
     sub->show();
     UpdateMenuItems();
@@ -234,13 +242,13 @@ void TMainForm::Refresh1Click() {
 void TMainForm::RefreshTimeWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if (IsTimeKind(kindOf(*it))) (*it)->widget()->update();
+        if (IsTimeKind(kindOf(*it))) refreshChild(*it);
 }
 
 void TMainForm::RefreshSpectrumWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if (!IsTimeKind(kindOf(*it))) (*it)->widget()->update();
+        if (!IsTimeKind(kindOf(*it))) refreshChild(*it);
 }
 
 void TMainForm::UpdateMenuItems() {

@@ -71,7 +71,9 @@ bool SaveDataDialogs(TMainForm& main, const QString& folder, const QString& data
     ok = Save(LoadWinForm, folder, "LoadWinForm") && ok;
     LoadWinForm->hide();
 
-    // An impulse-response window to save from.
+    // An impulse-response window to save from; the program's factory comes back afterwards.
+    const ChildWindowFactory programFactory = main.ChildWindowFactoryInUse();
+    const bool programTimeWindows = main.FactoryMakesTimeWindows();
     main.SetChildWindowFactory([](int) { return new QWidget; });
     main.CreateNewImp();
     ok = SaveWinForm->Prepare() && ok;
@@ -117,7 +119,7 @@ bool SaveDataDialogs(TMainForm& main, const QString& folder, const QString& data
     ChoiceMeasType->hide();
 
     for (QMdiSubWindow* w : main.MdiArea->subWindowList()) w->close();
-    main.SetChildWindowFactory(nullptr);
+    main.SetChildWindowFactory(programFactory, programTimeWindows);
     return ok;
 }
 

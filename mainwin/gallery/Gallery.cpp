@@ -33,6 +33,7 @@
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/DataDialogs.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
+#include "mainwin/gallery/FrequencyWindow.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "platform/WindowMessages.h"
@@ -120,8 +121,11 @@ int main(int argc, char** argv) {
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
     ok = gallery::SaveImpedancePictures(folder) && ok;
+    // These measure again: the frequency window and the registered plug-in
+    // pictures with the loudspeaker model, the room acoustics with the room.
+    ok = gallery::SaveFrequencyWindow(folder, data.path(), gallery::Measure) && ok;
     ok = gallery::SaveRegisteredPictures(folder) && ok;
-    ok = gallery::SaveRoomAcousticsPictures(folder, gallery::Measure) && ok;  // last: it measures the card's room
+    ok = gallery::SaveRoomAcousticsPictures(folder, gallery::Measure) && ok;  // last: it leaves the card on "Room"
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;

@@ -40,7 +40,8 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "LoadWinForm",  "SaveWinForm",  "WeightAssocForm", "FileOpForm", "MicCalibWin-1",
                            "MicCalibWin-2", "ASCIIviewer", "CuSign",       "MSetup",        "QuickSettForm",
                            "ChoiceMeasType", "Tweaks",
-                           "Tessaly-FirstSlice", "Tessaly-Waterfall", "Brennic-ThirdOctave1000", "Brennic-Chebyshev"};
+                           "Tessaly-FirstSlice", "Tessaly-Waterfall", "Brennic-ThirdOctave1000", "Brennic-Chebyshev",
+                           "SpecChild",    "SpecChild-Bars"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;
