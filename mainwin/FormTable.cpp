@@ -4,9 +4,11 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/MLSForm.h"
 #include "core/windows/WeightWin.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MiniSplash.h"
+#include "mainwin/SettingsFormHooks.h"
 #include "mainwin/SmsWin.h"
 
 namespace velquor {
@@ -38,7 +40,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"ChoiceMeasType", "TChoiceMeasType", nullptr},
         {"MiniSplash", "TMiniSplash", makeMiniSplash},
         {"SplashForm", "TSplashForm", nullptr},
-        {"Settings", "TSettings", nullptr},
+        {"Settings", "TSettings", [](TMainForm* m) -> QWidget* { return CreateSettingsForm(m); }},
         {"SaveWinForm", "TSaveWinForm", nullptr},
         {"MiniInputForm", "TMiniInputForm", nullptr},
         {"ViewOptions", "TViewOptions", nullptr},
@@ -100,6 +102,7 @@ void DestroyForms() {
     delete BlackBoard;
     BlackBoard = nullptr;
     delete MainForm;
+    SettingsForm = nullptr;
     InfoWin = nullptr;
     smsWin = nullptr;
     MLSform = nullptr;

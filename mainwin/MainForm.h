@@ -109,6 +109,7 @@ public:
     bool BeginControlBarDrag();
 
     void SetDialogs(MainFormDialogs dialogs);
+    const MainFormDialogs& Dialogs() const { return dialogs_; }
     void SetChildWindowFactory(ChildWindowFactory factory);
     // Enables or disables every command after the forms and the host at hand.
     void UpdateCommandAvailability();

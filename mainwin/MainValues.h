@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/shared/SettingsStore.h"
 #include "graphs/FreqGraphValues.h"
 #include "mainwin/host/PluginHostValues.h"
 
@@ -25,16 +26,13 @@ extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1
 
 // ---- graph margins, font sizes and print scale: core/scales/GraphGeometry.h ----
 
-// ---- options read at start-up ----
-extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
+// ---- options read at start-up (the export characters and MicCompsFileManufacturer: core/shared/SettingsStore.h) ----
 // the user's ranges, extra markers and quality-control mask: graphs/FreqGraphValues.h
-extern std::string MicCompsFileManufacturer;
 extern bool MRUFilesShowOpenDialog1Checked;
 extern std::string PositWeightAssocFileName;
 extern std::string PDFManualFilePath;
 
-// Full-duplex test results per sample format, -1 = not tested (elements 0..10).
-extern std::array<int, 11> FullDuplexResult16bit, FullDuplexResult24_1bit, FullDuplexResult24_2bit;
+// Full-duplex test results: core/engine/DeviceTables.h.
 
 void ResetMainValues();
 

@@ -65,6 +65,8 @@ int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 int MixerSelection;
 std::string ExternalMixerApplication;
 int MicCompMode;
+std::string MicCompsFileManufacturer = "<none>";
+int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
 
 int MLSOrder;
 int MLSLength;

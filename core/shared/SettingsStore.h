@@ -95,6 +95,9 @@ extern int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 extern int MixerSelection;
 extern std::string ExternalMixerApplication;
 extern int MicCompMode;
+extern std::string MicCompsFileManufacturer;
+// The text export of frequency data (FOptions; read at start-up, not by LoadSettings).
+extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
 
 // ---- values derived from the settings (start-up and after the settings are applied) ----
 extern int MLSOrder;            // order of the current test signal

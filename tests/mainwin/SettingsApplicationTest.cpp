@@ -5,7 +5,7 @@
 #include "core/engine/EngineValues.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/SmsWin.h"
 #include "tests/mainwin/MainWindowFixture.h"
