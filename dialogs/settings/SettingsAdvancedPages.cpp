@@ -51,6 +51,13 @@ protected:
 
 int previewSpan() { return IsSmallFonts() ? 93 - 14 : 115 - 17; }
 
+QGridLayout* tightGrid(QWidget* group) {
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(4, 1, 4, 1);
+    grid->setVerticalSpacing(0);
+    return grid;
+}
+
 QCheckBox* check(const QString& text, QWidget* parent, QGridLayout* grid, int row, int column = 0, int span = 2) {
     auto* box = new QCheckBox(text, parent);
     grid->addWidget(box, row, column, 1, span);
@@ -62,37 +69,43 @@ QCheckBox* check(const QString& text, QWidget* parent, QGridLayout* grid, int ro
 QWidget* TSettings::buildAdvancedPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(2);
     auto* measurement = new QGroupBox("Measurement", page);
-    auto* m = new QGridLayout(measurement);
+    auto* m = tightGrid(measurement);
     CheckBox1 = check("Remove Offset from Sampled Data", measurement, m, 0);
     CheckBox2 = check("Normalize Computed Impulse Response Peak to:", measurement, m, 1, 0, 1);
     Edit3 = new QLineEdit(measurement);
+    Edit3->setFixedWidth(50);
     m->addWidget(Edit3, 1, 1);
     m->addWidget(new QLabel("/100 F.S.   (1..100)", measurement), 1, 2);
     CheckBox6 = check("Invert MLS Polarity", measurement, m, 2);
     SpinEdit2 = new QSpinBox(measurement);
     SpinEdit2->setRange(0, 64);
+    SpinEdit2->setFixedWidth(60);
     m->addWidget(SpinEdit2, 3, 0);
-    m->addWidget(new QLabel("play cycles (use only if testing signal stops before the end of the measure cycle)",
-                            measurement),
-                 3, 1, 1, 2);
+    auto* cycles =
+        new QLabel("play cycles (use only if testing signal stops before the end of the measure cycle)", measurement);
+    cycles->setWordWrap(true);
+    m->addWidget(cycles, 3, 1, 1, 2);
     grid->addWidget(measurement, 0, 0);
 
     auto* errors = new QGroupBox("Prevent Errors", page);
-    auto* e = new QGridLayout(errors);
+    auto* e = tightGrid(errors);
     CheckBox4 = check("Halt measurement if CPU OVERLOAD detected", errors, e, 0);
     CheckBox7 = check("Warning 'Beeps' if Application looses focus", errors, e, 1);
     CheckBox8 = check("Halt measurement if Application looses focus", errors, e, 2);
     CheckBox9 = check("Halt measurement if detected wrong Data buffers. Set max in/out difference:", errors, e, 3, 0, 1);
     Edit4 = new QLineEdit(errors);
+    Edit4->setFixedWidth(50);
     e->addWidget(Edit4, 3, 1);
     e->addWidget(new QLabel("samples", errors), 3, 2);
-    CheckBox10 = check("", errors, e, 4);
+    CheckBox10 = check("", errors, e, 0, 2, 1);
     CheckBox10->setEnabled(false);
     grid->addWidget(errors, 1, 0);
 
     auto* mode = new QGroupBox("Sampling Mode", page);
-    auto* s = new QGridLayout(mode);
+    auto* s = tightGrid(mode);
     CheckBox3 = check("Asyncronous Sampling Mode (not reccomended)", mode, s, 0);
     CheckBox14 = check("'Blinded' Mode (use only if experienced audio sync loss)", mode, s, 1);
     grid->addWidget(mode, 2, 0);

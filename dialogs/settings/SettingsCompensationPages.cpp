@@ -22,6 +22,13 @@ namespace {
 constexpr const char* SpectrumFilter = "Floating Point Frequency Domain Data (*.spe)";
 constexpr const char* ImpulseFilter = "Floating Point Impulse Response (*.ire);;MLSSA Time Domain Data (*.tim)";
 
+QGridLayout* tightGrid(QWidget* owner) {
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setVerticalSpacing(1);
+    return grid;
+}
+
 QSpinBox* spin(int low, int high, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setRange(low, high);
@@ -32,14 +39,14 @@ QSpinBox* spin(int low, int high, QWidget* parent) {
 
 QWidget* TSettings::buildCompensationPage() {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    auto* grid = tightGrid(page);
 
     auto* input = new QGroupBox("Measure Chain Equalization (INPUT Correction) ", page);
-    auto* in = new QGridLayout(input);
+    auto* in = tightGrid(input);
     CheckBox12 = new QCheckBox("Enable operation", input);
     Edit6 = new QLineEdit(input);
     Button4 = new QPushButton("Select File", input);
-    RadioGroup4 = new RadioGroup("Operation ", {"Multiply", "Divide"}, input);
+    RadioGroup4 = new RadioGroup("Operation ", {"Multiply", "Divide"}, input, true);
     CheckBox18 = new QCheckBox("Microphone Compensation", input);
     Button16 = new QPushButton("Set", input);
     Edit19 = new QLineEdit(input);
@@ -48,9 +55,9 @@ QWidget* TSettings::buildCompensationPage() {
     Edit20 = new QLineEdit(input);
     for (QLineEdit* e : {Edit19, Edit20}) e->setReadOnly(true);
     in->addWidget(CheckBox12, 0, 0);
-    in->addWidget(Edit6, 1, 0, 1, 2);
-    in->addWidget(Button4, 1, 2);
-    in->addWidget(RadioGroup4, 0, 3, 2, 1);
+    in->addWidget(RadioGroup4, 0, 1, 1, 3);
+    in->addWidget(Edit6, 1, 0, 1, 3);
+    in->addWidget(Button4, 1, 3);
     in->addWidget(CheckBox18, 2, 0);
     in->addWidget(Button16, 2, 1);
     in->addWidget(Edit19, 2, 2, 1, 2);
@@ -60,23 +67,23 @@ QWidget* TSettings::buildCompensationPage() {
     grid->addWidget(input, 0, 0);
 
     auto* output = new QGroupBox("MLS Equalization (OUTPUT Correction) ", page);
-    auto* out = new QGridLayout(output);
+    auto* out = tightGrid(output);
     CheckBox13 = new QCheckBox("Enable operation", output);
     Edit7 = new QLineEdit(output);
     Button5 = new QPushButton("Select File", output);
-    RadioGroup5 = new RadioGroup("Operation ", {"Multiply", "Divide"}, output);
+    RadioGroup5 = new RadioGroup("Operation ", {"Multiply", "Divide"}, output, true);
     CheckBox20 = new QCheckBox("Normalize MLS signal to Full Scale", output);
     CheckBox15 = new QCheckBox("Pink Filter", output);
     out->addWidget(CheckBox13, 0, 0);
-    out->addWidget(Edit7, 1, 0, 1, 2);
-    out->addWidget(Button5, 1, 2);
-    out->addWidget(RadioGroup5, 0, 3, 2, 1);
+    out->addWidget(RadioGroup5, 0, 1, 1, 3);
+    out->addWidget(Edit7, 1, 0, 1, 3);
+    out->addWidget(Button5, 1, 3);
     out->addWidget(CheckBox20, 2, 0, 1, 2);
     out->addWidget(CheckBox15, 2, 2);
     grid->addWidget(output, 1, 0);
 
     auto* freeField = new QGroupBox("Free Field Reference Impulse Response ", page);
-    auto* ff = new QGridLayout(freeField);
+    auto* ff = tightGrid(freeField);
     Edit8 = new QLineEdit(freeField);
     Button9 = new QPushButton("Select File", freeField);
     ff->addWidget(Edit8, 0, 0);
@@ -175,7 +182,7 @@ void TSettings::Button17Click() {
 
 QWidget* TSettings::buildFileOptionsPage() {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    auto* grid = tightGrid(page);
     grid->addWidget(new QLabel("When save as WAV, normalize (absolute) peak to", page), 0, 0);
     SaveWavMaxValEdit = spin(255, 32767, page);
     grid->addWidget(SaveWavMaxValEdit, 0, 1);
@@ -184,6 +191,7 @@ QWidget* TSettings::buildFileOptionsPage() {
     grid->addWidget(SaveAsTimChannGroup, 1, 0, 1, 2);
     auto* load = new QGroupBox("Load WAV file as...", page);
     auto* l = new QHBoxLayout(load);
+    l->setContentsMargins(4, 0, 4, 0);
     LoadWavAsCheck = new RadioGroup("Data Type ", {"Scope", "Impulse Response"}, load, true);
     NormWavIR1 = new QCheckBox("Normalize I.R. peak to 1", load);
     l->addWidget(LoadWavAsCheck);
@@ -191,12 +199,12 @@ QWidget* TSettings::buildFileOptionsPage() {
     grid->addWidget(load, 2, 0, 1, 2);
 
     auto* exp = new QGroupBox(" Export Frequency Data as TXT (ASCII) file ", page);
-    auto* e = new QGridLayout(exp);
+    auto* e = tightGrid(exp);
     const char* const options[7] = {"Magnitude (Lin.)", "Magnitude (Squ.)", "Magnitude (Squ., dB)", "Phase",
                                     "Real Part", "Imaginary Part", "Simple Form"};
     for (int i = 0; i < 7; ++i) {
         ExpOptBox[i] = new QCheckBox(options[i], exp);
-        e->addWidget(ExpOptBox[i], i / 2, i % 2);
+        e->addWidget(ExpOptBox[i], i / 3, 2 * (i % 3), 1, 2);
     }
     FreqExpAsciiCode = spin(0, 255, exp);
     EOLFreqExpAsciiCode = spin(0, 255, exp);
@@ -210,18 +218,20 @@ QWidget* TSettings::buildFileOptionsPage() {
         c->setReadOnly(true);
         c->setFixedWidth(24);
     }
-    e->addWidget(new QLabel("Separator", exp), 4, 0);
-    e->addWidget(FreqExpAsciiCode, 4, 1);
-    e->addWidget(CharFreqExpAsciiCode, 4, 2);
-    e->addWidget(new QLabel("End of line", exp), 5, 0);
-    e->addWidget(EOLFreqExpAsciiCode, 5, 1);
-    e->addWidget(EOLCharFreqExpAsciiCode, 5, 2);
-    e->addWidget(new QLabel("Spaces between values", exp), 6, 0);
-    e->addWidget(FreqExpSpacBetValues, 6, 1);
+    auto* codes = new QHBoxLayout;
+    codes->addWidget(new QLabel("Separator", exp));
+    codes->addWidget(FreqExpAsciiCode);
+    codes->addWidget(CharFreqExpAsciiCode);
+    codes->addWidget(new QLabel("End of line", exp));
+    codes->addWidget(EOLFreqExpAsciiCode);
+    codes->addWidget(EOLCharFreqExpAsciiCode);
+    codes->addWidget(new QLabel("Spaces", exp));
+    codes->addWidget(FreqExpSpacBetValues);
+    e->addLayout(codes, 3, 0, 1, 6);
     grid->addWidget(exp, 3, 0, 1, 2);
 
     auto* ranges = new QGroupBox("Export ranges", page);
-    auto* r = new QGridLayout(ranges);
+    auto* r = tightGrid(ranges);
     IRexpFromEdit = spin(0, 524288, ranges);
     IRexpToEdit = spin(0, 262144, ranges);
     IRexpChan1Box = new QCheckBox("Channel 1", ranges);

@@ -43,6 +43,19 @@ QRadioButton* radio(const QString& text, QWidget* parent, QLayout* layout) {
     return b;
 }
 
+// Four sample widths in two columns, so the group stays low.
+QGroupBox* bitsBox(QWidget* parent, QRadioButton* (&buttons)[4], const char* const (&texts)[4]) {
+    auto* box = new QGroupBox("Bit/Sample", parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(1);
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QRadioButton(texts[i], box);
+        grid->addWidget(buttons[i], i % 2, i / 2);
+    }
+    return box;
+}
+
 }  // namespace
 
 QWidget* TSettings::buildGeneralPage() {
@@ -53,15 +66,17 @@ QWidget* TSettings::buildGeneralPage() {
 
     auto* input = new QGroupBox("INPUT ", page);
     auto* inLayout = new QGridLayout(input);
-    auto* inBits = new QGroupBox("Bit/Sample", input);
-    auto* inBitsLayout = new QVBoxLayout(inBits);
+    const char* const bitTexts[4] = {"8 bit", "16 bit", "24 bit (1)", "24 bit (2)"};
     // Each group's buttons exclude each other only within their own box.
-    RadioButton4 = radio("8 bit", inBits, inBitsLayout);
+    QRadioButton* in[4];
+    auto* inBits = bitsBox(input, in, bitTexts);
+    RadioButton4 = in[0];
     RadioButton4->setEnabled(false);
-    RadioButton8 = radio("16 bit", inBits, inBitsLayout);
-    RadioButton3 = radio("24 bit (1)", inBits, inBitsLayout);
-    RadioButton7 = radio("24 bit (2)", inBits, inBitsLayout);
+    RadioButton8 = in[1];
+    RadioButton3 = in[2];
+    RadioButton7 = in[3];
     RadioGroup1 = new RadioGroup("Channels", {"1 (Mono)", "2 (Stereo)"}, input);
+    inLayout->setContentsMargins(4, 2, 4, 2);
     inLayout->addWidget(inBits, 0, 0);
     inLayout->addWidget(RadioGroup1, 0, 1);
     inLayout->addWidget(new QLabel("Buffer Length (Samples)", input), 1, 0);
@@ -72,13 +87,14 @@ QWidget* TSettings::buildGeneralPage() {
 
     auto* output = new QGroupBox("OUTPUT ", page);
     auto* outLayout = new QGridLayout(output);
-    auto* outBits = new QGroupBox("Bit/Sample", output);
-    auto* outBitsLayout = new QVBoxLayout(outBits);
-    RadioButton1 = radio("8 bit", outBits, outBitsLayout);
-    RadioButton2 = radio("16 bit", outBits, outBitsLayout);
-    RadioButton9 = radio("24 bit (1)", outBits, outBitsLayout);
-    RadioButton10 = radio("24 bit (2)", outBits, outBitsLayout);
+    QRadioButton* out[4];
+    auto* outBits = bitsBox(output, out, bitTexts);
+    RadioButton1 = out[0];
+    RadioButton2 = out[1];
+    RadioButton9 = out[2];
+    RadioButton10 = out[3];
     RadioGroup3 = new RadioGroup("Channels", {"1 (Mono)", "2 (Stereo)"}, output);
+    outLayout->setContentsMargins(4, 2, 4, 2);
     outLayout->addWidget(outBits, 0, 0);
     outLayout->addWidget(RadioGroup3, 0, 1);
     grid->addWidget(output, 0, 1);

@@ -33,6 +33,7 @@
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
+#include "mainwin/gallery/SettingsPages.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     ok = Save(MLSform, folder, "MLSform") && ok;
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
+    ok = gallery::SaveSettingsPages(folder) && ok;
     ok = saveMixer(folder) && ok;
     main->FormClose();
     DestroyForms();
