@@ -8,9 +8,6 @@ bool PreviousRunInterrupted = false;
 bool SplashDone = false;
 int WindowCounter = 0;
 int RefreshHintCount = 0;
-int SelectedMeasurementKind = -1;
-bool MRUFilesShowOpenDialog1Checked = false;
-std::string PositWeightAssocFileName;
 std::string PDFManualFilePath;
 
 void ResetMainValues() {

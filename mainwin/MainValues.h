@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/shared/SettingsStore.h"
+#include "dialogs/DialogValues.h"
 #include "graphs/FreqGraphValues.h"
 #include "mainwin/host/PluginHostValues.h"
 
@@ -20,16 +21,15 @@ extern bool SplashDone;              // the start window has closed itself
 // ---- child windows ----
 extern int WindowCounter;            // the number in every new caption; only grows
 extern int RefreshHintCount;         // "Press F5 to refresh Windows" popups shown
-extern int SelectedMeasurementKind;  // the measurement-type dialog's answer, -1 none
+// SelectedMeasurementKind: dialogs/DialogValues.h
 
 // ---- plug-in selections: PluginSetsSelections, PluginSelectionsAllowed, MicPosition (the host's) ----
 
 // ---- graph margins, font sizes and print scale: core/scales/GraphGeometry.h ----
 
-// ---- options read at start-up (the export characters and MicCompsFileManufacturer: core/shared/SettingsStore.h) ----
+// ---- options read at start-up (the export characters: core/shared/SettingsStore.h) ----
 // the user's ranges, extra markers and quality-control mask: graphs/FreqGraphValues.h
-extern bool MRUFilesShowOpenDialog1Checked;
-extern std::string PositWeightAssocFileName;
+// MicCompsFileManufacturer, MRUFilesShowOpenDialog1Checked, PositWeightAssocFileName: dialogs/DialogValues.h
 extern std::string PDFManualFilePath;
 
 // Full-duplex test results: core/engine/DeviceTables.h.

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QProcess>
 
+#include "dialogs/Tweaks.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
@@ -27,6 +28,9 @@ TSettings* CreateSettingsForm(TMainForm* main) {
         const QString folder = QFileDialog::getExistingDirectory(SettingsForm, "Select Default Data Directory");
         if (folder.isEmpty()) return std::nullopt;
         return folder.toStdString();
+    };
+    hooks.ShowTweaks = [] {
+        if (Tweaks) Tweaks->show();
     };
     hooks.StartProgram = [](const std::string& program) {
         QProcess::startDetached(QString::fromStdString(program), {});

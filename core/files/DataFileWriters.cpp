@@ -131,6 +131,11 @@ bool SaveSpectrumFile(const DataBankArray& Bank, const std::string& SubType, int
 
 bool SaveImpulseFile(std::span<const Extended> Left, std::span<const Extended> Right, const std::string& FileName,
                      int Count, int SampleRate, const std::string& ChannelText, const std::string& Comment) {
+    return SaveImpulseFile(Left, Right, FileName, Count, SampleRate, ChannelText, ImpulseResponseTrailer(Comment));
+}
+
+bool SaveImpulseFile(std::span<const Extended> Left, std::span<const Extended> Right, const std::string& FileName,
+                     int Count, int SampleRate, const std::string& ChannelText, const ExtraInfoTrailer& Trailer) {
     const bool stereo = ChannelsOfText(ChannelText) == 2;
     const std::int64_t count = Bounded(Count, stereo ? std::min(Left.size(), Right.size()) : Left.size());
     std::vector<std::uint8_t> payload;
@@ -139,7 +144,7 @@ bool SaveImpulseFile(std::span<const Extended> Left, std::span<const Extended> R
     if (stereo)
         for (std::int64_t i = 0; i < count; ++i) AppendExtended(payload, Right[static_cast<std::size_t>(i)]);
     return WriteDataFile(FileName, static_cast<int>(count * IreValueBytes), SampleRate, IreValueBytes, IreBits,
-                         ChannelText, payload, ImpulseResponseTrailer(Comment));
+                         ChannelText, payload, Trailer);
 }
 
 bool SaveScopeWav(std::span<const Extended> Scope, const std::string& FileName, int Frames, int SampleRate,

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "core/files/ExtraInfoTrailer.h"
 #include "core/shared/SharedTypes.h"
 
 namespace velquor {
@@ -48,6 +49,9 @@ bool ExportImpulseText(std::span<const Extended> Left, std::span<const Extended>
 // Trailer "ImpResp###" with the current selections A and B.
 bool SaveImpulseFile(std::span<const Extended> Left, std::span<const Extended> Right, const std::string& FileName,
                      int Count, int SampleRate, const std::string& ChannelText, const std::string& Comment);
+// The same with a trailer of the caller's (the file operations write no selections).
+bool SaveImpulseFile(std::span<const Extended> Left, std::span<const Extended> Right, const std::string& FileName,
+                     int Count, int SampleRate, const std::string& ChannelText, const ExtraInfoTrailer& Trailer);
 
 // Scope data as 16-bit PCM: Frames frames of Scope from element 0 (stereo
 // interleaved as the scope data holds it), rounded and saturated. Trailer

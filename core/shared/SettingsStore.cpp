@@ -65,7 +65,6 @@ int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 int MixerSelection;
 std::string ExternalMixerApplication;
 int MicCompMode;
-std::string MicCompsFileManufacturer = "<none>";
 int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
 
 int MLSOrder;

@@ -95,7 +95,6 @@ extern int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 extern int MixerSelection;
 extern std::string ExternalMixerApplication;
 extern int MicCompMode;
-extern std::string MicCompsFileManufacturer;
 // The text export of frequency data (FOptions; read at start-up, not by LoadSettings).
 extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
 

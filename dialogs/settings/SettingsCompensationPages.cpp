@@ -12,6 +12,7 @@
 #include "core/files/DataFileReaders.h"
 #include "core/shared/SettingsStore.h"
 #include "core/windows/WeightWin.h"
+#include "dialogs/DialogValues.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
 

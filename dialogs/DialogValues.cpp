@@ -1,0 +1,10 @@
+#include "dialogs/DialogValues.h"
+
+namespace velquor {
+
+std::string MicCompsFileManufacturer = "<none>";
+bool MRUFilesShowOpenDialog1Checked = false;
+std::string PositWeightAssocFileName;
+int SelectedMeasurementKind = -1;
+
+}  // namespace velquor

@@ -1,0 +1,56 @@
+#include "dialogs/FileDialogParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/FolderFileView.h"
+
+namespace velquor {
+
+FileInfoGroup::FileInfoGroup(QWidget* parent) : QGroupBox("File Info ", parent) {
+    Kind = new QLabel(this);
+    Bits = new QLabel(this);
+    Channels = new QLabel(this);
+    Rate = new QLabel(this);
+    Size = new QLabel(this);
+    Line1 = new QLabel(this);
+    Line2 = new QLabel(this);
+    Comment = new QPlainTextEdit(this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Kind, 0, 0, 1, 2);
+    grid->addWidget(new QLabel("Format:", this), 1, 0);
+    int row = 1;
+    for (QLabel* l : {Bits, Channels, Rate, Size}) grid->addWidget(l, row++, 1);
+    grid->addWidget(Line1, row++, 0, 1, 2);
+    grid->addWidget(Line2, row++, 0, 1, 2);
+    grid->addWidget(new QLabel("Comment:", this), row++, 0);
+    grid->addWidget(Comment, row, 0, 1, 2);
+    Rows = grid;
+}
+
+QVBoxLayout* FileChooserColumn(FolderFileView* files, std::initializer_list<QLayout*> between, QLineEdit* name,
+                               QPushButton* action, QComboBox* types, QPushButton* cancel) {
+    QWidget* parent = files->parentWidget();
+    auto* column = new QVBoxLayout;
+    column->addWidget(files, 1);
+    for (QLayout* l : between) column->addLayout(l);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel("File name:", parent));
+    nameRow->addWidget(name, 1);
+    nameRow->addWidget(action);
+    column->addLayout(nameRow);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(new QLabel("File type:", parent));
+    typeRow->addWidget(types, 1);
+    typeRow->addWidget(cancel);
+    column->addLayout(typeRow);
+    return column;
+}
+
+}  // namespace velquor

@@ -1,0 +1,340 @@
+#include "dialogs/LoadOpen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "core/engine/EngineValues.h"
+#include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileReaders.h"
+#include "core/scales/MeasurementKinds.h"
+#include "core/shared/SettingsStore.h"
+#include "dialogs/DialogHost.h"
+#include "dialogs/FolderFileView.h"
+#include "dialogs/LoadFileInformation.h"
+#include "platform/MessageBox.h"
+
+namespace velquor {
+
+namespace {
+
+using Samples = std::vector<Extended>;
+
+// ---- what a rate change clears ----
+void clearBanks() {
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(FFTLength()) + 2, DataBankElements);
+    for (int b = 0; b <= 2; ++b) std::fill_n(DataBank[b].begin(), n, ComplexValue{});
+}
+std::size_t mlsValues(std::size_t size) { return std::min<std::size_t>(static_cast<std::size_t>(MLSLength), size); }
+void clearImpulseResponses() {
+    std::fill_n(ImpulseResponse1.begin(), mlsValues(ImpulseResponse1.size()), 0.0L);
+    std::fill_n(ImpulseResponse2.begin(), mlsValues(ImpulseResponse2.size()), 0.0L);
+}
+void clearScope() { std::fill_n(ScopeData.begin(), mlsValues(ScopeData.size()), 0.0L); }
+void clearInSamples() {
+    InSamples1.fill(0);
+    InSamples2.fill(0);
+}
+
+enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
+
+void adoptRate(int rate, int clears) {
+    if (PcmInSamplingFrequency != rate) {
+        if (clears & Banks) clearBanks();
+        if (clears & Impulses) clearImpulseResponses();
+        if (clears & Scope) clearScope();
+        if (clears & InSamples) clearInSamples();
+    }
+    PcmInSamplingFrequency = PcmOutSamplingFrequency = rate;
+    Settings().WriteInteger("PCM_IN", "Sampling Frequency", rate);
+    Settings().WriteInteger("PCM_OUT", "Sampling Frequency", rate);
+}
+
+void ensureTimeWindow(int kind) {
+    DialogHost& host = CurrentDialogHost();
+    if (host.HasChildOfKind(kind)) return;
+    if (kind == ScopeKind)
+        host.CreateNewTime();
+    else
+        host.CreateNewImp();
+}
+
+void setChannels(int channels, bool store) {
+    PcmInChannels = PcmOutChannels = channels;
+    if (!store) return;
+    Settings().WriteInteger("PCM_IN", "Channels", channels);
+    Settings().WriteInteger("PCM_OUT", "Channels", channels);
+}
+
+void copyInto(const Samples& from, std::span<Extended> to) {
+    std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+}
+
+void findIrPeaks(int count) {
+    const int n = std::clamp(count, 0, ImpulseResponseElements - 1);
+    FindPeak(ImpulseResponse1.data(), n, IrPeakIndex1, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), n, IrPeakIndex2, IrPeak2);
+}
+
+void findScopePeak(int count) {
+    ScopePeakLeft = ScopePeakRight = 0;
+    ScopePeakIndexLeft = ScopePeakIndexRight = 0;
+    FindPeak(ScopeData.data(), std::clamp(count, 0, ScopeDataElements - 1), ScopePeakIndexLeft, ScopePeakLeft);
+}
+
+void adoptSelection(TimeSelection& selection, int start, int end) {
+    if (start == -1) {
+        selection.Exists = false;  // the bounds stay
+        return;
+    }
+    selection.Start = start;
+    selection.End = end;
+    selection.Exists = true;
+}
+
+// ---- the branches; each returns false when nothing was loaded ----
+
+bool loadText(const std::string& path) {
+    Samples left(ImpulseResponseElements, 0.0L);
+    int count = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (!LoadAsciiImpulse(left, path, count, rate, align, bits, channels)) return false;
+    ensureTimeWindow(ImpulseResponseKind);
+    adoptRate(rate, Banks | Scope | InSamples);
+    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
+    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
+    copyInto(left, ImpulseResponse1);
+    findIrPeaks(count);
+    IrNormPeak1 = IrPeak1;
+    IrNormPeak2 = IrPeak2;
+    return true;
+}
+
+bool loadIre(const std::string& path) {
+    if (!LoadFileInfo.HeaderValid) return false;
+    Samples left(ImpulseResponseElements, 0.0L), right(ImpulseResponseElements, 0.0L);
+    int count = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (!LoadImpulseFile(left, right, path, count, rate, align, bits, channels)) return false;
+    ensureTimeWindow(ImpulseResponseKind);
+    adoptRate(rate, Banks | Scope | InSamples);
+    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
+    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
+    copyInto(left, ImpulseResponse1);
+    copyInto(right, ImpulseResponse2);
+    findIrPeaks(count * ChannelsOfText(channels));
+    IrNormPeak1 = IrPeak1;
+    IrNormPeak2 = IrPeak2;
+    const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
+    adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd);
+    adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd);
+    return true;
+}
+
+bool waveAcceptable(bool asImpulse) {
+    if (!LoadFileInfo.HeaderValid) return false;
+    if (LoadFileInfo.Bits != 16) {
+        MessageDlg("Only 16 bit files can be loaded", MsgType::Error);
+        return false;
+    }
+    const std::string mode = asImpulse ? "(Impulse Response Mode)" : "(Scope Mode)";
+    if (PcmInChannels == 1 && LoadFileInfo.Channels == 2) {
+        MessageDlg("For loading 2 channel WAV files " + mode +
+                       ", please set 2 Channels Input Mode in Settings/General Window",
+                   MsgType::Error);
+        return false;
+    }
+    if (PcmInChannels == 2 && LoadFileInfo.Channels == 1) {
+        MessageDlg("For loading MONO WAV files " + mode + ", please set 1 Channel Input Mode in Settings/General Window",
+                   MsgType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
+    if (!waveAcceptable(false)) return false;
+    if (shownAsImpulse)
+        MessageDlg("WARNING: Loading an Impulse Response in Scope Window", MsgType::Confirmation);
+    Samples scope(ScopeDataElements, 0.0L);
+    int bytes = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (!LoadWavAsScope(scope, path, bytes, rate, align, bits, channels)) return false;
+    ensureTimeWindow(ScopeKind);
+    ClearBuffer(RecBuffer, PcmInBytesInBuffer + 1);
+    TotPowerPeakLeft = 0;
+    adoptRate(rate, Banks | Impulses);
+    copyInto(scope, ScopeData);
+    setChannels(ChannelsOfText(channels), true);
+    clearInSamples();
+    findScopePeak(bytes / 2);
+    adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd);
+    return true;
+}
+
+bool loadWavAsImpulse(const std::string& path) {
+    if (!waveAcceptable(true)) return false;
+    Samples left(ImpulseResponseElements, 0.0L), right(ImpulseResponseElements, 0.0L);
+    int bytes = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (!LoadWavAsImpulse(left, right, path, bytes, rate, align, bits, channels, NormWavIRTo1)) return false;
+    ensureTimeWindow(ImpulseResponseKind);
+    adoptRate(rate, Banks | Scope | InSamples);
+    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
+    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
+    copyInto(left, ImpulseResponse1);
+    copyInto(right, ImpulseResponse2);
+    const int channelCount = ChannelsOfText(channels);
+    setChannels(channelCount, true);
+    findIrPeaks(bytes / (2 * channelCount));
+    IrNormPeak1 = IrPeak1;
+    IrNormPeak2 = IrPeak2;
+    return true;
+}
+
+// The bank of a spectrum file's kind, or nothing for a kind no window shows.
+std::optional<int> spectrumBank() {
+    const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
+    const bool frequency = t.Kind == ExtraInfoKind::FFTData || t.Kind == ExtraInfoKind::ThirdOctave ||
+                           t.Kind == ExtraInfoKind::Octave;
+    if (!frequency || !IsSpectrumMeasurementKind(t.IdType)) return std::nullopt;
+    return KnownBankOfMeasurementKind(t.IdType);
+}
+
+void ensureSpectrumWindow(int kind) {
+    DialogHost& host = CurrentDialogHost();
+    if (host.HasChildOfKind(kind)) return;
+    host.CascadeChildren();
+    host.CreateChildWindow("Loaded " + std::to_string(host.NextWindowNumber()), kind);
+    ++SpecWindowCount;
+    if (IsPluginKind(kind)) host.OpenPlugin(PluginTable[kind].FileName);
+    host.CascadeChildren();
+}
+
+bool loadSpectrum(const std::string& path) {
+    if (!LoadFileInfo.HeaderValid) return false;
+    const std::optional<int> bank = spectrumBank();
+    if (!bank) {
+        MessageDlg(NotAValidFile, MsgType::Error);
+        return false;
+    }
+    const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
+    int bytes = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (t.Kind == ExtraInfoKind::FFTData) {
+        if (LoadFileInfo.Samples - 1 != FFTLength()) {
+            PluginFormsMinimized around;
+            MessageDlg("Current FFT size must be equal to " + std::to_string((LoadFileInfo.Samples - 1) / 1024) +
+                           "K to load this file\rPlease set the correct size in Settings window",
+                       MsgType::Error);
+            return false;
+        }
+        std::vector<ComplexValue> values(DataBankElements);
+        if (!LoadSpectrumValues(values, path, bytes, rate, align, bits, channels)) return false;
+        std::copy(values.begin(), values.end(), DataBank[*bank].begin());
+        std::fill(&ThirdOctaveBandValues[*bank][10], &ThirdOctaveBandValues[*bank][43] + 1, 0.0L);
+        std::fill_n(OctaveBandValues[*bank], 15, 0.0L);
+    } else {
+        const bool third = t.Kind == ExtraInfoKind::ThirdOctave;
+        if (!(third ? LoadThirdOctaveFile : LoadOctaveFile)(*bank, path, bytes, rate, align, bits, channels))
+            return false;
+        std::fill_n(DataBank[*bank].begin(), std::min<std::size_t>(FFTLength() + 2, DataBankElements),
+                    ComplexValue{});
+    }
+    ensureSpectrumWindow(t.IdType);
+    adoptRate(rate, Impulses | Scope | InSamples);
+    setChannels(LoadFileInfo.Channels, false);
+    DialogHost& host = CurrentDialogHost();
+    if (host.OverlayWindowShowing()) host.CheckOverlays();
+    return true;
+}
+
+// The Scope window plays RecBuffer: 16-bit frames of the loaded samples, the
+// peak at full scale. Silent data leaves the buffer as it is.
+void refillRecordingBuffer(int count) {
+    if (ScopePeakLeft == 0) return;
+    const Extended scale = 32767.0L / ScopePeakLeft;
+    const int frames = std::min(count + 1, static_cast<int>(RecBuffer.size() / 2));
+    for (int i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int16_t>(std::clamp<Extended>(ScopeData[i] * scale, -32768, 32767));
+        RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+        RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+    }
+}
+
+bool loadTim(const std::string& path, const std::string& bareName) {
+    if (!LoadFileInfo.TimHeaderValid) return false;
+    const int kind = LoadFileInfo.TimKind;
+    Samples scope(kind == 0 ? ScopeDataElements : 1, 0.0L), impulse(kind == 1 ? ImpulseResponseElements : 1, 0.0L);
+    int fileBytes = 0, rate = LoadFileInfo.SampleRate, count = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    if (kind != 2 && !LoadTimFile(scope, impulse, path, fileBytes, channels, align, bits, rate, count)) return false;
+    DialogHost& host = CurrentDialogHost();
+    if (kind == 0) {
+        ensureTimeWindow(ScopeKind);
+        adoptRate(rate, Banks | Impulses | InSamples);
+        std::fill_n(ScopeData.begin(), std::min<std::size_t>(static_cast<std::size_t>(count) + 1, ScopeData.size()),
+                    0.0L);
+        copyInto(scope, ScopeData);
+        findScopePeak(count);
+        refillRecordingBuffer(count);
+    } else if (kind == 1) {
+        ensureTimeWindow(ImpulseResponseKind);
+        adoptRate(rate, Banks | Scope | InSamples);
+        std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
+        std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
+        copyInto(impulse, ImpulseResponse1);
+        findIrPeaks(count);
+    } else {
+        adoptRate(rate, 0);
+    }
+    setChannels(1, false);
+    if (kind <= 1) host.SetCaptionOfKind(kind, std::filesystem::path(bareName).stem().string());
+    return true;
+}
+
+}  // namespace
+
+std::string LoadedCaption(const std::string& fileName, const std::string& mruName) {
+    std::string bare = std::filesystem::path(fileName).filename().string();
+    bare = bare.size() > 4 ? bare.substr(0, bare.size() - 4) : std::string();
+    return (bare.empty() ? mruName : bare) + " (Loaded)";
+}
+
+bool OpenLoadFile(const LoadRequest& request) {
+    if (request.name.empty()) {
+        MessageDlg("No File Selected", MsgType::Error);
+        return false;
+    }
+    const std::string& ext = request.extension;
+    if (ext != ".txt" && ext != ".ire" && ext != ".wav" && ext != ".spe" && ext != ".tim") return false;
+    const std::string path = JoinFolder(request.folder, request.name);
+    const FileInfoView shown = ReadFileInformation(path, ext);
+
+    bool loaded = false;
+    if (ext == ".txt") loaded = loadText(path);
+    else if (ext == ".ire") loaded = loadIre(path);
+    else if (ext == ".wav") loaded = LoadWavAs == 0 ? loadWavAsScope(path, shown.Label4 == ImpulseResponseInfo)
+                                                    : loadWavAsImpulse(path);
+    else if (ext == ".spe") loaded = loadSpectrum(path);
+    else loaded = loadTim(path, request.name);
+    if (!loaded) return false;
+
+    DialogHost& host = CurrentDialogHost();
+    host.RefreshMainWindow();
+    host.RefreshTimeWindows();
+    if (ext == ".spe") host.RefreshSpectrumWindows();
+    host.AddRecentFile(path);
+    if (ext != ".tim") host.SetActiveChildCaption(LoadedCaption(request.name, request.mruName));
+    return true;
+}
+
+}  // namespace velquor

@@ -1,0 +1,209 @@
+#include "dialogs/LoadWinForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/files/DataFileReaders.h"
+#include "core/shared/SettingsStore.h"
+#include "dialogs/DialogHost.h"
+#include "dialogs/DialogValues.h"
+#include "dialogs/FileDialogParts.h"
+#include "dialogs/FolderFileView.h"
+#include "dialogs/LoadFileInformation.h"
+#include "dialogs/LoadOpen.h"
+#include "platform/Paths.h"
+
+namespace velquor {
+
+TLoadWinForm* LoadWinForm = nullptr;
+
+namespace {
+constexpr const char* MruPrefix = "MRU+++";
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+std::string defaultDataFolder() { return (ExecutableFolder() / "Data").string() + "/"; }
+}  // namespace
+
+TLoadWinForm::TLoadWinForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("LoadWinForm");
+    setWindowTitle("Load...");
+    Files = new FolderFileView(this);
+    Button1 = new QPushButton("Set current directory as Default", this);
+    Edit1 = new QLineEdit(this);
+    LoadButton = new QPushButton("Open", this);
+    FilterComboBox1 = new QComboBox(this);
+    Cancel = new QPushButton("Cancel", this);
+
+    auto* info = new FileInfoGroup(this);
+    Label4 = info->Kind;
+    Label3 = info->Bits;
+    Label12 = info->Channels;
+    Label13 = info->Rate;
+    Label6 = info->Size;
+    Label7 = info->Line1;
+    Label8 = info->Line2;
+    Memo1 = info->Comment;
+    Memo1->setReadOnly(true);
+    ReadOnly = new QCheckBox("Read Only", this);
+    Hidden = new QCheckBox("Hidden", this);
+    Archive = new QCheckBox("Archive", this);
+    System = new QCheckBox("System", this);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* box : {ReadOnly, Hidden, Archive, System}) {
+        box->setEnabled(false);
+        boxes->addWidget(box);
+    }
+    auto* defaultRow = new QHBoxLayout;
+    defaultRow->addWidget(Button1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(info, 1);
+    right->addLayout(boxes);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(FileChooserColumn(Files, {defaultRow}, Edit1, LoadButton, FilterComboBox1, Cancel), 3);
+    layout->addLayout(right, 2);
+    resize(760, 420);
+
+    Files->SetFolder(Settings().ReadString("CalibComp", "DefDataDir", defaultDataFolder()));
+    setFileTypes(true, {});
+    Files->onFileClicked = [this] { FileListBox1Click(); };
+    Files->onFileDoubleClicked = [this] { LoadButtonClick(); };
+    Files->onFolderChanged = [this] { clearInformation(); };
+    connect(FilterComboBox1, &QComboBox::activated, this, [this] { FilterComboBox1Change(); });
+    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TLoadWinForm::setFileTypes(bool all, const std::string& mruExtension) {
+    FilterComboBox1->clear();
+    if (all) {
+        for (const FileTypeEntry& e : LoadFileTypes())
+            FilterComboBox1->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
+    } else {
+        const FileTypeEntry e = LoadFileTypeOfExtension(mruExtension);
+        FilterComboBox1->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
+    }
+    FilterComboBox1->setCurrentIndex(0);
+    Files->SetMask(FilterComboBox1->currentData().toString().toStdString());
+}
+
+void TLoadWinForm::clearInformation() {
+    for (QLabel* l : {Label4, Label3, Label12, Label13, Label6, Label7, Label8}) l->clear();
+    Memo1->clear();
+    Edit1->clear();
+}
+
+void TLoadWinForm::Prepare() {
+    prepared_ = true;
+    Files->SetFolder(Settings().ReadString("CalibComp", "DefDataDir", LastDataDir));
+    setFileTypes(true, {});
+    clearInformation();
+    if (MRUFileName.size() <= 6 || MRUFileName.rfind(MruPrefix, 0) != 0) return;
+    setFileTypes(false, upper(MRUFileExt));
+    MRUFileName.erase(0, 6);
+    Edit1->setText(QString::fromStdString(MRUFileName));
+    Files->SelectFile(MRUFileName);
+    FileListBox1Click();
+}
+
+int TLoadWinForm::Execute() {
+    Prepare();
+    if (fromRecentList() && !MRUFilesShowOpenDialog1Checked) {
+        LoadButtonClick();
+        if (result() == QDialog::Accepted) return QDialog::Accepted;
+    }
+    const int code = exec();
+    prepared_ = false;
+    return code;
+}
+
+void TLoadWinForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!prepared_) Prepare();
+}
+
+void TLoadWinForm::done(int result) {
+    LastDataDir = Files->Folder();
+    prepared_ = false;
+    QDialog::done(result);
+}
+
+std::string TLoadWinForm::chosenExtension() const {
+    return MaskExtension(FilterComboBox1->currentData().toString().toStdString());
+}
+
+std::string TLoadWinForm::extension() const {
+    if (fromRecentList()) {
+        std::string ext = "." + MRUFileExt;
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        return ext;
+    }
+    return chosenExtension();
+}
+
+void TLoadWinForm::FileListBox1Click() {
+    std::string name = MRUFileName;
+    if (!fromRecentList()) {
+        name = Files->SelectedName();
+        Edit1->setText(QString::fromStdString(name));
+    }
+    const FileInfoView v = ReadFileInformation(JoinFolder(Files->Folder(), name), extension());
+    Label4->setText(QString::fromStdString(v.Label4));
+    Label3->setText(QString::fromStdString(v.Label3));
+    Label12->setText(QString::fromStdString(v.Label12));
+    Label13->setText(QString::fromStdString(v.Label13));
+    Label6->setText(QString::fromStdString(v.Label6));
+    Label7->setText(QString::fromStdString(v.Label7));
+    Label8->setText(QString::fromStdString(v.Label8));
+    Memo1->setPlainText(QString::fromStdString(v.Comment));
+    ReadOnly->setChecked(v.ReadOnly);
+    Hidden->setChecked(v.Hidden);
+    LoadButton->setEnabled(v.LoadEnabled || v.Label4.empty());
+}
+
+void TLoadWinForm::LoadButtonClick() {
+    const std::string ext = chosenExtension();
+    LoadButton->setEnabled(false);
+    LoadButton->setText("Loading...");
+    const bool loaded = OpenLoadFile({Files->Folder(), Edit1->text().toStdString(), ext, MRUFileName});
+    LoadButton->setText("Open");
+    LoadButton->setEnabled(true);
+    if (loaded) accept();
+}
+
+void TLoadWinForm::FilterComboBox1Change() {
+    Files->SetMask(FilterComboBox1->currentData().toString().toStdString());
+    clearInformation();
+}
+
+void TLoadWinForm::Button1Click() { Settings().WriteString("CalibComp", "DefDataDir", Files->Folder()); }
+
+void LoadRecentFile(TLoadWinForm& form, const std::string& fullName) {
+    const std::filesystem::path path(fullName);
+    std::string ext = path.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    const std::string saved = Settings().ReadString("CalibComp", "DefDataDir", LastDataDir);
+    Settings().WriteString("CalibComp", "DefDataDir", path.parent_path().string());
+    form.MRUFileName = "MRU+++" + path.filename().string();
+    form.MRUFileExt = ext;
+    {
+        PluginFormsMinimized around;
+        form.Execute();
+    }
+    Settings().WriteString("CalibComp", "DefDataDir", saved);
+}
+
+}  // namespace velquor

@@ -1,0 +1,40 @@
+#pragma once
+// TQuickSettForm ("Quick Settings"): blocks, averaging, step, weighting
+// window and the selection channels, applied at once and stored.
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace velquor {
+
+// Block list item <-> count: items 0..15 are 1..16, items 16..21 32, 64, 128, 256, 1024, 4096; -1 for other counts.
+int BlocksItemOfCount(int count);
+int BlocksCountOfItem(int item);
+
+class TQuickSettForm : public QDialog {
+public:
+    explicit TQuickSettForm(QWidget* parent = nullptr);
+
+    void FormShow();     // every control from the store
+    void Button1Click();  // "Apply and Close"
+    void Button2Click();  // "Note"
+    void Button3Click();  // "Cancel"
+
+    QComboBox *ComboBox3 = nullptr, *SubModeAver = nullptr, *ComboBox4 = nullptr, *ComboBox6 = nullptr;
+    QRadioButton *RadioButton5 = nullptr, *RadioButton6 = nullptr;  // Repeat, Average
+    QRadioButton* RadioGroup2[3] = {};                                 // Full, Half-left, Half-right
+    QRadioButton* RadioGroup9[2] = {};                                 // scope selection channel
+    QRadioButton* RadioGroup10[2] = {};                                // IR A
+    QRadioButton* RadioGroup11[2] = {};                                // IR B
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TQuickSettForm* QuickSettForm;
+
+}  // namespace velquor

@@ -1,0 +1,260 @@
+// Loading each kind of data file: what reaches the arrays, the selections,
+// the stored rates, the windows, captions and recent files; what is refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <cstring>
+
+#include "core/engine/WaveIO.h"
+#include "core/files/DataFileIo.h"
+#include "core/files/DataFileWriters.h"
+#include "dialogs/LoadFileInformation.h"
+#include "dialogs/LoadOpen.h"
+#include "tests/dialogs/DialogsFixture.h"
+
+namespace velquor::test {
+namespace {
+
+std::vector<Extended> Ramp(int n, Extended scale) {
+    std::vector<Extended> v(static_cast<std::size_t>(n) + 1, 0.0L);
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = scale * (i % 50 - 20) / 64.0L;
+    return v;
+}
+
+std::int16_t RecBufferSample(int i) {
+    return static_cast<std::int16_t>(RecBuffer[2 * i] | (RecBuffer[2 * i + 1] << 8));
+}
+
+class LoadTest : public DialogsTest {
+protected:
+    bool Open(const std::string& name, const std::string& ext) {
+        return OpenLoadFile({Folder(), name, ext, ""});
+    }
+    int StoredRate() const { return Settings().ReadInteger("PCM_IN", "Sampling Frequency", 0); }
+};
+
+TEST_F(LoadTest, TextImpulseGoesToChannelOneOfAnImpulseWindowAtItsRate) {
+    const auto ir = Ramp(300, 1);
+    ASSERT_TRUE(ExportImpulseText(ir, {}, PathOf("room.txt"), 300, 44100, 10, 80, "MONO", "t"));
+    ScopeData[5] = 3;  // belongs to the old rate
+    ASSERT_TRUE(Open("room.txt", ".txt"));
+    for (int i : {0, 7, 299}) EXPECT_EQ(ImpulseResponse1[i], ir[i]) << i;
+    EXPECT_EQ(ScopeData[5], 0);
+    EXPECT_EQ(PcmInSamplingFrequency, 44100);
+    EXPECT_EQ(StoredRate(), 44100);
+    EXPECT_EQ(Settings().ReadInteger("PCM_OUT", "Sampling Frequency", 0), 44100);
+    EXPECT_EQ(host_.Count("CreateNewImp"), 1);
+    EXPECT_EQ(host_.ActiveChildCaption(), "room (Loaded)");
+    EXPECT_EQ(host_.recentFiles, std::vector<std::string>{PathOf("room.txt")});
+    EXPECT_EQ(IrNormPeak1, IrPeak1);
+}
+
+TEST_F(LoadTest, ImpulseFilesKeepTheirBitsAndSelections) {
+    const auto left = Ramp(1024, 1), right = Ramp(1024, -0.5);
+    IrSelectionA = {100, 2000, true};
+    IrSelectionB = {-1, -1, false};
+    ASSERT_TRUE(SaveImpulseFile(left, {}, PathOf("mono.ire"), 1024, 48000, "MONO", "c"));
+    ASSERT_TRUE(SaveImpulseFile(left, right, PathOf("stereo.ire"), 1024, 48000, "STEREO", "c"));
+    IrSelectionA = {1, 2, false};
+    IrSelectionB = {7, 9, true};
+
+    host_.OpenChild(1, "Impulse Response 1");
+    ASSERT_TRUE(Open("mono.ire", ".ire"));
+    EXPECT_EQ(host_.Count("CreateNewImp"), 0);  // the open window shows it
+    EXPECT_EQ(std::memcmp(ImpulseResponse1.data(), left.data(), 1024 * sizeof(Extended)), 0);
+    EXPECT_TRUE(IrSelectionA.Exists);
+    EXPECT_EQ(IrSelectionA.Start, 100);
+    EXPECT_EQ(IrSelectionA.End, 2000);
+    EXPECT_FALSE(IrSelectionB.Exists);
+    EXPECT_EQ(IrSelectionB.Start, 7);  // bounds kept
+
+    ASSERT_TRUE(Open("stereo.ire", ".ire"));
+    EXPECT_EQ(std::memcmp(ImpulseResponse2.data(), right.data(), 1024 * sizeof(Extended)), 0);
+    EXPECT_EQ(host_.ActiveChildCaption(), "stereo (Loaded)");
+}
+
+TEST_F(LoadTest, FileInformationShowsTheTrailer) {
+    IrSelectionA = {100, 2000, true};
+    const auto left = Ramp(1024, 1);
+    ASSERT_TRUE(SaveImpulseFile(left, {}, PathOf("a.ire"), 1024, 48000, "MONO", "first line\rsecond"));
+    const FileInfoView v = ReadFileInformation(PathOf("a.ire"), ".ire");
+    EXPECT_EQ(v.Label4, "Impulse Response");
+    EXPECT_EQ(v.Label3, "80 bits/sample (f.p.)");
+    EXPECT_EQ(v.Label12, "1 channel");
+    EXPECT_EQ(v.Label13, "48000 Hz");
+    EXPECT_EQ(v.Label6, "1K samples - 10 Kb");
+    EXPECT_EQ(v.Label7, "Selection A: 100-2000");
+    EXPECT_EQ(v.Label8, "Selection B: NONE");
+    EXPECT_EQ(v.Comment, "first line\rsecond");
+    EXPECT_TRUE(v.LoadEnabled);
+    EXPECT_FALSE(v.Hidden);
+
+    WriteFileBytes(temp_ / ".junk.ire", "not a wave file at all, but long enough for a header ....");
+    const FileInfoView bad = ReadFileInformation(PathOf(".junk.ire"), ".ire");
+    EXPECT_EQ(bad.Label4, "Not a valid file");
+    EXPECT_FALSE(bad.LoadEnabled);
+    EXPECT_TRUE(bad.Hidden);
+}
+
+TEST_F(LoadTest, WaveAsScopeOrAsImpulseResponse) {
+    std::vector<Extended> scope(600, 0.0L);
+    for (int i = 0; i < 600; ++i) scope[i] = (i % 7) * 1000 - 3000;
+    ScopeSelection = {10, 20, true};
+    ASSERT_TRUE(SaveScopeWav(scope, PathOf("s.wav"), 600, 32000, "MONO", ""));
+    ASSERT_TRUE(Open("s.wav", ".wav"));
+    EXPECT_EQ(host_.Count("CreateNewTime"), 1);
+    EXPECT_EQ(ScopeData[3], scope[3]);
+    EXPECT_EQ(ScopePeakLeft, 3000);
+    EXPECT_EQ(StoredRate(), 32000);
+    EXPECT_EQ(Settings().ReadInteger("PCM_IN", "Channels", 0), 1);
+
+    LoadWavAs = 1;
+    NormWavIRTo1 = true;
+    const auto ir = Ramp(400, 0.5);
+    ASSERT_TRUE(ExportImpulseWav(ir, {}, PathOf("i.wav"), 0, 399, 48000, 10, 80, "MONO", "", 0.5, 0, 32767));
+    ASSERT_TRUE(Open("i.wav", ".wav"));
+    EXPECT_EQ(host_.Count("CreateNewImp"), 1);
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[49]), 1.0, 1e-9);  // NormWavIR1: the peak reads 1
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[21]), 1.0 / 29, 1e-4);
+    EXPECT_EQ(StoredRate(), 48000);
+}
+
+TEST_F(LoadTest, WaveFilesThatDoNotFitTheInputAreRefused) {
+    std::vector<Extended> stereo(200, 100.0L);
+    ASSERT_TRUE(SaveScopeWav(stereo, PathOf("st.wav"), 100, 48000, "STEREO", ""));
+    struct Case {
+        int loadAs, inputChannels;
+        std::string name, message;
+    };
+    // An 8-bit file: the header as a 16-bit one would be, with 8 bits.
+    std::string eight = ReadFileBytes(temp_ / "st.wav");
+    eight[34] = 8;
+    WriteFileBytes(temp_ / "eight.wav", eight);
+    const std::vector<Case> cases = {
+        {0, 1, "st.wav",
+         "For loading 2 channel WAV files (Scope Mode), please set 2 Channels Input Mode in Settings/General Window"},
+        {1, 1, "st.wav",
+         "For loading 2 channel WAV files (Impulse Response Mode), please set 2 Channels Input Mode in "
+         "Settings/General Window"},
+        {0, 2, "eight.wav", "Only 16 bit files can be loaded"},
+    };
+    for (const Case& c : cases) {
+        LoadWavAs = c.loadAs;
+        PcmInChannels = c.inputChannels;
+        ScopeData[1] = 42;
+        TakeMessages();
+        EXPECT_FALSE(Open(c.name, ".wav")) << c.message;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ScopeData[1], 42);
+        EXPECT_TRUE(host_.children.empty());
+        EXPECT_TRUE(host_.recentFiles.empty());
+    }
+    PcmInChannels = 2;
+    LoadWavAs = 0;
+    std::vector<Extended> mono(100, 5.0L);
+    ASSERT_TRUE(SaveScopeWav(mono, PathOf("m.wav"), 100, 48000, "MONO", ""));
+    EXPECT_FALSE(Open("m.wav", ".wav"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"For loading MONO WAV files (Scope Mode), please set 1 Channel "
+                                                       "Input Mode in Settings/General Window"});
+}
+
+TEST_F(LoadTest, NarrowBandSpectrumNeedsTheSameFftSize) {
+    static DataBankArray bank;
+    bank.fill({});
+    for (int i = 0; i <= 8192; ++i) bank[i] = {i * 0.25, -i * 0.5};
+    ASSERT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf("a.spe"), 8193 * 16, 48000, 16, 128, "MONO", ""));
+
+    ASSERT_FALSE(Open("a.spe", ".spe"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Current FFT size must be equal to 8K to load this file\rPlease "
+                                                       "set the correct size in Settings window"});
+    EXPECT_EQ(DataBank[1][5].Re, 0);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"Minimize", "Restore"}));
+
+    OrdineFFT = 13;
+    ASSERT_TRUE(Open("a.spe", ".spe"));
+    EXPECT_EQ(std::memcmp(DataBank[1].data(), bank.data(), 8193 * sizeof(ComplexValue)), 0);
+    ASSERT_EQ(host_.children.size(), 1u);
+    EXPECT_EQ(host_.children[0].kind, 4);
+    EXPECT_EQ(host_.ActiveChildCaption(), "a (Loaded)");
+    EXPECT_EQ(host_.Count("RefreshSpectrum"), 1);
+    EXPECT_EQ(SpecWindowCount, 1);
+}
+
+TEST_F(LoadTest, BandFilesFillTheBandValuesOfTheirBank) {
+    for (int b = 10; b <= 43; ++b) ThirdOctaveBandValues[0][b] = b;
+    for (int b = 0; b <= 14; ++b) OctaveBandValues[2][b] = -b;
+    ASSERT_TRUE(SaveThirdOctaveFile(0, 2, "Third", PathOf("t.spe"), 48000, ""));
+    ASSERT_TRUE(SaveOctaveFile(2, 6, "Octave", PathOf("o.spe"), 48000, ""));
+    ResetSharedState();
+    EXPECT_EQ(ReadFileInformation(PathOf("t.spe"), ".spe").Label6, "34 Values");
+    ASSERT_TRUE(Open("t.spe", ".spe"));
+    ASSERT_TRUE(Open("o.spe", ".spe"));
+    EXPECT_EQ(ThirdOctaveBandValues[0][25], 25);
+    EXPECT_EQ(OctaveBandValues[2][14], -14);
+    ASSERT_EQ(host_.children.size(), 2u);
+    EXPECT_EQ(host_.children[1].kind, 6);
+}
+
+TEST_F(LoadTest, TimFilesByKind) {
+    std::vector<Extended> v(512, 0.0L);
+    for (int i = 0; i < 512; ++i) v[i] = (i == 40) ? 0.5L : 0.001L * (i % 3);
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("scope.tim"), 512, 48000, 0, "scope"));
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("corr.tim"), 512, 24000, 1, "corr"));
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("async.tim"), 512, 48000, 2, "async"));
+
+    ASSERT_TRUE(Open("scope.tim", ".tim"));
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopeData[40]), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopePeakLeft), 0.5f);
+    // The Scope window plays the recording buffer: the peak at 16-bit full scale.
+    EXPECT_EQ(RecBufferSample(40), 32767);
+    EXPECT_EQ(host_.children.at(0).caption, "scope");
+
+    ASSERT_TRUE(Open("corr.tim", ".tim"));
+    EXPECT_FLOAT_EQ(static_cast<float>(ImpulseResponse1[40]), 0.5f);
+    EXPECT_EQ(IrPeakIndex1, 40);
+    EXPECT_EQ(StoredRate(), 24000);
+    EXPECT_EQ(host_.children.at(1).caption, "corr");
+
+    ImpulseResponse1[40] = 9;
+    ASSERT_TRUE(Open("async.tim", ".tim"));
+    EXPECT_EQ(ImpulseResponse1[40], 9);  // nothing read
+    EXPECT_EQ(host_.children.size(), 2u);
+    EXPECT_EQ(host_.recentFiles.size(), 3u);
+}
+
+TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {
+    const auto left = Ramp(100, 1);
+    ASSERT_TRUE(SaveImpulseFile(left, {}, PathOf("a.ire"), 100, 44100, "MONO", ""));
+    EXPECT_FALSE(Open("a.ire", ".*"));
+    EXPECT_FALSE(OpenLoadFile({Folder(), "", ".ire", ""}));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"No File Selected"});
+
+    static DataBankArray bank;
+    bank.fill({});
+    bank[3] = {1, 1};
+    for (int id : {3, 300}) {
+        const std::string name = "id" + std::to_string(id) + ".spe";
+        ASSERT_TRUE(SaveSpectrumFile(bank, "x", 4, PathOf(name), 4097 * 16, 44100, 16, 128, "MONO", ""));
+        // Patch the trailer's ID type (behind 44 + data, the two 10-byte texts).
+        std::string bytes = ReadFileBytes(temp_ / name);
+        const std::size_t at = 44 + 4097 * 16 + 20;
+        bytes[at] = static_cast<char>(id & 0xFF);
+        bytes[at + 1] = static_cast<char>(id >> 8);
+        WriteFileBytes(temp_ / name, bytes);
+        EXPECT_FALSE(Open(name, ".spe"));
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"});
+    }
+    // A typed name of a file that is not a data file of the chosen type.
+    WriteFileBytes(temp_ / "notes.ire", std::string(100, 'x'));
+    EXPECT_FALSE(Open("notes.ire", ".ire"));
+    EXPECT_FALSE(Open("../../missing.ire", ".ire"));
+    EXPECT_EQ(PcmInSamplingFrequency, 48000);
+    EXPECT_EQ(StoredRate(), 0);
+    EXPECT_TRUE(host_.children.empty());
+    EXPECT_TRUE(host_.recentFiles.empty());
+    EXPECT_EQ(DataBank[1][3].Re, 0);
+}
+
+}  // namespace
+}  // namespace velquor::test
