@@ -125,8 +125,12 @@ TEST_F(CalibrationTest, WrapIsTheOnlyKeyAnOkAfterDetectionChanges) {
 
 TEST_F(CalibrationTest, OneCalibrationAtATime) {
     form_->show();
+    form_->TestSR->ClickItem(1);  // "44100 Hz "
     click(form_->Button3);
     ASSERT_TRUE(LatencyCalibrationPending);
+    EXPECT_EQ(PcmInSamplingFrequency, 44100);
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmOutBytesInBuffer, 16384);
     click(form_->Button10);
     click(form_->Button11);
     EXPECT_FALSE(LevelCalibrationPending);
@@ -137,6 +141,22 @@ TEST_F(CalibrationTest, OneCalibrationAtATime) {
     EXPECT_EQ(PcmInBytesInBuffer, 8192);
     EXPECT_EQ(PcmOutBytesInBuffer, 8190);
     EXPECT_EQ(MLSType, 2);
+}
+
+TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
+    form_->show();
+    SimulatedCard::FailNextCall(WaveCall::Open, WaveDirection::Output, MMSYSERR_ALLOCATED);
+    click(form_->Button3);
+    const auto shown = ShownMessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Error Opening Play Device");
+    EXPECT_FALSE(LatencyCalibrationPending);
+    EXPECT_TRUE(form_->Button3->isEnabled());
+    EXPECT_FALSE(form_->Button18->isEnabled());
+    EXPECT_EQ(PcmInChannels, 1);
+    EXPECT_EQ(PcmOutBytesInBuffer, 8190);
+    EXPECT_TRUE(display_.controlsEnabled);
+    form_->BitBtn2->click();
 }
 
 TEST_F(CalibrationTest, EqualisationBlocksTheCalibrations) {
@@ -169,7 +189,8 @@ TEST_F(CalibrationTest, InternalLevelsFollowTheCardGainOnBothChannels) {
         EXPECT_LT(std::fabs(20 * std::log10(form_->WorkingCopy().Calibration.CalSignalPFSRight / (expected * 0.5))),
                   0.05)
             << right;
-        EXPECT_EQ(PcmInBytesInBuffer, 8192);  // restored
+        EXPECT_EQ(PcmInBytesInBuffer, 8192);  // restored, each side to its own values
+        EXPECT_EQ(PcmOutBytesInBuffer, 8190);
         EXPECT_EQ(MLSType, 2);
         form_->BitBtn2->click();
     }

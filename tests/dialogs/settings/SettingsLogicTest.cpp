@@ -3,6 +3,7 @@
 // calibration keys, configuration files, device texts and the duplex test.
 
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "core/shared/SignalOrder.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
 #include "dialogs/settings/ConfigurationFile.h"
+#include "dialogs/settings/MixerCommand.h"
 #include "dialogs/settings/SettingsWorkingCopy.h"
 #include "dialogs/settings/TypedFields.h"
 #include "platform/IniFile.h"
@@ -262,6 +264,18 @@ TEST_F(ConfigurationFiles, ACalibrationNumberThatIsNotOneRefusesTheFile) {
     EXPECT_FALSE(load.loaded);
     EXPECT_EQ(load.badKey, "ConstantMoltLeftScope");
     EXPECT_EQ(copy.SignalType, SettingsWorkingCopy{}.SignalType);
+}
+
+TEST(MixerCommands, EachChoiceStartsItsProgramOrSaysWhy) {
+    EXPECT_EQ(MixerCommandOf(0, "").message, "No Mixer Application selected. click Ok to choose one");
+    EXPECT_TRUE(MixerCommandOf(0, "").program.empty());
+    const MixerLaunch own = MixerCommandOf(2, "");
+    EXPECT_EQ(std::filesystem::path(own.program).filename(), "Dorvane");
+    EXPECT_EQ(std::filesystem::path(own.program).parent_path().filename(), "bin1");
+    EXPECT_EQ(MixerCommandOf(3, "/opt/mixer").program, "/opt/mixer");
+    EXPECT_EQ(MixerCommandOf(3, "").message,
+              "Please select the Mixer Application provided by the audio device manufacturer");
+    EXPECT_TRUE(MixerCommandOf(1, "").message.empty());
 }
 
 TEST(SignalTypes, TwentyThreeTextsBlanksIncluded) {

@@ -150,6 +150,35 @@ TEST_F(SettingsWindowTest, AdvancedAndFftPagesRoundTrip) {
     EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrAChannel", -1), -1);
 }
 
+TEST_F(SettingsWindowTest, RestoreDefaultsResetsTheAdvancedPageOnly) {
+    show();
+    form_->CheckBox1->setChecked(false);
+    form_->CheckBox8->setChecked(true);
+    typeInto(form_->Edit4, "7");
+    form_->SpinEdit2->setValue(9);
+    choose(form_->ComboBox5, 3);
+    QTest::mouseClick(form_->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(form_->CheckBox1->isChecked());
+    EXPECT_FALSE(form_->CheckBox8->isChecked());
+    EXPECT_FALSE(form_->CheckBox2->isChecked());
+    EXPECT_EQ(form_->Edit4->text(), "100");
+    EXPECT_EQ(form_->SpinEdit2->value(), 0);
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), 3);
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, LengthWarningWhenTheMlsAndTheInputDiffer) {
+    show();
+    choose(form_->ComboBox2, 0);  // 4K
+    choose(form_->ComboBox1, 2);  // 4K MLS
+    EXPECT_FALSE(form_->Label8->isVisible());
+    choose(form_->ComboBox1, 13);  // 64K MLS
+    EXPECT_TRUE(form_->Label8->isVisible());
+    choose(form_->ComboBox1, 21);  // the sine follows the input length
+    EXPECT_FALSE(form_->Label8->isVisible());
+    cancel();
+}
+
 TEST_F(SettingsWindowTest, NcirValueAndStepAsStored) {
     const std::pair<const char*, int> cases[] = {{"0", 1}, {"-150", -100}};
     for (auto [typed, stored] : cases) {
@@ -397,6 +426,26 @@ TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
     EXPECT_NE(shown[0].find("CalSignalPFSRight"), std::string::npos);
     EXPECT_EQ(form_->ComboBox1->currentIndex(), 2);
     EXPECT_EQ(form_->Label49->text(), "Default");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
+    std::vector<std::string> started;
+    int tweaks = 0;
+    SettingsWindowHooks hooks;
+    hooks.StartProgram = [&started](const std::string& program) { started.push_back(program); };
+    hooks.ShowTweaks = [&tweaks] { ++tweaks; };
+    form_->SetHooks(std::move(hooks));
+    show();
+    MixerSelection = 3;
+    ExternalMixerApplication = "/opt/vendor/mixer";
+    QTest::mouseClick(form_->Button12, Qt::LeftButton);
+    EXPECT_EQ(started, std::vector<std::string>{"/opt/vendor/mixer"});
+    MixerSelection = 0;
+    QTest::mouseClick(form_->Button12, Qt::LeftButton);
+    EXPECT_EQ(tweaks, 1);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"No Mixer Application selected. click Ok to choose one"});
+    EXPECT_EQ(started.size(), 1u);
     cancel();
 }
 
