@@ -26,6 +26,13 @@ namespace velquor {
 
 TSettings* SettingsForm = nullptr;
 
+namespace {
+
+// A list that shows no item (the stored value has none) keeps the stored value.
+int itemOr(int index, int stored) { return index >= 0 ? index : stored; }
+
+}  // namespace
+
 TSettings::TSettings(QWidget* parent) : QDialog(parent) {
     setObjectName("Settings");
     setWindowTitle("Settings");
@@ -172,23 +179,24 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     SettingsWorkingCopy c = work_;
     const TypedValues& v = *check.values;
     c.InBits = static_cast<std::uint8_t>(inputBits());
-    c.InChannels = static_cast<std::uint8_t>(inputChannels());
+    c.InChannels = static_cast<std::uint8_t>(itemOr(RadioGroup1->ItemIndex(), work_.InChannels - 1) + 1);
     c.InSampleRate = c.OutSampleRate = v.sampleRate;
     const int bufferIndex = ComboBox2->currentIndex();
-    if (formatTouched_ || bufferIndex != shownBufferIndex_ ||
-        ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
-            work_.InBytesInBuffer)
+    if (bufferIndex >= 0 &&
+        (formatTouched_ || bufferIndex != shownBufferIndex_ ||
+         ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
+             work_.InBytesInBuffer))
         c.InBytesInBuffer = BufferBytesOfIndex(bufferIndex);
     c.OutBits = static_cast<std::uint8_t>(RadioButton1->isChecked()    ? 8
                                           : RadioButton9->isChecked()  ? 24
                                           : RadioButton10->isChecked() ? 32
                                                                        : 16);
-    c.OutChannels = static_cast<std::uint8_t>(RadioGroup3->ItemIndex() + 1);
-    c.SignalType = ComboBox1->currentIndex();
+    c.OutChannels = static_cast<std::uint8_t>(itemOr(RadioGroup3->ItemIndex(), work_.OutChannels - 1) + 1);
+    c.SignalType = itemOr(ComboBox1->currentIndex(), work_.SignalType);
     c.Level = SpinEditDigLevel->value();
     c.AverageRepeat = RadioButton6->isChecked();
-    c.SubModeAverage = SubModeAver->ItemIndex();
-    c.StepBlocks = StoredStepBlocks(ComboBox4->currentIndex(), bufferIndex);
+    c.SubModeAverage = itemOr(SubModeAver->ItemIndex(), work_.SubModeAverage);
+    if (ComboBox4->currentIndex() >= 0) c.StepBlocks = StoredStepBlocks(ComboBox4->currentIndex(), bufferIndex);
     c.RemoveOffset = CheckBox1->isChecked();
     c.NormalizeCIR = CheckBox2->isChecked();
     c.InvertMLSpol = CheckBox6->isChecked();
@@ -201,9 +209,9 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     c.BlindedMode = CheckBox14->isChecked();
     c.NCIRValue = StoredNCIRValue(v.ncirValue);
     c.InOutMaxDiffValue = v.inOutMaxDiff;
-    c.OrdineFFT = ComboBox5->currentIndex() + 10;
-    if (weighWindPicked_ || work_.WeighWind != 6) c.WeighWind = ComboBox6->currentIndex();
-    c.WeighWindType = RadioGroup2->ItemIndex();
+    c.OrdineFFT = itemOr(ComboBox5->currentIndex(), work_.OrdineFFT - 10) + 10;
+    if (weighWindPicked_ || work_.WeighWind != 6) c.WeighWind = itemOr(ComboBox6->currentIndex(), work_.WeighWind);
+    c.WeighWindType = itemOr(RadioGroup2->ItemIndex(), work_.WeighWindType);
     c.ShowWeighWind = CheckBox5->isChecked();
     c.PhaseShiftSelections = CheckBox16->isChecked();
     c.TransFuncMeas = CheckBox17->isChecked();
@@ -218,8 +226,8 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     c.OutPinkWeight = CheckBox15->isChecked();
     c.FreqWeighting = CheckBox19->isChecked();
     c.MicCompensation = CheckBox18->isChecked();
-    c.InputEqFileOp = RadioGroup4->ItemIndex();
-    c.OutputEqFileOp = RadioGroup5->ItemIndex();
+    c.InputEqFileOp = itemOr(RadioGroup4->ItemIndex(), work_.InputEqFileOp);
+    c.OutputEqFileOp = itemOr(RadioGroup5->ItemIndex(), work_.OutputEqFileOp);
     c.Calibration.LevelSetCalSignalPFSLeft = v.levelLeft;
     c.Calibration.LevelSetCalSignalPFSRight = v.levelRight;
     return c;

@@ -254,11 +254,15 @@ TEST_F(SettingsWindowTest, ValuesTheListsCannotShowSurviveOk) {
     Settings().WriteInteger("FFTFHT", "WeighWind", 6);
     Settings().WriteInteger("PCM_IN", "Bytes in Buffer", 10000);
     Settings().WriteInteger("FFTFHT", "OrdineFFT", 17);
+    Settings().WriteInteger("General", "StepBlocks", 12);
+    Settings().WriteInteger("CalibComp", "InputEqFileOp", 5);
     show();
     EXPECT_EQ(form_->ComboBox5->currentIndex(), 6);  // 64K
     ok();
     EXPECT_EQ(Settings().ReadInteger("FFTFHT", "WeighWind", -1), 6);
     EXPECT_EQ(Settings().ReadInteger("PCM_IN", "Bytes in Buffer", -1), 10000);
+    EXPECT_EQ(Settings().ReadInteger("General", "StepBlocks", -1), 12);
+    EXPECT_EQ(Settings().ReadInteger("CalibComp", "InputEqFileOp", -1), 5);
     EXPECT_EQ(OrdineFFT, 16);
     show();
     choose(form_->ComboBox6, 2);
