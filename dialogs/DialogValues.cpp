@@ -3,6 +3,7 @@
 namespace velquor {
 
 std::string MicCompsFileManufacturer = "<none>";
+std::string MicCompsFile = "<none>";
 bool MRUFilesShowOpenDialog1Checked = false;
 std::string PositWeightAssocFileName;
 int SelectedMeasurementKind = -1;

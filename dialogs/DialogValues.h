@@ -8,6 +8,7 @@
 namespace velquor {
 
 extern std::string MicCompsFileManufacturer;      // CalibComp/"MicCompsFileManufacturer", "<none>"
+extern std::string MicCompsFile;                  // CalibComp/"MicCompsFile", the point-set file
 extern bool MRUFilesShowOpenDialog1Checked;       // FOptions/"MRUFilesShowOpenDialog1Checked"
 extern std::string PositWeightAssocFileName;      // FOptions/"PositWeightAssocFileName"
 extern int SelectedMeasurementKind;               // the measurement-type dialog's answer, -1 none

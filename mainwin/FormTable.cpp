@@ -4,8 +4,20 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/MLSForm.h"
 #include "core/windows/WeightWin.h"
+#include "dialogs/ASCIIviewer.h"
+#include "dialogs/ChoiceMeasType.h"
+#include "dialogs/CuSign.h"
+#include "dialogs/FileOpForm.h"
+#include "dialogs/LoadWinForm.h"
+#include "dialogs/MSetup.h"
+#include "dialogs/MicCalibWin.h"
+#include "dialogs/QuickSettForm.h"
+#include "dialogs/SaveWinForm.h"
+#include "dialogs/Tweaks.h"
+#include "dialogs/WeightAssocForm.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "mainwin/BlackBoard.h"
+#include "mainwin/MainDialogHost.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/SettingsFormHooks.h"
@@ -37,23 +49,23 @@ QWidget* makeInfoWin(TMainForm* main) { return &CreateInfoWin(main); }
 const std::vector<FormRow>& FormCreationTable() {
     static const std::vector<FormRow> table = {
         {"MainForm", "TMainForm", makeMain},
-        {"ChoiceMeasType", "TChoiceMeasType", nullptr},
+        {"ChoiceMeasType", "TChoiceMeasType", [](TMainForm* m) -> QWidget* { return make(ChoiceMeasType, m); }},
         {"MiniSplash", "TMiniSplash", makeMiniSplash},
         {"SplashForm", "TSplashForm", nullptr},
         {"Settings", "TSettings", [](TMainForm* m) -> QWidget* { return CreateSettingsForm(m); }},
-        {"SaveWinForm", "TSaveWinForm", nullptr},
+        {"SaveWinForm", "TSaveWinForm", [](TMainForm* m) -> QWidget* { return make(SaveWinForm, m); }},
         {"MiniInputForm", "TMiniInputForm", nullptr},
         {"ViewOptions", "TViewOptions", nullptr},
         {"FreqViewVal", "TFreqViewVal", nullptr},
-        {"MSetup", "TMSetup", nullptr},
-        {"LoadWinForm", "TLoadWinForm", nullptr},
+        {"MSetup", "TMSetup", [](TMainForm* m) -> QWidget* { return make(MSetup, m); }},
+        {"LoadWinForm", "TLoadWinForm", [](TMainForm* m) -> QWidget* { return make(LoadWinForm, m); }},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
         {"TimeViewVal", "TTimeViewVal", nullptr},
         {"InfoWin", "TInfoWin", makeInfoWin},
         {"BlackBoard", "TBlackBoard", makeBlackBoard},
         {"MLSform", "TMLSform", [](TMainForm* m) -> QWidget* { return make(MLSform, m); }},
-        {"CuSign", "TCuSign", nullptr},
-        {"MicCalibWin", "TMicCalibWin", nullptr},
+        {"CuSign", "TCuSign", [](TMainForm* m) -> QWidget* { return make(CuSign, m); }},
+        {"MicCalibWin", "TMicCalibWin", [](TMainForm* m) -> QWidget* { return make(MicCalibWin, m); }},
         {"WeightWin", "TWeightWin", [](TMainForm* m) -> QWidget* { return make(WeightWin, m); }},
         {"HelpScreen1", "THelpScreen1", nullptr},
         {"HelpScreen2", "THelpScreen2", nullptr},
@@ -62,7 +74,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"TheoForm", "TTheoForm", nullptr},
         {"SCCheck", "TSCCheck", nullptr},
         {"OverlayFreq", "TOverlayFreq", nullptr},
-        {"Tweaks", "TTweaks", nullptr},
+        {"Tweaks", "TTweaks", [](TMainForm* m) -> QWidget* { return make(Tweaks, m); }},
         {"AdjAudioHard", "TAdjAudioHard", [](TMainForm* m) -> QWidget* { return make(AdjAudioHard, m); }},
         {"LogRange", "TLogRange", nullptr},
         {"FreqEdit", "TFreqEdit", nullptr},
@@ -73,10 +85,10 @@ const std::vector<FormRow>& FormCreationTable() {
         {"ViewLargeBMP", "TViewLargeBMP", nullptr},
         {"BMPDimensionForm", "TBMPDimensionForm", nullptr},
         {"TimeInputForm", "TTimeInputForm", nullptr},
-        {"ASCIIviewer", "TASCIIviewer", nullptr},
-        {"FileOpForm", "TFileOpForm", nullptr},
-        {"QuickSettForm", "TQuickSettForm", nullptr},
-        {"WeightAssocForm", "TWeightAssocForm", nullptr},
+        {"ASCIIviewer", "TASCIIviewer", [](TMainForm* m) -> QWidget* { return make(ASCIIviewer, m); }},
+        {"FileOpForm", "TFileOpForm", [](TMainForm* m) -> QWidget* { return make(FileOpForm, m); }},
+        {"QuickSettForm", "TQuickSettForm", [](TMainForm* m) -> QWidget* { return make(QuickSettForm, m); }},
+        {"WeightAssocForm", "TWeightAssocForm", [](TMainForm* m) -> QWidget* { return make(WeightAssocForm, m); }},
         {"ManualSetForm", "TManualSetForm", nullptr},
         {"FormToolHelp", "TFormToolHelp", nullptr},
     };
@@ -91,7 +103,10 @@ TMainForm* CreateForms() {
         if (!main) main = static_cast<TMainForm*>(form);
     }
     // The main window's creation ran before the Sampling Info window existed: connect it now.
-    if (main) main->ConnectForms();
+    if (main) {
+        ConnectDialogs(*main);
+        main->ConnectForms();
+    }
     return main;
 }
 
@@ -101,9 +116,21 @@ void DestroyForms() {
     MiniSplash = nullptr;
     delete BlackBoard;
     BlackBoard = nullptr;
+    DisconnectDialogs();
     delete MainForm;
     SettingsForm = nullptr;
     InfoWin = nullptr;
+    ChoiceMeasType = nullptr;
+    SaveWinForm = nullptr;
+    LoadWinForm = nullptr;
+    Tweaks = nullptr;
+    FileOpForm = nullptr;
+    QuickSettForm = nullptr;
+    WeightAssocForm = nullptr;
+    MSetup = nullptr;
+    CuSign = nullptr;
+    MicCalibWin = nullptr;
+    ASCIIviewer = nullptr;
     smsWin = nullptr;
     MLSform = nullptr;
     WeightWin = nullptr;

@@ -47,6 +47,8 @@ struct MainFormDialogs {
     std::function<void()> SaveWin;           // modal Save dialog for the active child
     std::function<void()> Tweaks;            // the tweak window, without waiting
     std::function<void()> SaveGeneratedSignal;
+    std::function<void()> QuickSettings;     // modal QuickSettForm
+    std::function<void()> FileOperations;    // modal FileOpForm
 };
 
 // Creates the window of a child kind: a time window for 0 and 1, a frequency
@@ -110,6 +112,13 @@ public:
 
     void SetDialogs(MainFormDialogs dialogs);
     const MainFormDialogs& Dialogs() const { return dialogs_; }
+    // ---- dialogs of the File and Options menus (MainFormDialogCommands.cpp) ----
+    void QuickSettings1Click();
+    void FileOperations1Click();
+    void SaveGeneratedSignal1Click();
+    void VelquorTweak1Click();
+    // A click on a recent file: loads it through the load dialog (the recent-file list calls this).
+    void MRUFilesClick(const std::string& fileName);
     void SetChildWindowFactory(ChildWindowFactory factory);
     // Enables or disables every command after the forms and the host at hand.
     void UpdateCommandAvailability();

@@ -63,9 +63,11 @@ void TMainForm::UpdateCommandAvailability() {
     enable({Action("VelquorTweak1")}, static_cast<bool>(dialogs_.Tweaks));
     enable({SpeedButton2, Action("Settings1")}, static_cast<bool>(dialogs_.Settings));
     enable({SpeedButton10, Action("GeometrySetup1")}, static_cast<bool>(dialogs_.MeasurementSetup));
+    enable({QuickSettButton, Action("QuickSettings1")}, static_cast<bool>(dialogs_.QuickSettings));
+    enable({Action("FileOperations1")}, static_cast<bool>(dialogs_.FileOperations));
     // Commands of forms that do not exist yet.
-    enable({QuickSettButton, Action("QuickSettings1"), SpeedButton20, Action("ShowMixerApplication1"), SpeedButton26,
-            Action("OpenInfoWindowonstart1"), Action("MRUFilesShowOpenDialog1"), Action("FileOperations1")},
+    enable({SpeedButton20, Action("ShowMixerApplication1"), SpeedButton26, Action("OpenInfoWindowonstart1"),
+            Action("MRUFilesShowOpenDialog1")},
            false);
     UpdateMenuItems();
 }

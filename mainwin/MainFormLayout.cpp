@@ -71,7 +71,8 @@ void TMainForm::buildMenus() {
     addAction(FileMenu, "FileOpenItem", "&Open", "Open an existing file", &TMainForm::FileOpenItemClick);
     addAction(FileMenu, "FileCloseItem", "&Close", "Close current file", &TMainForm::FileCloseItemClick);
     addAction(FileMenu, "FileSaveItem", "&Save", "Save current file", &TMainForm::FileSaveItemClick);
-    addAction(FileMenu, "SaveGeneratedSignal1", "Save current generated signal", nullptr, nullptr);
+    addAction(FileMenu, "SaveGeneratedSignal1", "Save current generated signal", nullptr,
+              &TMainForm::SaveGeneratedSignal1Click);
     FileMenu->addSeparator();
     addAction(FileMenu, "NewScopeWindow1", "New Scope Window", nullptr, nullptr);  // no command
     addAction(FileMenu, "NewImpulseResponseWindow1", "New Impulse Response Window", nullptr, &TMainForm::CreateNewImp);
@@ -79,7 +80,7 @@ void TMainForm::buildMenus() {
               &TMainForm::CreateNewMeas);
     FileMenu->addSeparator();
     addAction(FileMenu, "PluginsInfo1", "Plugins Info", nullptr, &TMainForm::PluginsInfo1Click);
-    addAction(FileMenu, "VelquorTweak1", "Velquor Tweak", nullptr, nullptr);
+    addAction(FileMenu, "VelquorTweak1", "Velquor Tweak", nullptr, &TMainForm::VelquorTweak1Click);
     FileMenu->addSeparator();
     addAction(FileMenu, "FileExitItem", "E&xit", "Exit the application", &TMainForm::FileExitItemClick);
     FileMenu->addSeparator();
@@ -89,7 +90,7 @@ void TMainForm::buildMenus() {
     OptionsMenu = bar->addMenu("Options");
     addAction(OptionsMenu, "Settings1", "Settings", nullptr, &TMainForm::ClickSettings);
     addAction(OptionsMenu, "GeometrySetup1", "Geometry Setup", nullptr, &TMainForm::Setup);
-    addAction(OptionsMenu, "QuickSettings1", "Quick Settings", nullptr, nullptr);
+    addAction(OptionsMenu, "QuickSettings1", "Quick Settings", nullptr, &TMainForm::QuickSettings1Click);
     addAction(OptionsMenu, "ShowMixerApplication1", "Show Mixer Application", nullptr, nullptr);
     addAction(OptionsMenu, "ShowInfoWindows1", "Show Info Window", nullptr, &TMainForm::ShowInfoWindows1Click);
     addAction(OptionsMenu, "ShowControlbar1", "Show Control Bar", nullptr, &TMainForm::ShowControlbar1Click);
@@ -104,7 +105,7 @@ void TMainForm::buildMenus() {
     addAction(MeasureMenu, "RESET1", "RESET Audio Device", nullptr, &TMainForm::RESET1Click);
 
     ProcessingMenu = bar->addMenu("Processing");
-    addAction(ProcessingMenu, "FileOperations1", "File Operations", nullptr, nullptr);
+    addAction(ProcessingMenu, "FileOperations1", "File Operations", nullptr, &TMainForm::FileOperations1Click);
 
     WindowMenu = bar->addMenu("&Window");
     WindowMenu->menuAction()->setStatusTip("Window related commands such as Tile and Cascade");
@@ -186,6 +187,7 @@ void TMainForm::buildToolBar() {
     connect(SpeedButton30, &QToolButton::clicked, this, &TMainForm::WindowMinimizeItemClick);
     connect(SpeedButton31, &QToolButton::clicked, this, &TMainForm::Refresh1Click);
     connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
+    connect(QuickSettButton, &QToolButton::clicked, this, &TMainForm::QuickSettings1Click);
 }
 
 void TMainForm::buildControlBar() {

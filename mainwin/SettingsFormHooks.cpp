@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QProcess>
 
+#include "dialogs/CuSign.h"
+#include "dialogs/MicCalibWin.h"
 #include "dialogs/Tweaks.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "mainwin/MainForm.h"
@@ -31,6 +33,12 @@ TSettings* CreateSettingsForm(TMainForm* main) {
     };
     hooks.ShowTweaks = [] {
         if (Tweaks) Tweaks->show();
+    };
+    hooks.ShowCustomSignal = [] {
+        if (CuSign) CuSign->exec();
+    };
+    hooks.ShowMicCalib = [] {
+        if (MicCalibWin) MicCalibWin->exec();
     };
     hooks.StartProgram = [](const std::string& program) {
         QProcess::startDetached(QString::fromStdString(program), {});

@@ -31,6 +31,7 @@
 #include "mainwin/MiniSplash.h"
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
+#include "mainwin/gallery/DataDialogs.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/SettingsPages.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     ok = Save(AdjAudioHard, folder, "AdjAudioHard") && ok;
     ok = Save(MLSform, folder, "MLSform") && ok;
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
+    ok = gallery::SaveDataDialogs(*main, folder, data.path()) && ok;
     ok = saveCopClip(folder) && ok;
     ok = gallery::SaveSettingsPages(folder) && ok;
     ok = saveMixer(folder) && ok;

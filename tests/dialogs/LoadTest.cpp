@@ -181,6 +181,25 @@ TEST_F(LoadTest, NarrowBandSpectrumNeedsTheSameFftSize) {
     EXPECT_EQ(SpecWindowCount, 1);
 }
 
+TEST_F(LoadTest, SpectrumOfAPluginOpensThePluginInANewWindow) {
+    PluginTable[12].FileName = "Imp.so";
+    PluginTable[12].ToMainScheme[0] = 3;
+    static DataBankArray bank;
+    bank.fill({});
+    bank[7] = {2, 3};
+    ASSERT_TRUE(SaveSpectrumFile(bank, "Impedance", 12, PathOf("z.spe"), 4097 * 16, 48000, 16, 128, "MONO", ""));
+    ASSERT_TRUE(Open("z.spe", ".spe"));
+    EXPECT_EQ(DataBank[3][7].Im, 3);
+    ASSERT_EQ(host_.children.size(), 1u);
+    EXPECT_EQ(host_.children[0].kind, 12);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"Cascade", "CreateChildWindow 12", "OpenPlugin Imp.so", "Cascade",
+                                                     "RefreshMain", "RefreshTime", "RefreshSpectrum"}));
+    // A slot that no loaded plug-in fills is no window's kind.
+    PluginTable[12] = PlugInfo{};
+    EXPECT_FALSE(Open("z.spe", ".spe"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"});
+}
+
 TEST_F(LoadTest, BandFilesFillTheBandValuesOfTheirBank) {
     for (int b = 10; b <= 43; ++b) ThirdOctaveBandValues[0][b] = b;
     for (int b = 0; b <= 14; ++b) OctaveBandValues[2][b] = -b;

@@ -1,4 +1,4 @@
-// Measurement-type choice, quick settings and the tweak window.
+// Measurement-type choice, quick settings, the tweak window and the generated-signal file.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,8 +9,14 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "core/engine/InputBufferPlan.h"
+#include "core/engine/WaveIO.h"
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
+#include "core/signal/SignalBuffer.h"
 #include "dialogs/ChoiceMeasType.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/GeneratedSignalFile.h"
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/Tweaks.h"
 #include "tests/dialogs/DialogsFixture.h"
@@ -101,7 +107,11 @@ TEST_F(DialogsTest, QuickSettingsStoreAndSetTheMainList) {
     form.RadioGroup2[2]->setChecked(true);
     form.RadioGroup10[1]->setChecked(true);
     form.ComboBox4->setCurrentIndex(3);
+    InputBufferCount = 0;
+    RecBuffer[5] = 9;
     form.Button1Click();
+    EXPECT_GT(InputBufferCount, 0);  // the input buffers were planned again
+    EXPECT_EQ(RecBuffer[5], 0);
     EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", 0), 1024);
     EXPECT_EQ(BlocksToBeAveraged, 1024);
     EXPECT_EQ(host_.blocksItem, 20);
@@ -187,6 +197,26 @@ TEST_F(DialogsTest, TweaksCloseWritesTheChoicesAndShowingRereadsTheStore) {
     EXPECT_EQ(Settings().ReadInteger("General", "MixerSelection", 0), 3);
     EXPECT_EQ(MixerSelection, 3);
     EXPECT_TRUE(host_.calls.empty());
+}
+
+
+TEST_F(DialogsTest, GeneratedSignalIsSavedAsAWaveOfTheOutputFormat) {
+    PcmOutChannels = 2;
+    PcmOutBits = 16;
+    PcmOutSamplingFrequency = 44100;
+    SignalBytes = 4 * 1000 + 2;  // a stray half frame is left out
+    for (int i = 0; i < SignalBytes; ++i) SignalBuffer[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(SaveGeneratedSignal(PathOf("sig.wav")));
+    WavHeaderFields header;
+    ASSERT_TRUE(ReadWavHeaderFields(PathOf("sig.wav"), header));
+    CloseReadFile();
+    EXPECT_EQ(header.SampleRate, 44100);
+    EXPECT_EQ(header.Channels, 2);
+    EXPECT_EQ(header.Bits, 16);
+    EXPECT_EQ(header.DataBytes, 4000);
+    const std::string bytes = ReadFileBytes(temp_ / "sig.wav");
+    ASSERT_EQ(bytes.size(), 44u + 4000u);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[44 + 999]), static_cast<std::uint8_t>(999 * 7));
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
                            "Settings-General", "Settings-Advanced", "Settings-FFT", "Settings-Compensation",
                            "Settings-Calibration", "Settings-Hardware", "Settings-FileOptions",
-                           "Settings-LatencyCalibrated"};
+                           "Settings-LatencyCalibrated",
+                           "LoadWinForm",  "SaveWinForm",  "WeightAssocForm", "FileOpForm", "MicCalibWin-1",
+                           "MicCalibWin-2", "ASCIIviewer", "CuSign",       "MSetup",        "QuickSettForm",
+                           "ChoiceMeasType", "Tweaks"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;

@@ -11,8 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "core/shared/SettingsStore.h"
+#include "dialogs/ChoiceMeasType.h"
 #include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/host/PluginCalls.h"
@@ -50,9 +53,7 @@ protected:
         plugins_ = std::make_unique<MainPluginServices>();
         startProgram();
         plugins_->SetHostWindow(main_->MessageHandle());
-        MainFormDialogs dialogs;
-        // The measurement-type dialog is another form: a stand-in chooses the plug-in's slot.
-        dialogs.ChoiceMeasType = [] { SelectedMeasurementKind = TestPluginSlot; };
+        MainFormDialogs dialogs = main_->Dialogs();  // the program's forms, the measurement-type choice among them
         dialogs.Settings = [this] { ++settingsShown_; };
         main_->SetDialogs(std::move(dialogs));
     }
@@ -77,7 +78,13 @@ protected:
         return code == TestCommand::Parameter ? c : b;
     }
     void openThroughTheMenu() {
-        main_->CreateNewMeas();  // the measurement-type choice names the plug-in's slot
+        // The user highlights the plug-in in the modal measurement-type dialog and presses OK.
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(ChoiceMeasType && ChoiceMeasType->isVisible());
+            ASSERT_TRUE(ChoiceMeasType->Highlight("Test Plugin  Vr.0.1.2"));
+            ChoiceMeasType->BitBtn1->click();
+        });
+        main_->CreateNewMeas();
         ASSERT_EQ(Row().OpenCount, 1);
     }
 

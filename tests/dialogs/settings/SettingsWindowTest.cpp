@@ -453,6 +453,22 @@ TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     cancel();
 }
 
+TEST_F(SettingsWindowTest, CustomSignalButtonShowsItsDialogAndPicksTheCustomSignal) {
+    int shown = 0;
+    SettingsWindowHooks hooks;
+    hooks.ShowCustomSignal = [&shown] { ++shown; };
+    hooks.ShowMicCalib = [] { Settings().WriteString("CalibComp", "MicCompsFile", "/m/mic.txt"); };
+    form_->SetHooks(std::move(hooks));
+    show();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 22);
+    QTest::mouseClick(form_->Button16, Qt::LeftButton);
+    EXPECT_EQ(form_->Edit19->text(), "/m/mic.txt");
+    ok();
+    EXPECT_EQ(MLSType, 22);
+}
+
 TEST_F(SettingsWindowTest, CalibrationChoicesPickTheirLabelSet) {
     show();
     form_->RadioGroup6->ClickItem(1);

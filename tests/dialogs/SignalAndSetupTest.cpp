@@ -1,0 +1,195 @@
+// The custom-signal dialog and the measurement-setup dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+#include "core/files/DataFileWriters.h"
+#include "dialogs/CuSign.h"
+#include "dialogs/MSetup.h"
+#include "dialogs/SetupGeometry.h"
+#include "platform/NumberFormat.h"
+#include "tests/dialogs/DialogsFixture.h"
+
+namespace velquor::test {
+namespace {
+
+class CuSignTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        MLSType = 22;
+        CustomSignFr1 = 1000;
+        CustomSignFr4 = 20000;
+        SignNameWAV = "<none>";
+        EnabCustomSignFr1 = EnabCustomSignFr2 = EnabCustomSignFr3 = EnabCustomSignFr4 = false;
+        EnabCustomSignFr5 = EnabCustomSignFr6 = EnabCustomSignWAV = false;
+        form_ = std::make_unique<TCuSign>();
+        form_->FormShow();
+    }
+    void Type(int row, const QString& text) {
+        form_->FreqEdit[row]->clear();
+        QTest::keyClicks(form_->FreqEdit[row], text);
+    }
+    std::unique_ptr<TCuSign> form_;
+};
+
+TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
+    EXPECT_DOUBLE_EQ(CustomSignalResolution(48000, 4096, 12), 11.71875);
+    EXPECT_EQ(form_->ExactEdit[1]->text(), "996.09375");
+    EXPECT_EQ(form_->ExactEdit[4]->text(), "20003.90625");
+    Type(2, "30000");
+    EXPECT_EQ(form_->FreqEdit[2]->text(), "24000");
+    EXPECT_EQ(CustomSignFr2, 24000);
+    Type(3, "0");
+    EXPECT_EQ(form_->FreqEdit[3]->text(), "1");
+    EXPECT_EQ(CustomSignFr3, 1);
+    Type(5, "12.5");  // not a whole number: the value stays
+    EXPECT_EQ(CustomSignFr5, 12);
+    form_->FreqEdit[5]->clear();
+    QTest::keyClick(form_->FreqEdit[5], Qt::Key_Backspace);
+    EXPECT_EQ(CustomSignFr5, 12);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(CuSignTest, ChoicesExcludeEachOtherAndNothingChosenStoresTheRamp) {
+    form_->CheckBox[1]->click();
+    form_->CheckBox[3]->click();
+    EXPECT_EQ(form_->LevelLabel[1]->text(), "%F.S./2");
+    form_->CheckBox[5]->click();
+    EXPECT_FALSE(form_->CheckBox[1]->isChecked());
+    EXPECT_FALSE(form_->CheckBox[3]->isChecked());
+    EXPECT_TRUE(EnabCustomSignFr5);
+    EXPECT_EQ(form_->LevelLabel[1]->text(), "%F.S./1");
+    form_->CheckBox[5]->click();  // unchecked: nothing chosen
+    form_->Button1Click();
+    EXPECT_TRUE(EnabCustomSignFr6);
+    EXPECT_TRUE(Settings().ReadBool("MLS", "EnabCustomSignFr6", false));
+    EXPECT_FALSE(Settings().ReadBool("MLS", "EnabCustomSignFr5", true));
+    EXPECT_EQ(Settings().ReadInteger("MLS", "CustomSignFr1", 0), 1000);
+}
+
+TEST_F(CuSignTest, WavFileIsCheckedAgainstTheWorkingFormat) {
+    std::vector<Extended> v(5000, 1.0L);
+    ASSERT_TRUE(SaveScopeWav(v, PathOf("a44.wav"), 4096, 44100, "MONO", ""));
+    ASSERT_TRUE(SaveScopeWav(v, PathOf("a48.wav"), 4500, 48000, "MONO", ""));
+    form_->workingFormat = [] { return CustomSignalFormat{48000, 16, 1, 4096}; };
+    form_->chooseWav = [this] { return PathOf("a44.wav"); };
+    form_->Button2Click();
+    auto shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("File Sample Rate wrong\rPlease select another file or change settings "),
+              std::string::npos);
+    EXPECT_EQ(SignNameWAV, "<none>");
+
+    form_->chooseWav = [this] { return PathOf("a48.wav"); };
+    form_->Button2Click();
+    shown = TakeMessages();
+    EXPECT_EQ(shown.at(0), "Selected File:\r- SampleRate = 48000\r- Samples = 4500\r- Bit/Sample = 16\r- Channels = 1"
+                           "\r\rCurrent Settings:\r- SampleRate = 48000\r- Samples = 4096\r- Bit/Sample = 16\r"
+                           "- Channels = 1\r\rOnly first 4096 Samples of file will be considerer\rFile selected");
+    EXPECT_TRUE(EnabCustomSignWAV);
+    EXPECT_TRUE(form_->CheckBox[7]->isChecked());
+    EXPECT_EQ(Settings().ReadString("MLS", "SignNameWAV", ""), PathOf("a48.wav"));
+}
+
+TEST(SetupGeometry, AirSpreadingAndSelectionsFromTheFormulas) {
+    EXPECT_EQ(FloatToStrF(SpeedOfSound(20), FloatFormat::Fixed, 5, 2), "343.32");
+    EXPECT_EQ(FloatToStrF(CharacteristicImpedance(20), FloatFormat::Fixed, 5, 2), "413.41");
+    EXPECT_EQ(SpreadingFactorText(SpreadingFactor(100, 200, 50)), "Speric Spread. Factor Kr= 0.3676");
+    EXPECT_EQ(MicAngleText(MicAngle(100, 200, 50)), "Loudspeaker Mic. Angle Th= 9.46\u00B0");
+    EXPECT_EQ(SpreadingFactorText(SpreadingFactor(100, 200, 0)), "Speric Spread. Factor Kr= 0.3333");
+    EXPECT_EQ(MicAngleText(MicAngle(100, 200, 0)), "Loudspeaker Mic. Angle Th= 0.00\u00B0");
+    EXPECT_EQ(SpreadingFactorText(SpreadingFactor(100, 50, 0)), "Speric Spread. Factor Kr= (?)");  // R = 0
+    EXPECT_EQ(MicAngleText(MicAngle(100, 50, 0)), "Loudspeaker Mic. Angle Th= (?)");
+    SampleRange a{}, b{};
+    SelectionsFromGeometry(100, 200, 20, 48000, a, b);
+    EXPECT_EQ(a.start, 140);
+    EXPECT_EQ(a.end, 419);
+    EXPECT_EQ(b.start, 419);
+    EXPECT_EQ(b.end, 699);
+    int ab = 0, ac = 0;
+    GeometryFromSelections(a.start, b.start, 20, 48000, ab, ac);
+    EXPECT_EQ(ab, 100);
+    EXPECT_EQ(ac, 200);
+    EXPECT_EQ(GeometryErrors(0, 200, 0, 0, 0), "");
+    EXPECT_EQ(GeometryErrors(100, 100, 0, 0, 0), "AB must be less then AC\r");
+    EXPECT_EQ(GeometryErrors(-1, 100, -1, 0, -2),
+              "AB must be greater then 0\rCD must be greater then 0\rIL must be greater then 0\r");
+}
+
+TEST_F(DialogsTest, SetupDialogSetsSelectionsAndStoresOnlyValidGeometry) {
+    TMSetup form;
+    form.FormShow();
+    EXPECT_EQ(form.Edit[1]->text(), "100");
+    EXPECT_EQ(form.Label17->text(), "343.32 m/s");
+    form.MeasType[2]->click();
+    form.Button6Click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"This function is available only for Reflection Measurements"});
+    EXPECT_FALSE(IrSelectionA.Exists);
+    form.MeasType[1]->click();
+    form.Button6Click();
+    EXPECT_TRUE(IrSelectionA.Exists);
+    EXPECT_EQ(IrSelectionA.Start, 140);
+    EXPECT_EQ(IrSelectionB.End, 699);
+    EXPECT_EQ(form.ReadOut[12]->text(), "419");
+    EXPECT_EQ(form.ReadOut[9]->text(), "2.917");  // 140 / 48000 s in ms
+    EXPECT_EQ(host_.Count("RefreshTime"), 1);
+
+    form.SurfPos[1]->click();  // horizontal: reflection and the IL edit
+    EXPECT_TRUE(form.MeasType[1]->isChecked());
+    EXPECT_TRUE(form.Edit[8]->isEnabled());
+    form.MeasType[0]->click();
+    EXPECT_TRUE(form.MeasType[1]->isChecked());
+
+    form.Edit[2]->setText("100");  // AB = AC
+    form.OkClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"AB must be less then AC\r"});
+    EXPECT_EQ(Settings().ReadString("Geometry", "DistSpBarr_AC", "unset"), "unset");
+    form.Edit[2]->setText("300");
+    form.Edit[7]->setText("x");
+    form.OkClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"'x' is not a valid integer value"});
+    EXPECT_EQ(Settings().ReadString("Geometry", "DistSpBarr_AC", "unset"), "unset");
+    form.Edit[7]->setText("250");
+    form.Edit[8]->setText("50");
+    EXPECT_EQ(form.Label34->text(), "Speric Spread. Factor Kr= 0.2225");
+    form.OkClick();
+    EXPECT_EQ(Settings().ReadInteger("Geometry", "DistSpBarr_AC", 0), 300);
+    EXPECT_EQ(Settings().ReadInteger("Geometry", "SurfPos", 0), 1);
+    EXPECT_EQ(DistSpBarr_AC, 300);  // the settings were reloaded
+}
+
+TEST_F(DialogsTest, SetupTemperatureOutOfRangeReturnsTheProgramsValue) {
+    Temperature = 18;
+    TMSetup form;
+    form.FormShow();
+    form.Edit[5]->setText("150");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"A little HOT!"});
+    EXPECT_EQ(form.Edit[5]->text(), "18");
+    form.Edit[5]->setText("-");
+    EXPECT_EQ(form.Label17->text(), " (?)");
+}
+
+TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
+    TMSetup form;
+    form.FormShow();
+    form.Edit[3]->setText("77");
+    form.chooseSaveFile = [this] { return PathOf("g.ini"); };
+    form.Button4Click();
+    EXPECT_EQ(form.Label36->text().toStdString(), PathOf("g.ini"));
+    form.Edit[3]->setText("1");
+    form.chooseLoadFile = [this] { return PathOf("g.ini"); };
+    form.Button3Click();
+    EXPECT_EQ(form.Edit[3]->text(), "77");
+    IniFile file(PathOf("g.ini"));
+    EXPECT_EQ(file.ReadString("Velquor Setup File", "Ver.", ""), "1.0");
+}
+
+}  // namespace
+}  // namespace velquor::test
