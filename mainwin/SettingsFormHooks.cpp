@@ -17,12 +17,12 @@ TSettings* CreateSettingsForm(TMainForm* main) {
     SettingsWindowHooks hooks;
     hooks.CheckEqualizationFiles = [] { CheckEqualizationFiles(); };
     hooks.ChooseFile = [](const SettingsWindowHooks::FileRequest& r) -> std::optional<std::string> {
-        const QString start = QString::fromStdString(r.folder.empty() || r.folder == "<none>"
-                                                         ? r.proposedName
-                                                         : r.folder + "/" + r.proposedName);
+        const QString start = QString::fromStdString(
+            r.folder.empty() || r.folder == "<none>" ? r.proposedName : r.folder + "/" + r.proposedName);
         const QString filter = QString::fromStdString(r.filter);
-        const QString file = r.save ? QFileDialog::getSaveFileName(SettingsForm, QString::fromStdString(r.title), start, filter)
-                                    : QFileDialog::getOpenFileName(SettingsForm, QString::fromStdString(r.title), start, filter);
+        const QString file =
+            r.save ? QFileDialog::getSaveFileName(SettingsForm, QString::fromStdString(r.title), start, filter)
+                   : QFileDialog::getOpenFileName(SettingsForm, QString::fromStdString(r.title), start, filter);
         if (file.isEmpty()) return std::nullopt;
         return file.toStdString();
     };

@@ -60,14 +60,17 @@ std::optional<std::array<std::string, 6>> CalibrationLabelSet(int units, int sam
     if (units == UnitsVolts || units == UnitsMilliVolts) {
         const std::string u = units == UnitsVolts ? "Volts" : "mVolts";
         const std::string db = units == UnitsVolts ? "dBV" : "dBmV";
-        return std::array<std::string, 6>{u + " " + kind,        u + sq + " " + kind,      db + " " + kind,
-                                          u + "/V " + kind,      u + sq + "/V" + sq + " " + kind,
-                                          db + "/V " + kind};
+        return std::array<std::string, 6>{
+            u + " " + kind,   u + sq + " " + kind, db + " " + kind, u + "/V " + kind, u + sq + "/V" + sq + " " + kind,
+            db + "/V " + kind};
     }
     if (units == UnitsSpl)
-        return std::array<std::string, 6>{"mPascals " + kind,     "mPascals" + sq + " " + kind,
-                                          "SPL " + kind + " (dB)", "mPascals/V " + kind,
-                                          "mPascals" + sq + "/V" + sq + " " + kind, "dBV/V " + kind};
+        return std::array<std::string, 6>{"mPascals " + kind,
+                                          "mPascals" + sq + " " + kind,
+                                          "SPL " + kind + " (dB)",
+                                          "mPascals/V " + kind,
+                                          "mPascals" + sq + "/V" + sq + " " + kind,
+                                          "dBV/V " + kind};
     return std::nullopt;
 }
 
@@ -90,9 +93,9 @@ LevelOutcome ComputeChannelLevel(const AmpliCalibrationInfo& info, Extended stat
         (info.SampledKind != KindPeak && info.SampledKind != KindRms))
         return {std::nullopt, "Unknown calibration units or kind"};
     if (!(percent > 0))
-        return {std::nullopt, "The " + channelName + " channel received no signal (peak 0): its calibration is unchanged"};
-    if (voltage && !(stated > 0))
-        return {std::nullopt, "The " + channelName + " Input Level must be above 0"};
+        return {std::nullopt,
+                "The " + channelName + " channel received no signal (peak 0): its calibration is unchanged"};
+    if (voltage && !(stated > 0)) return {std::nullopt, "The " + channelName + " Input Level must be above 0"};
     const Extended k = std::sqrt(SpectrumConstantOf(info.SampledKind));
     const bool rms = info.CalSignalKind == KindRms;
     ChannelLevel level;

@@ -16,8 +16,7 @@
 namespace velquor {
 
 bool CalibrationBusy() {
-    return LatencyCalibrationPending || LatencyCalibrationRunning || LevelCalibrationPending ||
-           LevelCalibrationRunning;
+    return LatencyCalibrationPending || LatencyCalibrationRunning || LevelCalibrationPending || LevelCalibrationRunning;
 }
 
 SavedMeasurementState TakeMeasurementState() {
@@ -54,8 +53,7 @@ void RestoreMeasurementState(const SavedMeasurementState& s) {
     LoadSettings();
     ApplyMeasurementSettings();
     // The test's data must not pass for a measurement of the user's format.
-    std::fill_n(DataBank[0].begin(), std::min<std::size_t>(DataBank[0].size(), LevelTestBytes / 4 + 2),
-                ComplexValue{});
+    std::fill_n(DataBank[0].begin(), std::min<std::size_t>(DataBank[0].size(), LevelTestBytes / 4 + 2), ComplexValue{});
     std::fill_n(ScopeData.begin(), std::clamp(PcmInBytesInBuffer / 2, 0, static_cast<int>(ScopeData.size())),
                 Extended{0});
 }

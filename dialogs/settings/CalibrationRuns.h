@@ -20,10 +20,10 @@ struct SavedMeasurementState {
 };
 
 // The test formats: stereo 16 bits, one block, one step.
-constexpr int LatencyTestBytes = 16384;  // 4096 stereo frames
+constexpr int LatencyTestBytes = 16384;   // 4096 stereo frames
 constexpr int LatencyTestSignalType = 2;  // 4K MLS
-constexpr int LevelTestBytes = 131072;   // 32768 stereo frames
-constexpr int LevelTestSignalType = 21;  // 1 kHz sine
+constexpr int LevelTestBytes = 131072;    // 32768 stereo frames
+constexpr int LevelTestSignalType = 21;   // 1 kHz sine
 constexpr int LevelCalibPlayLoops = 32768;
 constexpr int LatencyCalibPlayLoops = 4;
 

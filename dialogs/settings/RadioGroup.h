@@ -3,9 +3,9 @@
 // use them. Setting the index by code runs no handler; a user's click runs
 // the one given to OnClick.
 
-#include <functional>
 #include <QGroupBox>
 #include <QStringList>
+#include <functional>
 
 class QButtonGroup;
 

@@ -95,7 +95,8 @@ QWidget* TSettings::buildAdvancedPage() {
     CheckBox4 = check("Halt measurement if CPU OVERLOAD detected", errors, e, 0);
     CheckBox7 = check("Warning 'Beeps' if Application looses focus", errors, e, 1);
     CheckBox8 = check("Halt measurement if Application looses focus", errors, e, 2);
-    CheckBox9 = check("Halt measurement if detected wrong Data buffers. Set max in/out difference:", errors, e, 3, 0, 1);
+    CheckBox9 =
+        check("Halt measurement if detected wrong Data buffers. Set max in/out difference:", errors, e, 3, 0, 1);
     Edit4 = new QLineEdit(errors);
     Edit4->setFixedWidth(50);
     e->addWidget(Edit4, 3, 1);
@@ -212,8 +213,8 @@ void TSettings::ComboBox5Change() {
     const auto rate = ValidSampleRate(Edit2->text().toStdString());
     if (!rate) return;  // the labels keep the last valid rate's values
     const Extended resolution = static_cast<Extended>(*rate) / (1 << (index + 10));
-    Label12->setText(QString::fromStdString("Frequency Resolution: " +
-                                            FloatToStrF(resolution, FloatFormat::Fixed, 6, 4) + " (Hz)"));
+    Label12->setText(
+        QString::fromStdString("Frequency Resolution: " + FloatToStrF(resolution, FloatFormat::Fixed, 6, 4) + " (Hz)"));
     Label15->setText(QString::fromStdString("Upper Frequency Limit: " + IntToStr(Round(*rate / 2.0L)) + " (Hz)"));
     Label14->setText(QString::fromStdString("Current Sampling Rate: " + IntToStr(*rate) + " (Hz)"));
 }
@@ -234,8 +235,8 @@ void TSettings::windowChanged() {
 
 void TSettings::CheckBox3Click() {
     const bool async = CheckBox3->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(RadioButton5),
-                       static_cast<QWidget*>(RadioButton6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label7), static_cast<QWidget*>(RadioButton5), static_cast<QWidget*>(RadioButton6)})
         w->setEnabled(!async);
 }
 

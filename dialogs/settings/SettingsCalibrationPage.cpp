@@ -169,9 +169,9 @@ void TSettings::showLevels(bool reportErrors, bool updateMultipliers) {
         Extended AmpliCalibrationInfo::*multiplier;
         const char* name;
     };
-    const Row rows[2] = {{Edit10, Edit11, Edit12, c.CalSignalPFSLeft, &AmpliCalibrationInfo::ConstantMoltLeftScope, "LEFT"},
-                         {Edit16, Edit17, Edit18, c.CalSignalPFSRight, &AmpliCalibrationInfo::ConstantMoltRightScope,
-                          "RIGHT"}};
+    const Row rows[2] = {
+        {Edit10, Edit11, Edit12, c.CalSignalPFSLeft, &AmpliCalibrationInfo::ConstantMoltLeftScope, "LEFT"},
+        {Edit16, Edit17, Edit18, c.CalSignalPFSRight, &AmpliCalibrationInfo::ConstantMoltRightScope, "RIGHT"}};
     for (const Row& row : rows) {
         const auto stated = TryStrToFloat(Trimmed(row.level->text().toStdString()));
         LevelOutcome outcome;

@@ -154,7 +154,8 @@ void TSettings::showWeightingName() {
 
 void TSettings::selectEqFile(QLineEdit* edit, QCheckBox* enable, bool* flag, const char* filter) {
     const std::string folder = Settings().ReadString("CalibComp", "DefDataDir", LastDataDir);
-    if (auto file = chooseFile({"Select File", filter, folder, "", false})) edit->setText(QString::fromStdString(*file));
+    if (auto file = chooseFile({"Select File", filter, folder, "", false}))
+        edit->setText(QString::fromStdString(*file));
     // The equalisation boxes are ticked even when the choice was cancelled.
     if (enable) enable->setChecked(true);
     if (flag) *flag = true;
@@ -202,7 +203,7 @@ QWidget* TSettings::buildFileOptionsPage() {
     auto* exp = new QGroupBox(" Export Frequency Data as TXT (ASCII) file ", page);
     auto* e = tightGrid(exp);
     const char* const options[7] = {"Magnitude (Lin.)", "Magnitude (Squ.)", "Magnitude (Squ., dB)", "Phase",
-                                    "Real Part", "Imaginary Part", "Simple Form"};
+                                    "Real Part",        "Imaginary Part",   "Simple Form"};
     for (int i = 0; i < 7; ++i) {
         ExpOptBox[i] = new QCheckBox(options[i], exp);
         e->addWidget(ExpOptBox[i], i / 3, 2 * (i % 3), 1, 2);

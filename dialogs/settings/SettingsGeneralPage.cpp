@@ -137,8 +137,9 @@ QWidget* TSettings::buildGeneralPage() {
     Edit1 = new QLineEdit(page);
     Edit1->setReadOnly(true);
     CheckBox24 = new QCheckBox("MLS on file", page);
-    CheckBox24->setToolTip("In order to calculate a correct Impulse Response, \nthe selected MLS type and the custom MLS "
-                           "\nfile MUST have the SAME ORDER AND TAP \nSEQUENCE!");
+    CheckBox24->setToolTip(
+        "In order to calculate a correct Impulse Response, \nthe selected MLS type and the custom MLS "
+        "\nfile MUST have the SAME ORDER AND TAP \nSEQUENCE!");
     Button20 = new QPushButton("Set", page);
     Button21 = new QPushButton("Canc", page);
     signal->addWidget(CheckBox24, 3, 0);
@@ -177,7 +178,8 @@ QWidget* TSettings::buildGeneralPage() {
         formatTouched_ = true;
         refreshGeneralLabels();
     };
-    for (QRadioButton* b : {RadioButton8, RadioButton3, RadioButton7}) connect(b, &QRadioButton::clicked, this, touched);
+    for (QRadioButton* b : {RadioButton8, RadioButton3, RadioButton7})
+        connect(b, &QRadioButton::clicked, this, touched);
     RadioGroup1->OnClick(touched);
     connect(ComboBox2, &QComboBox::activated, this, touched);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { refreshGeneralLabels(); });
@@ -262,8 +264,8 @@ void TSettings::refreshGeneralLabels() {
         Label4->setText("Single Measure Time (msec.): ");
     }
     const bool async = CheckBox3 ? CheckBox3->isChecked() : work_.AsyncMode;
-    for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(RadioButton5),
-                       static_cast<QWidget*>(RadioButton6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label7), static_cast<QWidget*>(RadioButton5), static_cast<QWidget*>(RadioButton6)})
         w->setEnabled(!async);
     const int type = ComboBox1->currentIndex();
     Label8->setVisible(type >= 0 && type < FirstNonMlsSignalType && SignalOrderOfType(type) != bufferIndex + 12);
@@ -285,9 +287,8 @@ void TSettings::CheckSR() {
     if (CalibrationBusy() || Playing || Recording) return;
     const RateCheck check = ProbeDeviceRate(*rate);
     Label52->setVisible(check == RateCheck::CheckDisabled);
-    Label52->setText(check == RateCheck::CheckDisabled
-                         ? "   Check disabled - Use only freq. allowed by the soundcard     "
-                         : "");
+    Label52->setText(
+        check == RateCheck::CheckDisabled ? "   Check disabled - Use only freq. allowed by the soundcard     " : "");
     const bool passed = check == RateCheck::Passed || check == RateCheck::CheckDisabled;
     Label29->setText(passed ? "" : "Soundcard does not support this frequency (Sync.REC/PLAY)");
     Label29->setVisible(!passed);

@@ -69,9 +69,10 @@ QWidget* TSettings::buildHardwarePage() {
     grid->addWidget(CheckBox21, 6, 1);
     grid->addWidget(CheckBox23, 7, 1);
     grid->addWidget(CheckBox22, 8, 1);
-    auto* tip = new QLabel("Tip: Custom Frequencies can be tested just typing the desired value in the 'Sampling "
-                           "Rate' field of the General Settings page",
-                           group);
+    auto* tip = new QLabel(
+        "Tip: Custom Frequencies can be tested just typing the desired value in the 'Sampling "
+        "Rate' field of the General Settings page",
+        group);
     tip->setWordWrap(true);
     grid->addWidget(tip, 9, 0, 1, 3);
     outer->addWidget(group, 0, 0);

@@ -102,8 +102,10 @@ void TSettings::FormShow() {
     AggiornaComp();
     fillFileOptions();
     if (auto bad = ReadCalibrationKeys(store, work_.Calibration))
-        MessageDlg("The stored calibration value \"" + *bad + "\" is not a number; the calibration keeps its "
-                   "previous values", MsgType::Error);
+        MessageDlg("The stored calibration value \"" + *bad +
+                       "\" is not a number; the calibration keeps its "
+                       "previous values",
+                   MsgType::Error);
     ++showCount_;
     Edit10->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSLeft)));
     Edit16->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSRight)));
@@ -133,8 +135,7 @@ bool TSettings::FormCloseQuery(bool ok) {
     if (Playing || Recording || !ValidSampleRate(Edit2->text().toStdString())) {
         Label29->setText(InvalidRateText);
         Label29->setVisible(true);
-        if (!Playing && !Recording)
-            MessageDlg(std::string(InvalidRateText) + " (1000..96000 Hz)", MsgType::Error);
+        if (!Playing && !Recording) MessageDlg(std::string(InvalidRateText) + " (1000..96000 Hz)", MsgType::Error);
         return false;
     }
     if (!ok) return true;
@@ -164,8 +165,8 @@ void TSettings::FormClose(bool ok) {
 }
 
 std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
-    TypedFields typed{Edit2->text().toStdString(),  Edit3->text().toStdString(),  Edit4->text().toStdString(),
-                      Edit5->text().toStdString(),  Edit10->text().toStdString(), Edit16->text().toStdString()};
+    TypedFields typed{Edit2->text().toStdString(), Edit3->text().toStdString(),  Edit4->text().toStdString(),
+                      Edit5->text().toStdString(), Edit10->text().toStdString(), Edit16->text().toStdString()};
     const bool voltage = work_.Calibration.CalSignalUnits != UnitsSpl;
     const TypedCheck check = CheckTypedFields(typed, voltage);
     if (!check.values) {
@@ -182,10 +183,9 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     c.InChannels = static_cast<std::uint8_t>(itemOr(RadioGroup1->ItemIndex(), work_.InChannels - 1) + 1);
     c.InSampleRate = c.OutSampleRate = v.sampleRate;
     const int bufferIndex = ComboBox2->currentIndex();
-    if (bufferIndex >= 0 &&
-        (formatTouched_ || bufferIndex != shownBufferIndex_ ||
-         ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
-             work_.InBytesInBuffer))
+    if (bufferIndex >= 0 && (formatTouched_ || bufferIndex != shownBufferIndex_ ||
+                             ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
+                                 work_.InBytesInBuffer))
         c.InBytesInBuffer = BufferBytesOfIndex(bufferIndex);
     c.OutBits = static_cast<std::uint8_t>(RadioButton1->isChecked()    ? 8
                                           : RadioButton9->isChecked()  ? 24
@@ -246,8 +246,8 @@ void TSettings::Button7Click() {
     if (!file) return;
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
     if (!load.loaded) {
-        MessageDlg("The configuration file \"" + *file + "\" holds a value that is not a number in \"" +
-                       load.badKey + "\"; nothing was loaded",
+        MessageDlg("The configuration file \"" + *file + "\" holds a value that is not a number in \"" + load.badKey +
+                       "\"; nothing was loaded",
                    MsgType::Error);
         return;
     }

@@ -147,8 +147,8 @@ public:
     QLineEdit *Edit5 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr,
               *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr,
               *Edit18 = nullptr;
-    QPushButton *Button3 = nullptr, *Button18 = nullptr, *Button10 = nullptr, *Button11 = nullptr,
-                *Button14 = nullptr, *Button15 = nullptr, *Button12 = nullptr;
+    QPushButton *Button3 = nullptr, *Button18 = nullptr, *Button10 = nullptr, *Button11 = nullptr, *Button14 = nullptr,
+                *Button15 = nullptr, *Button12 = nullptr;
     RadioGroup *TestSR = nullptr, *RadioGroup6 = nullptr, *RadioGroup7 = nullptr, *RadioGroup8 = nullptr;
     QLabel *Label45 = nullptr, *Label46 = nullptr, *Label47 = nullptr, *Label48 = nullptr;
     // Hardware
@@ -220,15 +220,15 @@ private:
 
     SettingsWindowHooks hooks_;
     SettingsWorkingCopy work_;
-    int showCount_ = 0;                // the calibration radio groups act only after a show
+    int showCount_ = 0;                    // the calibration radio groups act only after a show
     bool calibrationChoicesRead_ = false;  // re-read once per show
-    bool formatTouched_ = false;       // the user changed the buffer, bits or channels
+    bool formatTouched_ = false;           // the user changed the buffer, bits or channels
     int shownBufferIndex_ = -1;
-    bool weighWindPicked_ = false;     // a stored 6 survives until the user picks
-    bool duplexByCode_ = false;        // result lists changed by the test itself
+    bool weighWindPicked_ = false;                 // a stored 6 survives until the user picks
+    bool duplexByCode_ = false;                    // result lists changed by the test itself
     std::optional<SettingsWorkingCopy> accepted_;  // what OK stores, checked by the close query
-    std::optional<SavedMeasurementState> saved_;  // while a calibration is prepared or runs
-    std::string lastChosenFile_;       // the open dialog's last file, for "Set"
+    std::optional<SavedMeasurementState> saved_;   // while a calibration is prepared or runs
+    std::string lastChosenFile_;                   // the open dialog's last file, for "Set"
 };
 
 // The program's settings window (the form "Settings"); null until created.

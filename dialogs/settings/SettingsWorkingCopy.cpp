@@ -61,8 +61,7 @@ const Field<bool> BoolFields[] = {
     {"CalibComp", "FreqWeighting", nullptr, &W::FreqWeighting, false, false},
     {"CalibComp", "MicCompensation", nullptr, &W::MicCompensation, false, false},
     {"CalibComp", "OutputEqFileSelect", "OutputEqFileSelect", &W::OutputEqFileSelect, false, false},
-    {"CalibComp", "OutputEqFileNormalization", "OutputEqFileNormalization", &W::OutputEqFileNormalization, true,
-     true},
+    {"CalibComp", "OutputEqFileNormalization", "OutputEqFileNormalization", &W::OutputEqFileNormalization, true, true},
     {"CalibComp", "OutPinkWeight", "OutPinkWeight", &W::OutPinkWeight, false, false},
 };
 

@@ -58,10 +58,10 @@ bool ReadPageKeys(IniFile& ini, KeySource source, SettingsWorkingCopy& copy);
 void WritePageKeys(IniFile& ini, KeySource source, const SettingsWorkingCopy& copy);
 
 // What OK stores for the typed and chosen values.
-int StoredNCIRValue(int typed);                          // -100..100, 0 becomes 1
-int StoredStepBlocks(int stepIndex, int bufferIndex);    // index + 1; 3 becomes 4 for 128K and 256K
+int StoredNCIRValue(int typed);                        // -100..100, 0 becomes 1
+int StoredStepBlocks(int stepIndex, int bufferIndex);  // index + 1; 3 becomes 4 for 128K and 256K
 int BufferBytesOfIndex(int index, int bytesPerSample, int channels);
 int IndexOfBufferBytes(int bytes, int bytesPerSample, int channels);
-int BytesPerInputSample(int bits);                       // 16 -> 2, 24 -> 3, 32 -> 4
+int BytesPerInputSample(int bits);  // 16 -> 2, 24 -> 3, 32 -> 4
 
 }  // namespace velquor

@@ -42,9 +42,9 @@ TypedCheck CheckTypedFields(const TypedFields& f, bool voltageLevels) {
         const std::string& text;
         int& target;
     };
-    for (const IntField& field : {IntField{"NCIRValue", f.ncirValue, v.ncirValue},
-                                  IntField{"InOutMaxDiffValue", f.inOutMaxDiff, v.inOutMaxDiff},
-                                  IntField{"I.R. Wrapping", f.wrap, v.wrap}}) {
+    for (const IntField& field :
+         {IntField{"NCIRValue", f.ncirValue, v.ncirValue},
+          IntField{"InOutMaxDiffValue", f.inOutMaxDiff, v.inOutMaxDiff}, IntField{"I.R. Wrapping", f.wrap, v.wrap}}) {
         const auto value = wholeNumber(field.text);
         if (!value) {
             check.message = notWhole(field.name, field.text);

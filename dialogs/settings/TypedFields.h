@@ -11,12 +11,12 @@
 namespace velquor {
 
 struct TypedFields {
-    std::string sampleRate;  // Edit2
-    std::string ncirValue;   // Edit3
+    std::string sampleRate;    // Edit2
+    std::string ncirValue;     // Edit3
     std::string inOutMaxDiff;  // Edit4
-    std::string wrap;        // Edit5
-    std::string levelLeft;   // Edit10
-    std::string levelRight;  // Edit16
+    std::string wrap;          // Edit5
+    std::string levelLeft;     // Edit10
+    std::string levelRight;    // Edit16
 };
 
 struct TypedValues {

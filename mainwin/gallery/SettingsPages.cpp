@@ -35,7 +35,7 @@ bool runLatencyCalibration(TSettings& form) {
 bool SaveSettingsPages(const QString& folder) {
     if (!SettingsForm) return false;
     TSettings& form = *SettingsForm;
-    const char* const names[] = {"Settings-General",     "Settings-Advanced", "Settings-FFT",
+    const char* const names[] = {"Settings-General",      "Settings-Advanced",    "Settings-FFT",
                                  "Settings-Compensation", "Settings-Calibration", "Settings-Hardware",
                                  "Settings-FileOptions"};
     bool ok = true;

@@ -166,8 +166,9 @@ TEST_F(CalibrationTest, EqualisationBlocksTheCalibrations) {
     click(form_->Button10);
     const auto shown = ShownMessageTexts();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "Output Compensation must be UNCHECKED to proceed...\rPlease UNCHECK Output Compensation "
-                        "and close Settings Window before calibrating");
+    EXPECT_EQ(shown[0],
+              "Output Compensation must be UNCHECKED to proceed...\rPlease UNCHECK Output Compensation "
+              "and close Settings Window before calibrating");
     EXPECT_FALSE(LatencyCalibrationPending);
     EXPECT_FALSE(LevelCalibrationPending);
     form_->BitBtn2->click();

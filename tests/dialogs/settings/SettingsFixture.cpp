@@ -9,8 +9,8 @@
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
-#include "platform/wave/SimulatedCard.h"
 #include "platform/WindowHandle.h"
+#include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/support/QtTestApp.h"
 

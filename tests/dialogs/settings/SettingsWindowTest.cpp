@@ -279,10 +279,10 @@ TEST_F(SettingsWindowTest, BadInputKeepsTheWindowOpenAndTheStoreUnchanged) {
         const char* named;
     };
     const Case cases[] = {
-        {&TSettings::Edit2, "abc", "Sample-Rate"},        {&TSettings::Edit2, "0", "Sample-Rate"},
-        {&TSettings::Edit2, "999", "Sample-Rate"},        {&TSettings::Edit2, "96001", "Sample-Rate"},
-        {&TSettings::Edit3, "1e3", "NCIRValue"},          {&TSettings::Edit4, "many", "InOutMaxDiffValue"},
-        {&TSettings::Edit5, "-", "I.R. Wrapping"},        {&TSettings::Edit10, "0", "Input Level LEFT"},
+        {&TSettings::Edit2, "abc", "Sample-Rate"},       {&TSettings::Edit2, "0", "Sample-Rate"},
+        {&TSettings::Edit2, "999", "Sample-Rate"},       {&TSettings::Edit2, "96001", "Sample-Rate"},
+        {&TSettings::Edit3, "1e3", "NCIRValue"},         {&TSettings::Edit4, "many", "InOutMaxDiffValue"},
+        {&TSettings::Edit5, "-", "I.R. Wrapping"},       {&TSettings::Edit10, "0", "Input Level LEFT"},
         {&TSettings::Edit16, "-1", "Input Level RIGHT"},
     };
     for (const Case& c : cases) {
@@ -365,8 +365,21 @@ TEST_F(SettingsWindowTest, EqualisationFileChoiceTicksItsBoxEvenWhenCancelled) {
     answers_.push_back("/f/free.ire");
     QTest::mouseClick(form_->Button9, Qt::LeftButton);
     EXPECT_EQ(form_->Edit8->text(), "/f/free.ire");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, WeightingAndMicrophoneNamesShowWhatIsInUse) {
     WeightType = 2;
-    form_->show();
+    Settings().WriteString("CalibComp", "MicCompsFile", "/m/own.txt");
+    Settings().WriteString("CalibComp", "MicCompsFileManufacturer", "/m/maker.txt");
+    Settings().WriteInteger("CalibComp", "MicCompMode", 1);
+    show();
+    EXPECT_EQ(form_->Edit20->text(), "B-Weighting");
+    EXPECT_EQ(form_->Edit19->text(), "/m/maker.txt");
+    cancel();
+    Settings().WriteInteger("CalibComp", "MicCompMode", 0);
+    show();
+    EXPECT_EQ(form_->Edit19->text(), "/m/own.txt");
     cancel();
 }
 
