@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/engine/DeviceTables.h"
 #include "core/engine/EngineValues.h"
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasurementSetup.h"
@@ -23,6 +24,7 @@
 #include "dialogs/settings/SettingsWin.h"
 #include "platform/MessageBox.h"
 #include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
 #include "tests/dialogs/settings/SettingsFixture.h"
 
 namespace velquor::test {
@@ -135,6 +137,21 @@ TEST_F(CalibrationTest, OneCalibrationAtATime) {
     click(form_->Button11);
     EXPECT_FALSE(LevelCalibrationPending);
     EXPECT_FALSE(form_->Button14->isEnabled());
+    // Nor do the duplex test, the rate check or a configuration load touch the prepared devices.
+    bool asked = false;
+    SettingsWindowHooks hooks;
+    hooks.ChooseFile = [&asked](const SettingsWindowHooks::FileRequest&) -> std::optional<std::string> {
+        asked = true;
+        return std::nullopt;
+    };
+    form_->SetHooks(std::move(hooks));
+    click(form_->SpeedButton1);
+    EXPECT_EQ(FullDuplexResult16bit[0], -1);
+    click(form_->Button7);
+    EXPECT_FALSE(asked);
+    form_->Edit2->setText("44100");
+    emit form_->Edit2->textEdited("44100");
+    EXPECT_EQ(WaveOpenHandleCount(), 2u);  // the prepared output and input, still open
     // Closing while prepared closes the devices and restores the format.
     form_->BitBtn2->click();
     EXPECT_FALSE(LatencyCalibrationPending);
