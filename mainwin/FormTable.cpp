@@ -15,6 +15,7 @@
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
 #include "dialogs/WeightAssocForm.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "graphs/FreqEdit.h"
 #include "graphs/FreqViewVal.h"
 #include "graphs/FreqWindowForms.h"
@@ -29,6 +30,7 @@
 #include "mainwin/MainDialogHost.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MiniSplash.h"
+#include "mainwin/SettingsFormHooks.h"
 #include "mainwin/SmsWin.h"
 
 namespace velquor {
@@ -64,7 +66,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"ChoiceMeasType", "TChoiceMeasType", [](TMainForm* m) -> QWidget* { return make(ChoiceMeasType, m); }},
         {"MiniSplash", "TMiniSplash", makeMiniSplash},
         {"SplashForm", "TSplashForm", nullptr},
-        {"Settings", "TSettings", nullptr},
+        {"Settings", "TSettings", [](TMainForm* m) -> QWidget* { return CreateSettingsForm(m); }},
         {"SaveWinForm", "TSaveWinForm", [](TMainForm* m) -> QWidget* { return make(SaveWinForm, m); }},
         {"MiniInputForm", "TMiniInputForm", [](TMainForm* m) -> QWidget* { return make(MiniInputForm, m); }},
         {"ViewOptions", "TViewOptions", [](TMainForm* m) -> QWidget* { return make(ViewOptions, m); }},
@@ -130,6 +132,7 @@ void DestroyForms() {
     BlackBoard = nullptr;
     DisconnectDialogs();
     delete MainForm;
+    SettingsForm = nullptr;
     InfoWin = nullptr;
     ChoiceMeasType = nullptr;
     SaveWinForm = nullptr;

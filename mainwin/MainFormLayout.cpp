@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/windows/TransportIndicators.h"
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
 

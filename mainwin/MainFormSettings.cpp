@@ -12,7 +12,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/signal/StimulusBuilder.h"
 #include "core/windows/MLSForm.h"
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
 #include "mainwin/MainValues.h"

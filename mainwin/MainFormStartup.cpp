@@ -32,7 +32,7 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/InfoWinDisplay.h"
 #include "core/windows/TransportIndicators.h"
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/engine/DeviceTables.h"
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
@@ -109,9 +110,7 @@ void LoadStartupOptions() {
     QualityControl.ToHz = readBack("FreqOverlay", "QC_FreqFreqTo", 20000);
     store.EndUpdate();
 
-    FullDuplexResult16bit.fill(-1);
-    FullDuplexResult24_1bit.fill(-1);
-    FullDuplexResult24_2bit.fill(-1);
+    ResetDuplexResults();
 }
 
 bool ClampSampleRates() {

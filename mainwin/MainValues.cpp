@@ -1,14 +1,14 @@
 #include "mainwin/MainValues.h"
 
+#include "core/engine/DeviceTables.h"
+
 namespace velquor {
 
 bool PreviousRunInterrupted = false;
 bool SplashDone = false;
 int WindowCounter = 0;
 int RefreshHintCount = 0;
-int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
 std::string PDFManualFilePath;
-std::array<int, 11> FullDuplexResult16bit{}, FullDuplexResult24_1bit{}, FullDuplexResult24_2bit{};
 
 void ResetMainValues() {
     PreviousRunInterrupted = SplashDone = false;
@@ -21,9 +21,7 @@ void ResetMainValues() {
     PositWeightAssocFileName.clear();
     PDFManualFilePath.clear();
     MicCompsFileManufacturer = "<none>";
-    FullDuplexResult16bit.fill(-1);
-    FullDuplexResult24_1bit.fill(-1);
-    FullDuplexResult24_2bit.fill(-1);
+    ResetDuplexResults();
 }
 
 }  // namespace velquor

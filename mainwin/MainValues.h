@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/shared/SettingsStore.h"
 #include "dialogs/DialogValues.h"
 #include "graphs/FreqGraphValues.h"
 #include "mainwin/host/PluginHostValues.h"
@@ -26,14 +27,12 @@ extern int RefreshHintCount;         // "Press F5 to refresh Windows" popups sho
 
 // ---- graph margins, font sizes and print scale: core/scales/GraphGeometry.h ----
 
-// ---- options read at start-up ----
-extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
+// ---- options read at start-up (the export characters: core/shared/SettingsStore.h) ----
 // the user's ranges, extra markers and quality-control mask: graphs/FreqGraphValues.h
 // MicCompsFileManufacturer, MRUFilesShowOpenDialog1Checked, PositWeightAssocFileName: dialogs/DialogValues.h
 extern std::string PDFManualFilePath;
 
-// Full-duplex test results per sample format, -1 = not tested (elements 0..10).
-extern std::array<int, 11> FullDuplexResult16bit, FullDuplexResult24_1bit, FullDuplexResult24_2bit;
+// Full-duplex test results: core/engine/DeviceTables.h.
 
 void ResetMainValues();
 

@@ -65,6 +65,7 @@ int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 int MixerSelection;
 std::string ExternalMixerApplication;
 int MicCompMode;
+int FreqExportAsciiCharSeparator = 44, EOLFreqExportAsciiCharSeparator = 44, FreqExportSpacesBetweenValues = 1;
 
 int MLSOrder;
 int MLSLength;

@@ -95,6 +95,8 @@ extern int SelectedAudioDeviceIN, SelectedAudioDeviceOUT;
 extern int MixerSelection;
 extern std::string ExternalMixerApplication;
 extern int MicCompMode;
+// The text export of frequency data (FOptions; read at start-up, not by LoadSettings).
+extern int FreqExportAsciiCharSeparator, EOLFreqExportAsciiCharSeparator, FreqExportSpacesBetweenValues;
 
 // ---- values derived from the settings (start-up and after the settings are applied) ----
 extern int MLSOrder;            // order of the current test signal

@@ -8,6 +8,11 @@ namespace velquor {
 constexpr int FirstNonMlsSignalType = 20;  // 20 sweep, 21 1 kHz sine, 22 custom
 constexpr int CustomSignalType = 22;
 
+constexpr int SignalTypeCount = 23;
+// The display text of signal type t (the settings' "MLS Type" list and the
+// time window's information box); empty outside 0..22.
+const std::string& SignalTypeText(int signalType);
+
 // log2 of the period length of signal type t (an MLS period is 2^n - 1 samples).
 // Types 0..19 come from their tap sets; 20..22 from the input buffer length
 // (PcmInBytesInBuffer, PcmInBits, PcmInChannels), limited to 2^14 unless the

@@ -36,6 +36,7 @@
 #include "mainwin/gallery/FrequencyWindow.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
+#include "mainwin/gallery/SettingsPages.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = gallery::SaveDataDialogs(*main, folder, data.path()) && ok;
     ok = saveCopClip(folder) && ok;
+    ok = gallery::SaveSettingsPages(folder) && ok;
     ok = saveMixer(folder) && ok;
     ok = gallery::SaveImpedancePictures(folder) && ok;
     // These measure again: the frequency window and the registered plug-in

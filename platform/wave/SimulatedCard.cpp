@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
 
     MMResult open(WaveDirection dir, unsigned, const WaveFormat& format) override {
         if (MMResult fault = injectedFault(WaveCall::Open, dir)) return fault;
+        if (refused_.count({static_cast<int>(format.SamplesPerSec), static_cast<int>(format.BitsPerSample)}))
+            return WAVERR_BADFORMAT;
         const auto snap = stream_.snapshot();
         const bool otherOpen = dir == WaveDirection::Output ? snap.inputOpen : snap.outputOpen;
         const WaveFormat& other = dir == WaveDirection::Output ? snap.inputFormat : snap.outputFormat;
@@ -89,6 +92,7 @@ public:
     DeviceModelMaker modelMaker;
     SimulatedClock nextClock = SimulatedClock::RealTime;
     std::map<std::pair<WaveCall, WaveDirection>, MMResult> faults_;
+    std::set<std::pair<int, int>> refused_;  // (rate, bits) that every open refuses
     std::atomic<bool> stalled_{false};
 
 private:
@@ -224,10 +228,12 @@ SimulatedClock Clock() { return Card().nextClock; }
 std::size_t Advance(std::size_t frames) { return Card().advance(frames); }
 
 void FailNextCall(WaveCall call, WaveDirection dir, MMResult code) { Card().faults_[{call, dir}] = code; }
+void RefuseFormat(int sampleRate, int bits) { Card().refused_.insert({sampleRate, bits}); }
 void Stall(bool stalled) { Card().stalled_ = stalled; }
 void DropInputCompletions(int count) { Card().stream().dropInputCompletions(count); }
 void ClearFaults() {
     Card().faults_.clear();
+    Card().refused_.clear();
     Card().stalled_ = false;
     Card().stream().dropInputCompletions(0);
 }

@@ -1,11 +1,15 @@
 // Applying the settings after the Settings dialog, and the averaging combo.
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/SmsWin.h"
 #include "tests/mainwin/MainWindowFixture.h"
@@ -154,6 +158,23 @@ TEST_F(SettingsTest, TheRefreshHintFollowsTheFirstTwoChangesWhileASpectrumWindow
     EXPECT_EQ(RefreshHintCount, 2);
     EXPECT_EQ(smsWin->MessageText, "Press F5 to refresh Windows");
     EXPECT_EQ(smsWin->DisplayTime, 500);
+}
+
+// The Settings command shows the program's Settings window; what it stores is the program's after it closes.
+TEST_F(MainWindowTest, TheSettingsCommandShowsTheSettingsWindow) {
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        shown = SettingsForm->isVisible();
+        SettingsForm->Edit2->setText("44100");
+        SettingsForm->BitBtn1->click();
+    });
+    main_->ClickSettings();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(SettingsForm->isVisible());
+    EXPECT_EQ(PcmInSamplingFrequency, 44100);
+    EXPECT_EQ(Settings().ReadInteger("PCM_OUT", "Sampling Frequency", 0), 44100);
 }
 
 }  // namespace velquor::test

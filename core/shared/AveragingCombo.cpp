@@ -1,4 +1,4 @@
-#include "mainwin/AveragingCombo.h"
+#include "core/shared/AveragingCombo.h"
 
 #include <algorithm>
 #include <array>

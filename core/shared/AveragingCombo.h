@@ -1,5 +1,6 @@
 #pragma once
-// The averaging combo of the tool bar: item index <-> BlocksToBeAveraged.
+// The averaging lists (the tool bar's and the settings window's): item index <->
+// BlocksToBeAveraged.
 //
 // Items "1".."16", "32", "64", "128", "256", "1024", "4096" (indexes 0..21).
 // Index 22 stands for 2147483615, a count that never completes; the list has

@@ -1,0 +1,67 @@
+#pragma once
+// The device side of the latency and amplitude calibrations: the user's
+// measurement state saved and restored around the test format, opening the
+// devices, starting the one test cycle and reading its result. The engine
+// ends the cycle and calls the settings window back (SettingsWindowHost).
+//
+// The saved state holds the input and the output format, so neither side is
+// left in the test format; it is restored after the cycle, after a device
+// that does not open, and when the window closes while a test is prepared.
+// No widgets; GUI thread only.
+
+#include <cstdint>
+
+namespace velquor {
+
+struct SavedMeasurementState {
+    std::uint8_t inChannels = 1, inBits = 16, outChannels = 1, outBits = 16;
+    int inRate = 48000, inBytes = 8192, outRate = 48000, outBytes = 8190;
+    int stepBlocks = 2, signalType = 2, blocksToBeAveraged = 4, wrap = 0;
+};
+
+// The test formats: stereo 16 bits, one block, one step.
+constexpr int LatencyTestBytes = 16384;   // 4096 stereo frames
+constexpr int LatencyTestSignalType = 2;  // 4K MLS
+constexpr int LevelTestBytes = 131072;    // 32768 stereo frames
+constexpr int LevelTestSignalType = 21;   // 1 kHz sine
+constexpr int LevelCalibPlayLoops = 32768;
+constexpr int LatencyCalibPlayLoops = 4;
+
+// Any calibration prepared or running.
+bool CalibrationBusy();
+
+// From the store (the user's set-up, whatever the program holds now).
+SavedMeasurementState TakeMeasurementState();
+// Writes the state back, reloads the settings and derives the measurement from them.
+void RestoreMeasurementState(const SavedMeasurementState& state);
+
+// Writes the test format (both sides when `withOutput`, else the input only),
+// reloads the settings and derives the measurement: signal, plan, tables.
+void ApplyCalibrationFormat(int sampleRate, int bytesInBuffer, int signalType, bool withOutput, bool wrapZero);
+
+enum class CalibrationOpen { Opened, InputFailed, OutputFailed };
+// Stops whatever runs, then opens the input and, when asked, the output
+// (playing it at once when `playNow`). A failure closes what opened.
+CalibrationOpen OpenCalibrationDevices(bool withOutput, bool playNow);
+// Stops and closes both devices.
+void CloseCalibrationDevices();
+
+// Starts the prepared devices: output and input together, or the input alone
+// while the output already plays. Sets the running flags of the engine.
+bool StartCalibrationCycle(bool withOutput);
+
+// Rate of the latency test: 44100, or the typed rate.
+// Rate of the level test: 48000 when the saved input rate is 48000, else 44100.
+int LevelTestRate(int savedInputRate);
+
+// 1 - p, with p the 1-based peak of channel 1 over the test's 4096 points.
+int LatencyProposal();
+
+// Largest magnitudes of channel 1 and 2 in the recorded stereo 16-bit block.
+struct StereoPeaks {
+    int left = 0;
+    int right = 0;
+};
+StereoPeaks RecordedPeaks();
+
+}  // namespace velquor

@@ -1,0 +1,280 @@
+#include "dialogs/settings/SettingsWin.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "core/engine/DeviceTables.h"
+#include "core/engine/EngineValues.h"
+#include "core/shared/DeviceState.h"
+#include "core/shared/SettingsStore.h"
+#include "dialogs/settings/AmplitudeCalibration.h"
+#include "dialogs/settings/ConfigurationFile.h"
+#include "dialogs/settings/RadioGroup.h"
+#include "dialogs/settings/TypedFields.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberFormat.h"
+
+namespace velquor {
+
+TSettings* SettingsForm = nullptr;
+
+namespace {
+
+// A list that shows no item (the stored value has none) keeps the stored value.
+int itemOr(int index, int stored) { return index >= 0 ? index : stored; }
+
+}  // namespace
+
+TSettings::TSettings(QWidget* parent) : QDialog(parent) {
+    setObjectName("Settings");
+    setWindowTitle("Settings");
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(531, 431);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->addTab(buildGeneralPage(), "General");
+    PageControl1->addTab(buildAdvancedPage(), "Advanced");
+    PageControl1->addTab(buildFftPage(), "FFT");
+    PageControl1->addTab(buildCompensationPage(), "Compensation");
+    PageControl1->addTab(buildCalibrationPage(), "Calibration");
+    PageControl1->addTab(buildHardwarePage(), "Hardware");
+    PageControl1->addTab(buildFileOptionsPage(), "File Options");
+    layout->addWidget(PageControl1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Button7 = new QPushButton("Load", this);
+    Button6 = new QPushButton("Save", this);
+    Label49 = new QLabel("Default", this);
+    BitBtn1 = new QPushButton("OK", this);
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn1->setDefault(true);
+    for (QPushButton* b : {Button7, Button6, BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    buttons->addWidget(Button7);
+    buttons->addWidget(Button6);
+    buttons->addWidget(Label49, 1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ComboBox5Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    SetSettingsWindowHost(this);
+}
+
+TSettings::~TSettings() {
+    if (CurrentSettingsWindowHost() == this) SetSettingsWindowHost(nullptr);
+    if (SettingsForm == this) SettingsForm = nullptr;
+}
+
+void TSettings::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TSettings::FormShow() {
+    IniFile& store = Settings();
+    Label49->setText("Default");
+    if (ReadPageKeys(store, KeySource::Store, work_))
+        MessageDlg("WARNING: Samplerate IN and OUT must be the same!", MsgType::Warning);
+    work_.Wrap = Wrap;
+    formatTouched_ = weighWindPicked_ = false;
+    AggiornaGeneral();
+    AggiornaAdvanced();
+    ScopeSelection.Channel = store.ReadInteger("FFTFHT", "SelSamplesScopeChannel", 0);
+    IrSelectionA.Channel = store.ReadInteger("FFTFHT", "SelSamplesIrAChannel", 0);
+    IrSelectionB.Channel = store.ReadInteger("FFTFHT", "SelSamplesIrBChannel", 0);
+    AggiornaFFTFHT();
+    readCompensation();
+    AggiornaComp();
+    fillFileOptions();
+    if (auto bad = ReadCalibrationKeys(store, work_.Calibration))
+        MessageDlg("The stored calibration value \"" + *bad +
+                       "\" is not a number; the calibration keeps its "
+                       "previous values",
+                   MsgType::Error);
+    ++showCount_;
+    Edit10->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSLeft)));
+    Edit16->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSRight)));
+    AggiornaCalib();
+    FillDeviceLists();
+    showDuplexResults(true);
+    CheckSR();
+}
+
+void TSettings::BitBtn1Click() { accept(); }
+void TSettings::BitBtn2Click() { reject(); }
+
+void TSettings::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+void TSettings::done(int result) {
+    if (!FormCloseQuery(result == QDialog::Accepted)) return;
+    if (hooks_.CheckEqualizationFiles) hooks_.CheckEqualizationFiles();
+    FormClose(result == QDialog::Accepted);
+    QDialog::done(result);
+}
+
+bool TSettings::FormCloseQuery(bool ok) {
+    accepted_.reset();
+    if (Playing || Recording || !ValidSampleRate(Edit2->text().toStdString())) {
+        Label29->setText(InvalidRateText);
+        Label29->setVisible(true);
+        if (!Playing && !Recording) MessageDlg(std::string(InvalidRateText) + " (1000..96000 Hz)", MsgType::Error);
+        return false;
+    }
+    if (!ok) return true;
+    accepted_ = collect(true);
+    return accepted_.has_value();
+}
+
+void TSettings::FormClose(bool ok) {
+    // A calibration prepared but never started leaves nothing behind.
+    if (saved_) {
+        CloseCalibrationDevices();
+        LatencyCalibrationPending = LevelCalibrationPending = false;
+        restoreAfterCalibration();
+    }
+    if (ok && accepted_) {
+        {
+            work_ = *accepted_;
+            IniFile& store = Settings();
+            store.BeginUpdate();
+            WritePageKeys(store, KeySource::Store, work_);
+            WriteCalibrationKeys(store, work_.Calibration);
+            storeFileOptions();
+            store.EndUpdate();
+        }
+    }
+    LoadSettings();
+}
+
+std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
+    TypedFields typed{Edit2->text().toStdString(), Edit3->text().toStdString(),  Edit4->text().toStdString(),
+                      Edit5->text().toStdString(), Edit10->text().toStdString(), Edit16->text().toStdString()};
+    const bool voltage = work_.Calibration.CalSignalUnits != UnitsSpl;
+    const TypedCheck check = CheckTypedFields(typed, voltage);
+    if (!check.values) {
+        if (check.badRate) {
+            Label29->setText(InvalidRateText);
+            Label29->setVisible(true);
+        }
+        if (reportErrors) MessageDlg(check.message, MsgType::Error);
+        return std::nullopt;
+    }
+    SettingsWorkingCopy c = work_;
+    const TypedValues& v = *check.values;
+    c.InBits = static_cast<std::uint8_t>(inputBits());
+    c.InChannels = static_cast<std::uint8_t>(itemOr(RadioGroup1->ItemIndex(), work_.InChannels - 1) + 1);
+    c.InSampleRate = c.OutSampleRate = v.sampleRate;
+    const int bufferIndex = ComboBox2->currentIndex();
+    if (bufferIndex >= 0 && (formatTouched_ || bufferIndex != shownBufferIndex_ ||
+                             ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
+                                 work_.InBytesInBuffer))
+        c.InBytesInBuffer = BufferBytesOfIndex(bufferIndex);
+    c.OutBits = static_cast<std::uint8_t>(RadioButton1->isChecked()    ? 8
+                                          : RadioButton9->isChecked()  ? 24
+                                          : RadioButton10->isChecked() ? 32
+                                                                       : 16);
+    c.OutChannels = static_cast<std::uint8_t>(itemOr(RadioGroup3->ItemIndex(), work_.OutChannels - 1) + 1);
+    c.SignalType = itemOr(ComboBox1->currentIndex(), work_.SignalType);
+    c.Level = SpinEditDigLevel->value();
+    c.AverageRepeat = RadioButton6->isChecked();
+    c.SubModeAverage = itemOr(SubModeAver->ItemIndex(), work_.SubModeAverage);
+    if (ComboBox4->currentIndex() >= 0) c.StepBlocks = StoredStepBlocks(ComboBox4->currentIndex(), bufferIndex);
+    c.RemoveOffset = CheckBox1->isChecked();
+    c.NormalizeCIR = CheckBox2->isChecked();
+    c.InvertMLSpol = CheckBox6->isChecked();
+    c.AddedPlayCycles = SpinEdit2->value();
+    c.DiscardifCPUOVERLOAD = CheckBox4->isChecked();
+    c.BeepLoosefoc = CheckBox7->isChecked();
+    c.HaltLoosefoc = CheckBox8->isChecked();
+    c.HaltInOutDiff = CheckBox9->isChecked();
+    c.AsyncMode = CheckBox3->isChecked();
+    c.BlindedMode = CheckBox14->isChecked();
+    c.NCIRValue = StoredNCIRValue(v.ncirValue);
+    c.InOutMaxDiffValue = v.inOutMaxDiff;
+    c.OrdineFFT = itemOr(ComboBox5->currentIndex(), work_.OrdineFFT - 10) + 10;
+    if (weighWindPicked_ || work_.WeighWind != 6) c.WeighWind = itemOr(ComboBox6->currentIndex(), work_.WeighWind);
+    c.WeighWindType = itemOr(RadioGroup2->ItemIndex(), work_.WeighWindType);
+    c.ShowWeighWind = CheckBox5->isChecked();
+    c.PhaseShiftSelections = CheckBox16->isChecked();
+    c.TransFuncMeas = CheckBox17->isChecked();
+    c.SignalAmplitmVolt = SpinEdit1->value();
+    c.Wrap = v.wrap;
+    c.InputEqFile = Edit6->text().toStdString();
+    c.OutputEqFile = Edit7->text().toStdString();
+    c.FreeFieldIrFile = Edit8->text().toStdString();
+    c.InputEqFileSelect = CheckBox12->isChecked();
+    c.OutputEqFileSelect = CheckBox13->isChecked();
+    c.OutputEqFileNormalization = CheckBox20->isChecked();
+    c.OutPinkWeight = CheckBox15->isChecked();
+    c.FreqWeighting = CheckBox19->isChecked();
+    c.MicCompensation = CheckBox18->isChecked();
+    c.InputEqFileOp = itemOr(RadioGroup4->ItemIndex(), work_.InputEqFileOp);
+    c.OutputEqFileOp = itemOr(RadioGroup5->ItemIndex(), work_.OutputEqFileOp);
+    c.Calibration.LevelSetCalSignalPFSLeft = v.levelLeft;
+    c.Calibration.LevelSetCalSignalPFSRight = v.levelRight;
+    return c;
+}
+
+std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::FileRequest& request) {
+    if (!hooks_.ChooseFile) return std::nullopt;
+    auto chosen = hooks_.ChooseFile(request);
+    if (chosen && !request.save) lastChosenFile_ = *chosen;
+    return chosen;
+}
+
+void TSettings::Button7Click() {
+    if (CalibrationBusy()) return;  // a prepared calibration owns the devices
+    const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false});
+    if (!file) return;
+    const ConfigurationLoad load = LoadConfiguration(*file, work_);
+    if (!load.loaded) {
+        MessageDlg("The configuration file \"" + *file + "\" holds a value that is not a number in \"" + load.badKey +
+                       "\"; nothing was loaded",
+                   MsgType::Error);
+        return;
+    }
+    if (load.ratesDiffer) MessageDlg("WARNING: Samplerate IN and OUT must be the same!", MsgType::Warning);
+    work_.Wrap = Wrap;
+    formatTouched_ = true;
+    weighWindPicked_ = true;
+    AggiornaGeneral();
+    AggiornaAdvanced();
+    AggiornaFFTFHT();
+    Edit10->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSLeft)));
+    Edit16->setText(QString::fromStdString(FloatToStr(work_.Calibration.LevelSetCalSignalPFSRight)));
+    AggiornaComp();
+    AggiornaCalib();
+    Label49->setText(QString::fromStdString(*file));
+}
+
+void TSettings::Button6Click() {
+    const auto copy = collect(true);
+    if (!copy) return;
+    const auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true});
+    if (!file) return;
+    if (!SaveConfiguration(*file, *copy)) {
+        MessageDlg("The configuration file \"" + *file + "\" could not be written", MsgType::Error);
+        return;
+    }
+    Label49->setText(QString::fromStdString(*file));
+}
+
+}  // namespace velquor

@@ -1,0 +1,250 @@
+// The latency and amplitude calibrations run on the simulated card, from
+// the buttons of the Calibration page to what OK stores, and what a
+// measurement then shows.
+
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/engine/DeviceTables.h"
+#include "core/engine/EngineValues.h"
+#include "core/engine/MeasurementCycle.h"
+#include "core/engine/MeasurementSetup.h"
+#include "core/engine/MeasurementState.h"
+#include "core/shared/DeviceState.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
+#include "dialogs/settings/RadioGroup.h"
+#include "dialogs/settings/SettingsWin.h"
+#include "platform/MessageBox.h"
+#include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
+#include "tests/dialogs/settings/SettingsFixture.h"
+
+namespace velquor::test {
+namespace {
+
+class CalibrationTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        form_ = std::make_unique<TSettings>();
+        IrWindowCount = 1;  // the measurement after OK computes its response
+    }
+    void TearDown() override {
+        IrWindowCount = 0;
+        form_.reset();
+        SettingsTest::TearDown();
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Detect Now!, Go!, and the cycle; the proposal shown.
+    int detectLatency() {
+        click(form_->Button3);
+        EXPECT_FALSE(form_->Button3->isEnabled());
+        EXPECT_TRUE(form_->Button18->isEnabled());
+        click(form_->Button18);
+        EXPECT_TRUE(runUntilIdle());
+        EXPECT_FALSE(LatencyCalibrationRunning);
+        EXPECT_FALSE(form_->Button18->isEnabled());
+        return form_->Edit5->text().toInt();
+    }
+
+    // One measurement cycle in a calibration's format: stereo 16 bits at 48 kHz, one block.
+    bool measureInTestFormat(int bytes, int signalType) {
+        WritePcmInFormat(2, 48000, 16, bytes);
+        WritePcmOutFormat(2, 48000, 16, bytes);
+        Settings().WriteInteger("MLS", "Type", signalType);
+        Settings().WriteInteger("General", "StepBlocks", 1);
+        Settings().WriteInteger("General", "BlocksToBeAveraged", 1);
+        LoadSettings();
+        ApplyMeasurementSettings();
+        if (SampAndMLSCycle() != CycleCommandResult::Started) return false;
+        return runUntilIdle();
+    }
+
+    static int peakIndex(int n) {
+        int index = 0;
+        Extended peak = 0;
+        FindPeak(ImpulseResponse1.data(), n, index, peak);
+        return index;
+    }
+
+    std::unique_ptr<TSettings> form_;
+};
+
+TEST_F(CalibrationTest, LatencyProposalsFollowTheLoopBackDelay) {
+    // A first run writes the keys that only showing the window and opening the card add.
+    form_->show();
+    detectLatency();
+    form_->BitBtn2->click();
+    const int latencies[] = {0, 1, 145, 4000};
+    int proposals[4];
+    for (int i = 0; i < 4; ++i) {
+        useCard("Loopback", 1.0, latencies[i]);
+        const std::string before = storeBytes();
+        form_->show();
+        proposals[i] = detectLatency();
+        EXPECT_TRUE(ShownMessageTexts().empty());
+        form_->BitBtn2->click();
+        EXPECT_EQ(storeBytes(), before) << "Cancel keeps the user's Wrap and format";
+    }
+    constexpr int period = 4095;
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(((proposals[0] - proposals[i]) % period + period) % period, latencies[i] % period) << latencies[i];
+
+    // OK stores the last proposal; a cycle in the test format then peaks at element 1.
+    form_->show();
+    detectLatency();
+    form_->BitBtn1->click();
+    ASSERT_FALSE(form_->isVisible());
+    EXPECT_EQ(Wrap, proposals[3]);
+    EXPECT_TRUE(LatencyTimeCalibManual);
+    ASSERT_TRUE(measureInTestFormat(16384, 2));
+    EXPECT_EQ(peakIndex(4096), 1);
+}
+
+TEST_F(CalibrationTest, WrapIsTheOnlyKeyAnOkAfterDetectionChanges) {
+    form_->show();
+    detectLatency();
+    form_->BitBtn1->click();
+    Settings().WriteInteger("MLS", "Wrap", 0);
+    useCard("Loopback", 1.0, 145);
+    const std::string withCard = storeBytes();
+    form_->show();
+    const int proposal = detectLatency();
+    form_->BitBtn1->click();
+    Settings().WriteInteger("MLS", "Wrap", 0);
+    EXPECT_EQ(storeBytes(), withCard);
+    EXPECT_NE(proposal, 0);
+}
+
+TEST_F(CalibrationTest, OneCalibrationAtATime) {
+    form_->show();
+    form_->TestSR->ClickItem(1);  // "44100 Hz "
+    click(form_->Button3);
+    ASSERT_TRUE(LatencyCalibrationPending);
+    EXPECT_EQ(PcmInSamplingFrequency, 44100);
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmOutBytesInBuffer, 16384);
+    click(form_->Button10);
+    click(form_->Button11);
+    EXPECT_FALSE(LevelCalibrationPending);
+    EXPECT_FALSE(form_->Button14->isEnabled());
+    // Nor do the duplex test, the rate check or a configuration load touch the prepared devices.
+    bool asked = false;
+    SettingsWindowHooks hooks;
+    hooks.ChooseFile = [&asked](const SettingsWindowHooks::FileRequest&) -> std::optional<std::string> {
+        asked = true;
+        return std::nullopt;
+    };
+    form_->SetHooks(std::move(hooks));
+    click(form_->SpeedButton1);
+    EXPECT_EQ(FullDuplexResult16bit[0], -1);
+    click(form_->Button7);
+    EXPECT_FALSE(asked);
+    form_->Edit2->setText("44100");
+    emit form_->Edit2->textEdited("44100");
+    EXPECT_EQ(WaveOpenHandleCount(), 2u);  // the prepared output and input, still open
+    // Closing while prepared closes the devices and restores the format.
+    form_->BitBtn2->click();
+    EXPECT_FALSE(LatencyCalibrationPending);
+    EXPECT_EQ(PcmInBytesInBuffer, 8192);
+    EXPECT_EQ(PcmOutBytesInBuffer, 8190);
+    EXPECT_EQ(MLSType, 2);
+}
+
+TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
+    form_->show();
+    SimulatedCard::FailNextCall(WaveCall::Open, WaveDirection::Output, MMSYSERR_ALLOCATED);
+    click(form_->Button3);
+    const auto shown = ShownMessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Error Opening Play Device");
+    EXPECT_FALSE(LatencyCalibrationPending);
+    EXPECT_TRUE(form_->Button3->isEnabled());
+    EXPECT_FALSE(form_->Button18->isEnabled());
+    EXPECT_EQ(PcmInChannels, 1);
+    EXPECT_EQ(PcmOutBytesInBuffer, 8190);
+    EXPECT_TRUE(display_.controlsEnabled);
+    form_->BitBtn2->click();
+}
+
+TEST_F(CalibrationTest, EqualisationBlocksTheCalibrations) {
+    form_->show();
+    form_->CheckBox13->setChecked(true);
+    click(form_->Button3);
+    click(form_->Button10);
+    const auto shown = ShownMessageTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0],
+              "Output Compensation must be UNCHECKED to proceed...\rPlease UNCHECK Output Compensation "
+              "and close Settings Window before calibrating");
+    EXPECT_FALSE(LatencyCalibrationPending);
+    EXPECT_FALSE(LevelCalibrationPending);
+    form_->BitBtn2->click();
+}
+
+TEST_F(CalibrationTest, InternalLevelsFollowTheCardGainOnBothChannels) {
+    for (double gain : {1.0, 0.5, 0.1}) {
+        useCard("Loopback", gain, 0, 0.5);
+        form_->show();
+        click(form_->Button10);
+        ASSERT_TRUE(form_->Button14->isEnabled()) << gain;
+        EXPECT_TRUE(Playing);
+        click(form_->Button14);
+        ASSERT_TRUE(runUntilIdle()) << gain;
+        const double expected = 50.0 * gain;  // the user's level, 50 %
+        const double left = form_->Edit9->text().toDouble(), right = form_->Edit15->text().toDouble();
+        EXPECT_LT(std::fabs(20 * std::log10(form_->WorkingCopy().Calibration.CalSignalPFSLeft / expected)), 0.05)
+            << left;
+        EXPECT_LT(std::fabs(20 * std::log10(form_->WorkingCopy().Calibration.CalSignalPFSRight / (expected * 0.5))),
+                  0.05)
+            << right;
+        EXPECT_EQ(PcmInBytesInBuffer, 8192);  // restored, each side to its own values
+        EXPECT_EQ(PcmOutBytesInBuffer, 8190);
+        EXPECT_EQ(MLSType, 2);
+        form_->BitBtn2->click();
+    }
+}
+
+TEST_F(CalibrationTest, AfterOkTheSameSineReadsOneVoltPeak) {
+    form_->show();
+    form_->RadioGroup6->ClickItem(0);
+    form_->Edit10->setText("1");
+    form_->Edit16->setText("1");
+    click(form_->Button10);
+    click(form_->Button14);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(form_->Edit11->text(), "1.00");
+    form_->BitBtn1->click();
+    ASSERT_FALSE(form_->isVisible());
+    ASSERT_TRUE(measureInTestFormat(131072, 21));
+    EXPECT_LT(std::fabs(20 * std::log10(std::fabs(ScopePeakLeft))), 0.05) << static_cast<double>(ScopePeakLeft);
+}
+
+TEST_F(CalibrationTest, ASilentChannelKeepsItsValuesAndSaysSo) {
+    Settings().WriteString("CalibComp", "ConstantMoltLeftScope", "3");
+    Settings().WriteString("CalibComp", "CalSignalPFSLeft", "40");
+    form_->show();
+    click(form_->Button11);  // EXTERNAL: nothing plays into the card
+    ASSERT_TRUE(form_->Button15->isEnabled());
+    click(form_->Button15);
+    ASSERT_TRUE(runUntilIdle());
+    const auto shown = ShownMessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("no signal"), std::string::npos);
+    EXPECT_EQ(form_->WorkingCopy().Calibration.CalSignalPFSLeft, 40);
+    EXPECT_EQ(form_->WorkingCopy().Calibration.ConstantMoltLeftScope, 3);
+    EXPECT_EQ(PcmInBytesInBuffer, 8192);
+    form_->BitBtn2->click();
+}
+
+}  // namespace
+}  // namespace velquor::test

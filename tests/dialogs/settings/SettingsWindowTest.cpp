@@ -1,0 +1,507 @@
+// The Settings window driven as a user would: what OK stores page by page,
+// what Cancel leaves, bad input, the rate check, the device lists, the
+// configuration files and the calibration page's choices.
+
+#include <deque>
+#include <optional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/engine/DeviceTables.h"
+#include "core/engine/WaveIO.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
+#include "dialogs/settings/RadioGroup.h"
+#include "dialogs/settings/SettingsWin.h"
+#include "platform/MessageBox.h"
+#include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
+#include "tests/dialogs/settings/SettingsFixture.h"
+
+namespace velquor::test {
+namespace {
+
+class SettingsWindowTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        form_ = std::make_unique<TSettings>();
+        SettingsWindowHooks hooks;
+        hooks.ChooseFile = [this](const SettingsWindowHooks::FileRequest& r) -> std::optional<std::string> {
+            requests_.push_back(r);
+            if (answers_.empty()) return std::nullopt;
+            auto a = answers_.front();
+            answers_.pop_front();
+            return a;
+        };
+        hooks.ChooseFolder = [this]() -> std::optional<std::string> { return folder_; };
+        hooks.CheckEqualizationFiles = [this] { ++equalisationChecks_; };
+        form_->SetHooks(std::move(hooks));
+    }
+    void TearDown() override {
+        form_.reset();
+        SettingsTest::TearDown();
+    }
+    void show() {
+        form_->show();
+        testing_hooks::ClearShownMessages();
+    }
+    void ok() { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); }
+    void cancel() { QTest::mouseClick(form_->BitBtn2, Qt::LeftButton); }
+    static void typeInto(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    // The whole rate at once, as a paste: each keystroke would check its own rate.
+    static void enterRate(QLineEdit* edit, const char* rate) {
+        edit->setText(rate);
+        emit edit->textEdited(rate);
+    }
+    static void choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    std::unique_ptr<TSettings> form_;
+    std::deque<std::optional<std::string>> answers_;
+    std::vector<SettingsWindowHooks::FileRequest> requests_;
+    std::optional<std::string> folder_;
+    int equalisationChecks_ = 0;
+};
+
+TEST_F(SettingsWindowTest, GeneralPageRoundTrips) {
+    show();
+    QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);  // 24 bit (1)
+    form_->RadioGroup1->ClickItem(1);                        // stereo
+    choose(form_->ComboBox2, 3);                             // 32K
+    typeInto(form_->Edit2, "22050");
+    QTest::mouseClick(form_->RadioButton10, Qt::LeftButton);  // out 24 bit (2)
+    form_->RadioGroup3->ClickItem(1);
+    choose(form_->ComboBox3, 17);  // 64 blocks
+    choose(form_->ComboBox1, 9);
+    form_->SpinEditDigLevel->setValue(33);
+    QTest::mouseClick(form_->RadioButton6, Qt::LeftButton);  // Average
+    form_->SubModeAver->ClickItem(1);
+    choose(form_->ComboBox4, 4);
+    ok();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(equalisationChecks_, 1);
+    EXPECT_EQ(PcmInBits, 24);
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmInBytesInBuffer, 32768 * 3 * 2);
+    EXPECT_EQ(PcmInSamplingFrequency, 22050);
+    EXPECT_EQ(PcmOutSamplingFrequency, 22050);
+    EXPECT_EQ(PcmOutBits, 32);
+    EXPECT_EQ(PcmOutChannels, 2);
+    EXPECT_EQ(PcmOutBytesInBuffer, 8190);
+    EXPECT_EQ(BlocksToBeAveraged, 64);
+    EXPECT_EQ(MLSType, 9);
+    EXPECT_EQ(MLSLevel, 33);
+    EXPECT_TRUE(AverageRepeat);
+    EXPECT_EQ(SubModeAverage, 1);
+    EXPECT_EQ(StepBlocks, 5);
+}
+
+TEST_F(SettingsWindowTest, AdvancedAndFftPagesRoundTrip) {
+    show();
+    form_->CheckBox1->setChecked(false);
+    form_->CheckBox2->setChecked(true);
+    typeInto(form_->Edit3, "150");
+    form_->CheckBox6->setChecked(true);
+    form_->SpinEdit2->setValue(3);
+    form_->CheckBox4->setChecked(false);
+    form_->CheckBox9->setChecked(true);
+    typeInto(form_->Edit4, "250");
+    form_->CheckBox3->setChecked(true);
+    EXPECT_FALSE(form_->RadioButton5->isEnabled());
+    choose(form_->ComboBox5, 4);
+    choose(form_->ComboBox6, 3);
+    form_->RadioGroup2->ClickItem(2);
+    form_->CheckBox17->setChecked(true);
+    form_->SpinEdit1->setValue(2500);
+    form_->RadioGroup10->ClickItem(1);
+    EXPECT_EQ(IrSelectionA.Channel, 1);  // at once
+    ok();
+    EXPECT_FALSE(RemoveOffset);
+    EXPECT_TRUE(NormalizeCIR);
+    EXPECT_EQ(NCIRValue, 100);
+    EXPECT_TRUE(InvertMLSpol);
+    EXPECT_EQ(AddedPlayCycles, 3);
+    EXPECT_FALSE(DiscardifCPUOVERLOAD);
+    EXPECT_TRUE(HaltInOutDiff);
+    EXPECT_EQ(InOutMaxDiffValue, 250);
+    EXPECT_TRUE(AsyncMode);
+    EXPECT_EQ(OrdineFFT, 14);
+    EXPECT_EQ(WeighWind, 3);
+    EXPECT_EQ(WeighWindType, 2);
+    EXPECT_TRUE(TransFuncMeas);
+    EXPECT_EQ(SignalAmplitmVolt, 2500);
+    // The channels are not stored.
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrAChannel", -1), -1);
+}
+
+TEST_F(SettingsWindowTest, RestoreDefaultsResetsTheAdvancedPageOnly) {
+    show();
+    form_->CheckBox1->setChecked(false);
+    form_->CheckBox8->setChecked(true);
+    typeInto(form_->Edit4, "7");
+    form_->SpinEdit2->setValue(9);
+    choose(form_->ComboBox5, 3);
+    QTest::mouseClick(form_->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(form_->CheckBox1->isChecked());
+    EXPECT_FALSE(form_->CheckBox8->isChecked());
+    EXPECT_FALSE(form_->CheckBox2->isChecked());
+    EXPECT_EQ(form_->Edit4->text(), "100");
+    EXPECT_EQ(form_->SpinEdit2->value(), 0);
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), 3);
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, LengthWarningWhenTheMlsAndTheInputDiffer) {
+    show();
+    choose(form_->ComboBox2, 0);  // 4K
+    choose(form_->ComboBox1, 2);  // 4K MLS
+    EXPECT_FALSE(form_->Label8->isVisible());
+    choose(form_->ComboBox1, 13);  // 64K MLS
+    EXPECT_TRUE(form_->Label8->isVisible());
+    choose(form_->ComboBox1, 21);  // the sine follows the input length
+    EXPECT_FALSE(form_->Label8->isVisible());
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, NcirValueAndStepAsStored) {
+    const std::pair<const char*, int> cases[] = {{"0", 1}, {"-150", -100}};
+    for (auto [typed, stored] : cases) {
+        show();
+        typeInto(form_->Edit3, typed);
+        choose(form_->ComboBox2, 5);  // 128K
+        choose(form_->ComboBox4, 2);  // step 3
+        ok();
+        EXPECT_EQ(NCIRValue, stored) << typed;
+        EXPECT_EQ(StepBlocks, 4);
+    }
+}
+
+TEST_F(SettingsWindowTest, CompensationAndFileOptionsRoundTrip) {
+    show();
+    typeInto(form_->Edit6, "/x/in.spe");
+    form_->CheckBox12->setChecked(true);
+    form_->RadioGroup4->ClickItem(0);
+    form_->CheckBox20->setChecked(false);
+    form_->CheckBox15->setChecked(true);
+    form_->SaveWavMaxValEdit->setValue(1000);
+    form_->ExpOptBox[0]->setChecked(true);
+    form_->IRexpToEdit->setValue(999);
+    form_->FreqExpAsciiCode->setValue(9);
+    EXPECT_EQ(form_->CharFreqExpAsciiCode->text(), "?");
+    EXPECT_NE(form_->CharFreqExpAsciiCode->styleSheet().indexOf("red"), -1);
+    ok();
+    EXPECT_EQ(Settings().ReadString("CalibComp", "InputEqFile", ""), "/x/in.spe");
+    EXPECT_TRUE(InputEqFileSelect);
+    EXPECT_EQ(InputEqFileOp, 0);
+    EXPECT_FALSE(OutputEqFileNormalization);
+    EXPECT_TRUE(OutPinkWeight);
+    EXPECT_EQ(SaveWavMaxVal, 1000);
+    EXPECT_TRUE(ExpOpt1);
+    EXPECT_EQ(IRexpTo, 999);
+    EXPECT_EQ(Settings().ReadInteger("FOptions", "FreqExportAsciiCharSeparator", 0), 9);
+    show();
+    form_->FreqExpAsciiCode->setValue(44);
+    EXPECT_EQ(form_->CharFreqExpAsciiCode->text(), ",");
+    cancel();
+    EXPECT_EQ(FreqExportAsciiCharSeparator, 44);  // in effect until the next show
+    show();
+    EXPECT_EQ(form_->FreqExpAsciiCode->value(), 9);
+}
+
+TEST_F(SettingsWindowTest, CancelStoresOnlyTheDirectValues) {
+    show();
+    const std::string before = storeBytes();
+    typeInto(form_->Edit2, "44100");
+    form_->CheckBox1->setChecked(false);
+    form_->RadioGroup9->ClickItem(1);
+    cancel();
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(ScopeSelection.Channel, 1);
+
+    show();
+    folder_ = (temp_ / "data").string();
+    QTest::mouseClick(form_->Button13, Qt::LeftButton);
+    EXPECT_EQ(form_->Label50->text().toStdString(), *folder_);
+    cancel();
+    EXPECT_EQ(Settings().ReadString("CalibComp", "DefDataDir", ""), *folder_);
+}
+
+TEST_F(SettingsWindowTest, DialogDefaultsApplyToDeletedKeys) {
+    Settings().DeleteKey("MLS", "Type");
+    show();
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 6);
+    ok();
+    EXPECT_EQ(Settings().ReadInteger("MLS", "Type", -1), 6);
+}
+
+TEST_F(SettingsWindowTest, ValuesTheListsCannotShowSurviveOk) {
+    Settings().WriteInteger("FFTFHT", "WeighWind", 6);
+    Settings().WriteInteger("PCM_IN", "Bytes in Buffer", 10000);
+    Settings().WriteInteger("FFTFHT", "OrdineFFT", 17);
+    Settings().WriteInteger("General", "StepBlocks", 12);
+    Settings().WriteInteger("CalibComp", "InputEqFileOp", 5);
+    show();
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), 6);  // 64K
+    ok();
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "WeighWind", -1), 6);
+    EXPECT_EQ(Settings().ReadInteger("PCM_IN", "Bytes in Buffer", -1), 10000);
+    EXPECT_EQ(Settings().ReadInteger("General", "StepBlocks", -1), 12);
+    EXPECT_EQ(Settings().ReadInteger("CalibComp", "InputEqFileOp", -1), 5);
+    EXPECT_EQ(OrdineFFT, 16);
+    show();
+    choose(form_->ComboBox6, 2);
+    choose(form_->ComboBox2, 1);
+    ok();
+    EXPECT_EQ(WeighWind, 2);
+    EXPECT_EQ(PcmInBytesInBuffer, 8192 * 2);
+}
+
+TEST_F(SettingsWindowTest, BadInputKeepsTheWindowOpenAndTheStoreUnchanged) {
+    struct Case {
+        QLineEdit* TSettings::*field;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {&TSettings::Edit2, "abc", "Sample-Rate"},       {&TSettings::Edit2, "0", "Sample-Rate"},
+        {&TSettings::Edit2, "999", "Sample-Rate"},       {&TSettings::Edit2, "96001", "Sample-Rate"},
+        {&TSettings::Edit3, "1e3", "NCIRValue"},         {&TSettings::Edit4, "many", "InOutMaxDiffValue"},
+        {&TSettings::Edit5, "-", "I.R. Wrapping"},       {&TSettings::Edit10, "0", "Input Level LEFT"},
+        {&TSettings::Edit16, "-1", "Input Level RIGHT"},
+    };
+    for (const Case& c : cases) {
+        show();
+        const std::string before = storeBytes();
+        form_->CheckBox1->setChecked(false);
+        typeInto(form_.get()->*c.field, c.text);
+        ok();
+        EXPECT_TRUE(form_->isVisible()) << c.text;
+        const auto shown = ShownMessageTexts();
+        ASSERT_EQ(shown.size(), 1u) << c.text;
+        EXPECT_NE(shown[0].find(c.named), std::string::npos) << shown[0];
+        EXPECT_EQ(storeBytes(), before) << c.text;
+        typeInto(form_->Edit2, "48000");
+        typeInto(form_.get()->*c.field, c.field == &TSettings::Edit2 ? "48000" : "1");
+        cancel();
+        ASSERT_FALSE(form_->isVisible()) << c.text;
+    }
+}
+
+TEST_F(SettingsWindowTest, RateCheckLabels) {
+    show();
+    typeInto(form_->Edit2, "88200");
+    const int step = form_->UpDown2->value();
+    EXPECT_FALSE(form_->Label29->isVisible());
+    EXPECT_EQ(form_->UpDown2->value(), step);
+    // Out of range: no device is touched (a pending open failure stays pending).
+    SimulatedCard::FailNextCall(WaveCall::Open, WaveDirection::Output, MMSYSERR_ERROR);
+    for (const char* rate : {"999", "96001"}) {
+        enterRate(form_->Edit2, rate);
+        EXPECT_TRUE(form_->Label29->isVisible()) << rate;
+        EXPECT_EQ(form_->Label29->text(), "Soundcard does not support this frequency (Sync.REC/PLAY)");
+    }
+    enterRate(form_->Edit2, "1000");
+    EXPECT_TRUE(form_->Label29->isVisible());  // the failure was consumed by the test of 1000 Hz
+    enterRate(form_->Edit2, "96000");
+    EXPECT_FALSE(form_->Label29->isVisible());
+    DoFDTest = false;
+    typeInto(form_->Edit2, "12345");
+    EXPECT_TRUE(form_->Label52->isVisible());
+    EXPECT_EQ(form_->Label52->text(), "   Check disabled - Use only freq. allowed by the soundcard     ");
+    EXPECT_FALSE(form_->Label29->isVisible());
+    form_->UpDown2->setValue(3);
+    EXPECT_EQ(form_->Edit2->text(), "11025");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, DeviceListsAndTheDuplexTest) {
+    show();
+    ASSERT_GE(form_->SelWaveDevOUT->count(), 1);
+    EXPECT_EQ(form_->SelWaveDevOUT->itemText(0), "[0] [OUT Simulated Sound Card - Driver Vr.: 1.0]");
+    EXPECT_EQ(form_->SelWaveDevOUT->currentIndex(), 0);
+    SimulatedCard::RefuseFormat(88200, 32);
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    int unchecked = 0;
+    for (int i = 0; i < form_->TestBox24_2bit->count(); ++i) {
+        const QListWidgetItem* item = form_->TestBox24_2bit->item(i);
+        EXPECT_TRUE(item->flags() & Qt::ItemIsEnabled);
+        if (item->checkState() == Qt::Unchecked) ++unchecked;
+    }
+    EXPECT_EQ(unchecked, 1);
+    EXPECT_EQ(form_->TestBox24_2bit->item(9)->checkState(), Qt::Unchecked);
+    // A user's change of a result reruns the test, which shows the card's answer again.
+    form_->TestBox16bit->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(form_->TestBox16bit->item(0)->checkState(), Qt::Checked);
+    // Choosing a device stores it at once and resets every result.
+    choose(form_->SelWaveDevOUT, 0);
+    EXPECT_EQ(Settings().ReadInteger("General", "SelectedAudioDeviceOUT", -1), 0);
+    EXPECT_EQ(FullDuplexResult16bit[0], -1);
+    EXPECT_FALSE(form_->TestBox16bit->item(0)->flags() & Qt::ItemIsEnabled);
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, EqualisationFileChoiceTicksItsBoxEvenWhenCancelled) {
+    show();
+    QTest::mouseClick(form_->Button4, Qt::LeftButton);
+    EXPECT_TRUE(form_->CheckBox12->isChecked());
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].filter, "Floating Point Frequency Domain Data (*.spe)");
+    answers_.push_back("/f/free.ire");
+    QTest::mouseClick(form_->Button9, Qt::LeftButton);
+    EXPECT_EQ(form_->Edit8->text(), "/f/free.ire");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, WeightingAndMicrophoneNamesShowWhatIsInUse) {
+    WeightType = 2;
+    Settings().WriteString("CalibComp", "MicCompsFile", "/m/own.txt");
+    Settings().WriteString("CalibComp", "MicCompsFileManufacturer", "/m/maker.txt");
+    Settings().WriteInteger("CalibComp", "MicCompMode", 1);
+    show();
+    EXPECT_EQ(form_->Edit20->text(), "B-Weighting");
+    EXPECT_EQ(form_->Edit19->text(), "/m/maker.txt");
+    cancel();
+    Settings().WriteInteger("CalibComp", "MicCompMode", 0);
+    show();
+    EXPECT_EQ(form_->Edit19->text(), "/m/own.txt");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, CustomMlsFileButtonsActAtOnce) {
+    show();
+    answers_.push_back((temp_ / "mls.wav").string());
+    QTest::mouseClick(form_->Button20, Qt::LeftButton);
+    EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", ""), (temp_ / "mls.wav").string());
+    EXPECT_TRUE(Settings().ReadBool("MLS", "UseCustomMLS", false));
+    // The file does not exist: the box cannot be ticked by hand.
+    form_->CheckBox24->setChecked(false);
+    form_->CheckBox24->setChecked(true);
+    EXPECT_FALSE(form_->CheckBox24->isChecked());
+    EXPECT_FALSE(Settings().ReadBool("MLS", "UseCustomMLS", true));
+    QTest::mouseClick(form_->Button21, Qt::LeftButton);
+    EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
+    cancel();
+    EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
+}
+
+TEST_F(SettingsWindowTest, ConfigurationSaveThenLoadRestoresTheControls) {
+    show();
+    choose(form_->ComboBox1, 4);
+    typeInto(form_->Edit2, "32000");
+    form_->CheckBox4->setChecked(false);
+    choose(form_->ComboBox5, 2);
+    form_->RadioGroup6->ClickItem(1);
+    typeInto(form_->Edit10, "2.5");
+    answers_.push_back((temp_ / "setup.ini").string());
+    QTest::mouseClick(form_->Button6, Qt::LeftButton);
+    EXPECT_EQ(form_->Label49->text().toStdString(), (temp_ / "setup.ini").string());
+    EXPECT_EQ(IniFile(temp_ / "setup.ini").ReadInteger("PCM_OUT", "Sampling Frequency", 0), 32000);
+    cancel();
+    EXPECT_EQ(Settings().ReadInteger("PCM_IN", "Sampling Frequency", 0), 48000);  // Save stores nothing
+
+    show();
+    answers_.push_back((temp_ / "setup.ini").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 4);
+    EXPECT_EQ(form_->Edit2->text(), "32000");
+    EXPECT_FALSE(form_->CheckBox4->isChecked());
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), 2);
+    EXPECT_EQ(form_->RadioGroup6->ItemIndex(), 1);
+    EXPECT_EQ(form_->Edit10->text(), "2.5");
+    EXPECT_EQ(form_->Edit13->text(), "mVolts Peak");
+    answers_.push_back((temp_ / "again.ini").string());
+    QTest::mouseClick(form_->Button6, Qt::LeftButton);
+    EXPECT_EQ(ReadFileBytes(temp_ / "setup.ini"), ReadFileBytes(temp_ / "again.ini"));
+    ok();
+    EXPECT_EQ(PcmInSamplingFrequency, 32000);
+    EXPECT_EQ(AmpliCalibration.CalSignalUnits, 2);
+}
+
+TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
+    WriteFileBytes(temp_ / "bad.ini", "[MLS]\nType=9\n[CalibComp]\nCalSignalPFSRight=abc\n");
+    show();
+    answers_.push_back((temp_ / "bad.ini").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    const auto shown = ShownMessageTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("CalSignalPFSRight"), std::string::npos);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(form_->Label49->text(), "Default");
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
+    std::vector<std::string> started;
+    int tweaks = 0;
+    SettingsWindowHooks hooks;
+    hooks.StartProgram = [&started](const std::string& program) { started.push_back(program); };
+    hooks.ShowTweaks = [&tweaks] { ++tweaks; };
+    form_->SetHooks(std::move(hooks));
+    show();
+    MixerSelection = 3;
+    ExternalMixerApplication = "/opt/vendor/mixer";
+    QTest::mouseClick(form_->Button12, Qt::LeftButton);
+    EXPECT_EQ(started, std::vector<std::string>{"/opt/vendor/mixer"});
+    MixerSelection = 0;
+    QTest::mouseClick(form_->Button12, Qt::LeftButton);
+    EXPECT_EQ(tweaks, 1);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"No Mixer Application selected. click Ok to choose one"});
+    EXPECT_EQ(started.size(), 1u);
+    cancel();
+}
+
+TEST_F(SettingsWindowTest, CustomSignalButtonShowsItsDialogAndPicksTheCustomSignal) {
+    int shown = 0;
+    SettingsWindowHooks hooks;
+    hooks.ShowCustomSignal = [&shown] { ++shown; };
+    hooks.ShowMicCalib = [] { Settings().WriteString("CalibComp", "MicCompsFile", "/m/mic.txt"); };
+    form_->SetHooks(std::move(hooks));
+    show();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 22);
+    QTest::mouseClick(form_->Button16, Qt::LeftButton);
+    EXPECT_EQ(form_->Edit19->text(), "/m/mic.txt");
+    ok();
+    EXPECT_EQ(MLSType, 22);
+}
+
+TEST_F(SettingsWindowTest, CalibrationChoicesPickTheirLabelSet) {
+    show();
+    form_->RadioGroup6->ClickItem(1);
+    form_->RadioGroup8->ClickItem(1);
+    EXPECT_EQ(form_->Edit13->text(), "mVolts RMS");
+    EXPECT_EQ(form_->Edit14->text(), "dBmV RMS");
+    EXPECT_EQ(form_->Label48->text(), "dBmV RMS");
+    typeInto(form_->Edit10, "3");
+    EXPECT_EQ(form_->Edit11->text(), "----");
+    ok();
+    EXPECT_EQ(AmpliCalibration.LabelLin, "mVolts RMS");
+    EXPECT_EQ(AmpliCalibration.SampledKind, 2);
+    EXPECT_EQ(AmpliCalibration.LevelSetCalSignalPFSLeft, 3);
+    Settings().WriteBool("FFTFHT", "TransFuncMeas", true);
+    LoadSettings();
+    show();
+    EXPECT_EQ(form_->Edit13->text(), "mVolts/V RMS");
+    EXPECT_EQ(form_->Edit14->text(), "dBmV/V RMS");
+    cancel();
+}
+
+}  // namespace
+}  // namespace velquor::test
