@@ -33,6 +33,7 @@ class QToolButton;
 
 namespace velquor {
 
+class ProgramMessageReceiver;
 class TransportIndicators;
 class InfoWinDisplay;
 struct CallbackWindows;
@@ -77,6 +78,8 @@ public:
     void RESET1Click();
     void AsyncRestartTimer();
     void KeyPressed(int virtualKey);
+    // A remote command's code (lParam of wParam $0430): 10 start/stop, 11 text, 12 WAV export.
+    void RemoteCommand(std::intptr_t code);
     bool MouseConfined() const { return mouseConfined_; }
 
     // ---- settings ----
@@ -197,8 +200,12 @@ private:
     // MainFormCycle.cpp
     bool prelithReadyForStart();
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+    // MainFormRemote.cpp
+    void openRemoteSocket();
+    void closeRemoteSocket();
 
     std::unique_ptr<MessageSink> sink_;
+    std::unique_ptr<ProgramMessageReceiver> remoteSocket_;
     std::unique_ptr<InfoWinDisplay> infoDisplay_;
     std::unique_ptr<CallbackWindows> callbacks_;
     MainFormDialogs dialogs_;

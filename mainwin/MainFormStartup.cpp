@@ -40,6 +40,7 @@
 #include "mainwin/MiniSplash.h"
 #include "mainwin/PluginHostServices.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 
 namespace velquor {
@@ -143,6 +144,7 @@ void TMainForm::FormCreate() {
     LoadFreeFieldReference(FreeFieldIrFile);
 
     connectEngine();
+    openRemoteSocket();
     created_ = true;
     UpdateCommandAvailability();
 }
@@ -239,6 +241,7 @@ void TMainForm::FormClose() {
     closed_ = true;
     closing_ = true;
     Settings().WriteInteger("Shared", "MainHandle", -1);
+    closeRemoteSocket();
     for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
         if (PluginTable[slot].OpenCount > 0 && PluginServices()) PluginServices()->ClosePlugin(slot);
     SetAsyncRestartEnabled(false);
