@@ -4,8 +4,11 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/MLSForm.h"
 #include "core/windows/WeightWin.h"
+#include "mainwin/AboutWindows.h"
 #include "mainwin/BlackBoard.h"
+#include "mainwin/HelpWindows.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/ManualSetForm.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/SmsWin.h"
 
@@ -37,7 +40,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"MainForm", "TMainForm", makeMain},
         {"ChoiceMeasType", "TChoiceMeasType", nullptr},
         {"MiniSplash", "TMiniSplash", makeMiniSplash},
-        {"SplashForm", "TSplashForm", nullptr},
+        {"SplashForm", "TSplashForm", [](TMainForm* m) -> QWidget* { return make(SplashForm, m); }},
         {"Settings", "TSettings", nullptr},
         {"SaveWinForm", "TSaveWinForm", nullptr},
         {"MiniInputForm", "TMiniInputForm", nullptr},
@@ -53,11 +56,11 @@ const std::vector<FormRow>& FormCreationTable() {
         {"CuSign", "TCuSign", nullptr},
         {"MicCalibWin", "TMicCalibWin", nullptr},
         {"WeightWin", "TWeightWin", [](TMainForm* m) -> QWidget* { return make(WeightWin, m); }},
-        {"HelpScreen1", "THelpScreen1", nullptr},
-        {"HelpScreen2", "THelpScreen2", nullptr},
-        {"Help001", "THelp001", nullptr},
-        {"Help002", "THelp002", nullptr},
-        {"TheoForm", "TTheoForm", nullptr},
+        {"HelpScreen1", "THelpScreen1", [](TMainForm* m) -> QWidget* { return CreateHelpScreen1(m); }},
+        {"HelpScreen2", "THelpScreen2", [](TMainForm* m) -> QWidget* { return CreateHelpScreen2(m); }},
+        {"Help001", "THelp001", [](TMainForm* m) -> QWidget* { return CreateHelp001(m); }},
+        {"Help002", "THelp002", [](TMainForm* m) -> QWidget* { return CreateHelp002(m); }},
+        {"TheoForm", "TTheoForm", [](TMainForm* m) -> QWidget* { return CreateTheoForm(m); }},
         {"SCCheck", "TSCCheck", nullptr},
         {"OverlayFreq", "TOverlayFreq", nullptr},
         {"Tweaks", "TTweaks", nullptr},
@@ -75,8 +78,8 @@ const std::vector<FormRow>& FormCreationTable() {
         {"FileOpForm", "TFileOpForm", nullptr},
         {"QuickSettForm", "TQuickSettForm", nullptr},
         {"WeightAssocForm", "TWeightAssocForm", nullptr},
-        {"ManualSetForm", "TManualSetForm", nullptr},
-        {"FormToolHelp", "TFormToolHelp", nullptr},
+        {"ManualSetForm", "TManualSetForm", [](TMainForm* m) -> QWidget* { return make(ManualSetForm, m); }},
+        {"FormToolHelp", "TFormToolHelp", [](TMainForm* m) -> QWidget* { return CreateFormToolHelp(m); }},
     };
     return table;
 }
@@ -105,6 +108,9 @@ void DestroyForms() {
     MLSform = nullptr;
     WeightWin = nullptr;
     AdjAudioHard = nullptr;
+    SplashForm = nullptr;
+    ManualSetForm = nullptr;
+    ForgetHelpWindows();
 }
 
 }  // namespace velquor

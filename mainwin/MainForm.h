@@ -33,7 +33,10 @@ class QToolButton;
 
 namespace velquor {
 
+class HelpCommands;
 class ProgramMessageReceiver;
+class QuickMenu;
+class TMRUFiles;
 class TransportIndicators;
 class InfoWinDisplay;
 struct CallbackWindows;
@@ -48,6 +51,11 @@ struct MainFormDialogs {
     std::function<void()> SaveWin;           // modal Save dialog for the active child
     std::function<void()> Tweaks;            // the tweak window, without waiting
     std::function<void()> SaveGeneratedSignal;
+    std::function<void()> QuickSettings;   // modal TQuickSettForm
+    std::function<void()> FileOperations;  // modal TFileOpForm
+    // The load dialog with a preset file name ("MRU+++" + name) and its extension:
+    // it loads that file at once unless MRUFilesShowOpenDialog1Checked.
+    std::function<void(const std::string& presetName, const std::string& ext)> LoadRecentFile;
 };
 
 // Creates the window of a child kind: a time window for 0 and 1, a frequency
@@ -112,6 +120,7 @@ public:
     bool BeginControlBarDrag();
 
     void SetDialogs(MainFormDialogs dialogs);
+    const MainFormDialogs& Dialogs() const { return dialogs_; }
     void SetChildWindowFactory(ChildWindowFactory factory);
     // Enables or disables every command after the forms and the host at hand.
     void UpdateCommandAvailability();
@@ -162,6 +171,11 @@ public:
 
     QMenu *FileMenu = nullptr, *OptionsMenu = nullptr, *MeasureMenu = nullptr, *ProcessingMenu = nullptr,
           *WindowMenu = nullptr, *HelpMenu = nullptr;
+    // Help, about, mixer and QuickHelp (HelpCommands.cpp); the quick menu; the recent files.
+    HelpCommands* Help = nullptr;
+    QuickMenu* Quick = nullptr;
+    TMRUFiles* MRUFiles = nullptr;
+
     // Menu items by name (the QAction's objectName).
     QAction* Action(const char* name) const;
 

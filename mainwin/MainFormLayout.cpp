@@ -17,6 +17,7 @@
 #include "mainwin/AveragingCombo.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
+#include "mainwin/ProcessingCommands.h"
 
 namespace velquor {
 
@@ -105,6 +106,8 @@ void TMainForm::buildMenus() {
 
     ProcessingMenu = bar->addMenu("Processing");
     addAction(ProcessingMenu, "FileOperations1", "File Operations", nullptr, nullptr);
+    ProcessingMenu->addSeparator();
+    AddProcessingItems(*this, ProcessingMenu, false);
 
     WindowMenu = bar->addMenu("&Window");
     WindowMenu->menuAction()->setStatusTip("Window related commands such as Tile and Cascade");

@@ -33,12 +33,15 @@
 #include "core/windows/InfoWinDisplay.h"
 #include "core/windows/TransportIndicators.h"
 #include "mainwin/AveragingCombo.h"
+#include "mainwin/HelpCommands.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/PluginHostServices.h"
+#include "mainwin/QuickMenu.h"
+#include "mainwin/RecentFilesMenu.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
@@ -83,6 +86,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), sink_(std::make_uni
     buildMenus();
     buildToolBar();
     buildControlBar();
+    Help = new HelpCommands(*this);
+    MRUFiles = InstallRecentFiles(*this);
+    Quick = new QuickMenu(*this, *Help);
     statusBar()->setObjectName("StatusBar");
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
