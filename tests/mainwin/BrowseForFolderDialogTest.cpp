@@ -1,0 +1,99 @@
+// The folder-browse dialog: its tables, Cancel, and the change handler moving the selection.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include "mainwin/BrowseForFolderDialog.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+
+TEST(BrowseForFolder, LocationNumbersAndFlags) {
+    using L = TkbsdSpecialLocation;
+    struct Case {
+        L location;
+        int csidl;
+    };
+    for (const Case& c : {Case{L::kbsdPath, 0}, Case{L::kbsdDesktop, 0}, Case{L::kbsdProgramFiles, 2},
+                          Case{L::kbsdRecycleBin, 10}, Case{L::kbsdStartMenu, 11}, Case{L::kbsdDesktopDirectory, 16},
+                          Case{L::kbsdCommonPrinters, 27}})
+        EXPECT_EQ(SpecialLocationToCSIDL(c.location), c.csidl) << static_cast<int>(c.location);
+    EXPECT_EQ(BrowseFlags(TkbBrowseFilter::kbsdBrowseForAnything, false, false), 2);
+    EXPECT_EQ(BrowseFlags(TkbBrowseFilter::kbsdBrowseForDirectories, false, true), 7);
+    EXPECT_EQ(BrowseFlags(TkbBrowseFilter::kbsdBrowseForPrinters, true, false), 0x2000);
+    EXPECT_EQ(BrowseFlags(TkbBrowseFilter::kbsdBrowseForComputers, true, true), 0x1004);
+}
+
+class BrowseDialogTest : public IsolatedEnvironment {
+protected:
+    void SetUp() override {
+        IsolatedEnvironment::SetUp();
+        TestApp();
+        std::filesystem::create_directories(temp_ / "a");
+        std::filesystem::create_directories(temp_ / "b");
+        dialog_.SetRootPath(temp_.path().string());
+        dialog_.SetCaption("Choose the data folder");
+        dialog_.ShowStatusText = true;
+    }
+    // Runs `script` on the open dialog, after the event loop started.
+    void whenOpen(std::function<void(QFileDialog*)> script) {
+        dialog_.OnInitialize = [script](TkbBrowseForFolderDialog&, QFileDialog* d) {
+            QTimer::singleShot(0, d, [d, script] { script(d); });
+        };
+    }
+    TkbBrowseForFolderDialog dialog_;
+};
+
+TEST_F(BrowseDialogTest, CancelReturnsFalseAndLeavesRootPathEmpty) {
+    EXPECT_EQ(dialog_.RootFolder, TkbsdSpecialLocation::kbsdPath);
+    std::string caption;
+    whenOpen([&](QFileDialog* d) {
+        caption = d->windowTitle().toStdString();
+        d->reject();
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_EQ(caption, "Choose the data folder");
+    EXPECT_TRUE(dialog_.RootPath().empty());
+    EXPECT_EQ(dialog_.DialogHandle(), nullptr);
+}
+
+TEST_F(BrowseDialogTest, AHandlerReturningAnotherPathMovesTheSelectionAndSetsTheStatus) {
+    const std::string a = (temp_ / "a").string(), b = (temp_ / "b").string();
+    std::vector<std::string> seen;
+    dialog_.OnChange = [&](TkbBrowseForFolderDialog&, std::string& path, std::string& status, int& ok) {
+        seen.push_back(path);
+        if (path == a) path = b;  // redirect a to b
+        status = "Selected: " + path;
+        ok = 1;
+    };
+    std::string statusShown;
+    whenOpen([&](QFileDialog* d) {
+        d->selectFile(QString::fromStdString(a));
+        statusShown = d->findChild<QLabel*>("StatusText")->text().toStdString();
+        d->accept();
+    });
+    ASSERT_TRUE(dialog_.Execute());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), a);
+    EXPECT_EQ(dialog_.RootPath(), b);
+    EXPECT_EQ(statusShown, "Selected: " + b);
+    EXPECT_EQ(dialog_.StatusText(), "Selected: " + b);
+}
+
+TEST_F(BrowseDialogTest, AHandlerReturningTheSamePathLeavesTheSelection) {
+    const std::string a = (temp_ / "a").string();
+    int calls = 0;
+    dialog_.OnChange = [&](TkbBrowseForFolderDialog&, std::string&, std::string&, int&) { ++calls; };
+    whenOpen([&](QFileDialog* d) {
+        d->selectFile(QString::fromStdString(a));
+        d->accept();
+    });
+    ASSERT_TRUE(dialog_.Execute());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(dialog_.RootPath(), a);
+}
+
+}  // namespace velquor::test
