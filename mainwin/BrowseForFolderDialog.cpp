@@ -85,7 +85,9 @@ void TkbBrowseForFolderDialog::DoInitialize(QFileDialog* dialog) {
         status_->setObjectName("StatusText");
         if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) grid->addWidget(status_, grid->rowCount(), 0, 1, -1);
     }
+    // A folder is selected by highlighting it or by entering it.
     connect(dialog, &QFileDialog::currentChanged, this, [this](const QString& path) { DoChange(path); });
+    connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& path) { DoChange(path); });
     if (OnInitialize) OnInitialize(*this, dialog);
 }
 

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QTimer>
 
 #include "mainwin/BrowseForFolderDialog.h"
@@ -44,6 +47,15 @@ protected:
             QTimer::singleShot(0, d, [d, script] { script(d); });
         };
     }
+    // As a user's click: once the folder's listing has loaded, the entry becomes current in the view.
+    static void selectWhenListed(QFileDialog* d, const std::string& path) {
+        auto* model = d->findChild<QFileSystemModel*>();
+        auto* view = d->findChild<QAbstractItemView*>("treeView");
+        ASSERT_TRUE(model && view);
+        const QModelIndex index = model->index(QString::fromStdString(path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(index.parent()) >= 2; }, 5000));
+        view->setCurrentIndex(index);
+    }
     TkbBrowseForFolderDialog dialog_;
 };
 
@@ -71,9 +83,9 @@ TEST_F(BrowseDialogTest, AHandlerReturningAnotherPathMovesTheSelectionAndSetsThe
     };
     std::string statusShown;
     whenOpen([&](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(a));
+        selectWhenListed(d, a);
         statusShown = d->findChild<QLabel*>("StatusText")->text().toStdString();
-        d->accept();
+        static_cast<QDialog*>(d)->accept();  // as the OK button does
     });
     ASSERT_TRUE(dialog_.Execute());
     ASSERT_FALSE(seen.empty());
@@ -88,8 +100,8 @@ TEST_F(BrowseDialogTest, AHandlerReturningTheSamePathLeavesTheSelection) {
     int calls = 0;
     dialog_.OnChange = [&](TkbBrowseForFolderDialog&, std::string&, std::string&, int&) { ++calls; };
     whenOpen([&](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(a));
-        d->accept();
+        selectWhenListed(d, a);
+        static_cast<QDialog*>(d)->accept();  // as the OK button does
     });
     ASSERT_TRUE(dialog_.Execute());
     EXPECT_EQ(calls, 1);
