@@ -105,6 +105,7 @@ void TForm1::buildControls() {
     auto* panel = Placed(new QLabel(this), "Panel1", 8, 232, 483, 118);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    panel->setWordWrap(true);
     panel->setText(
         "Command line usage examples (Main program MUST be open and ready to start):\n\n"
         "C:\\RemoteDirectory>Telvoke c:\\data\\filename.wav -wav\n\n"

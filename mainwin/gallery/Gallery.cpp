@@ -32,6 +32,7 @@
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
+#include "mainwin/gallery/HelpPictures.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     ok = Save(AdjAudioHard, folder, "AdjAudioHard") && ok;
     ok = Save(MLSform, folder, "MLSform") && ok;
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
+    ok = gallery::SaveHelpWindows(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
     main->FormClose();

@@ -33,7 +33,10 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
     const char* forms[] = {"MainForm",     "MiniSplash",   "InfoWin",      "smsWin",        "BlackBoard",
                            "WeightWin",    "AdjAudioHard", "MLSform",      "ViewOptions",   "FreqViewVal",
                            "OverlayFreq",  "LogRange",     "FreqEdit",     "QualContr",     "MiniInputForm",
-                           "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4"};
+                           "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
+                           "AboutWnd",     "SplashForm",   "HelpScreen1",  "HelpScreen2",   "Help001",
+                           "Help002",      "TheoForm",     "FormToolHelp", "ManualSetForm", "QuickHelp",
+                           "BarPopupMenu1", "BrowseForFolder", "Telvoke"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;
