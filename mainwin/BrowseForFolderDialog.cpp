@@ -1,14 +1,32 @@
 #include "mainwin/BrowseForFolderDialog.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace velquor {
+
+namespace {
+
+// QFileDialog::selectFile leaves a folder unselected in directory mode: the
+// folder becomes the current item of the visible view instead.
+void SelectInView(QFileDialog* dialog, const QString& path) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model) return;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if ((view->objectName() == "treeView" || view->objectName() == "listView") && view->isVisible())
+            view->setCurrentIndex(model->index(path));
+}
+
+}  // namespace
 
 int SpecialLocationToCSIDL(TkbsdSpecialLocation location) {
     const int ordinal = static_cast<int>(location);
@@ -98,10 +116,16 @@ void TkbBrowseForFolderDialog::DoChange(const QString& selected) {
     int okState = 0;
     OnChange(*this, path, status, okState);
     if (!path.empty() && path != selected.toStdString()) {
-        changing_ = true;  // moving the selection reports a change again
-        dialog_->setDirectory(QString::fromStdString(path));
-        dialog_->selectFile(QString::fromStdString(path));
-        changing_ = false;
+        // After the view has finished its own change, which would otherwise win.
+        const QString target = QString::fromStdString(path);
+        QTimer::singleShot(0, dialog_, [this, target] {
+            if (!dialog_) return;
+            changing_ = true;  // moving the selection reports a change again
+            const QString parent = QFileInfo(target).absolutePath();
+            if (QDir(parent) != dialog_->directory()) dialog_->setDirectory(parent);
+            SelectInView(dialog_, target);
+            changing_ = false;
+        });
     }
     SetStatusText(status);
     if (okState == 0) return;

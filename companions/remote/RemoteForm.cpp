@@ -114,6 +114,7 @@ void TForm1::buildControls() {
 }
 
 void TForm1::FormCreate() {
+    if (!commandLine_.Recognised) MessageDlg("ERROR: Command not recognized", MsgType::Error);
     mainHandle_ = settings_.ReadInteger("Shared", "MainHandle", -1);
     socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsFinishedNotice);
     settings_.WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));

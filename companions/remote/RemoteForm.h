@@ -26,6 +26,7 @@ public:
     explicit TForm1(RemoteCommandLine commandLine, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Reads the handles and publishes this program's; a command line that was not recognised is reported here.
     void FormCreate();
     void FormActivate();
     void FormPaint();

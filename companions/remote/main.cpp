@@ -6,14 +6,11 @@
 #include <QApplication>
 
 #include "companions/remote/RemoteForm.h"
-#include "platform/MessageBox.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    velquor::remote::RemoteCommandLine commandLine = velquor::remote::ParseRemoteCommandLine(args);
-    if (!commandLine.Recognised) velquor::MessageDlg("ERROR: Command not recognized", velquor::MsgType::Error);
-    velquor::remote::TForm1 form(commandLine);
+    velquor::remote::TForm1 form(velquor::remote::ParseRemoteCommandLine(args));
     form.FormCreate();
     form.show();
     form.activateWindow();

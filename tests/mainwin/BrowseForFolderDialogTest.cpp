@@ -85,6 +85,7 @@ TEST_F(BrowseDialogTest, AHandlerReturningAnotherPathMovesTheSelectionAndSetsThe
     whenOpen([&](QFileDialog* d) {
         selectWhenListed(d, a);
         statusShown = d->findChild<QLabel*>("StatusText")->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->selectedFiles().value(0).toStdString() == b; }, 5000));
         static_cast<QDialog*>(d)->accept();  // as the OK button does
     });
     ASSERT_TRUE(dialog_.Execute());

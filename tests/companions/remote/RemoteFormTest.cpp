@@ -145,6 +145,22 @@ TEST_F(RemoteFormTest, ManualModeSavesByTheTickedBoxAndStaysOpen) {
     EXPECT_EQ(form.StaticText1->text(), "       FINISHED");
 }
 
+TEST_F(RemoteFormTest, AnUnrecognisedCommandLineSaysSoAndRunsManually) {
+    start({(temp_ / "f.txt").string()});
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Command not recognized"});
+    EXPECT_EQ(form_->StartsPosted(), 0);
+    form_.reset();
+    testing_hooks::ClearShownMessages();
+
+    // Three parameters: manual mode, but "-wav" is remembered for every finished measurement.
+    start({(temp_ / "f.wav").string(), "-WAV", "extra"});
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Command not recognized"});
+    finish();
+    finish();
+    EXPECT_EQ(received(), (Received{{0x0430, 12}, {0x0430, 12}}));
+    EXPECT_TRUE(form_->isVisible());
+}
+
 TEST_F(RemoteFormTest, NotRunningAsksOnceAndTheButtonsPostNothing) {
     shared().WriteInteger("Shared", "MainHandle", -1);
     testing_hooks::SetMessageAnswers({MsgResult::No});
