@@ -26,7 +26,7 @@ protected:
     std::string deliver(const std::string& bytes, std::optional<uid_t> asUid = {}) {
         EXPECT_TRUE(SendDatagram(ProgramSocketPath(::getpid()), bytes, asUid));
         ::testing::internal::CaptureStderr();
-        pumpFor(std::chrono::milliseconds(20));
+        pumpFor(std::chrono::milliseconds(200));  // the socket is read by the event loop
         return ::testing::internal::GetCapturedStderr();
     }
 };
@@ -65,8 +65,8 @@ TEST_F(RemoteCommandTest, StartThenExportsWriteTheCurrentResponse) {
     startProgram(SimulatedClock::Fast);
     InfoWin->show();  // the response is deconvolved for it
     EXPECT_TRUE(deliver(MessageBytes(7, 0x0430, 10)).empty());  // any number: wParam decides
-    ASSERT_TRUE(pumpUntil(idle)) << "the cycle did not end";
-    EXPECT_EQ(AveragesDone, 4) << (messageTexts().empty() ? "" : messageTexts().front());
+    ASSERT_TRUE(pumpUntil([] { return idle() && AveragesDone == 4; }))
+        << "the cycle did not run: " << (messageTexts().empty() ? "" : messageTexts().front());
     ASSERT_GT(IrPeak1, 0.1L);
 
     // Without a name: the box, nothing written.
@@ -91,6 +91,12 @@ TEST_F(RemoteCommandTest, StartThenExportsWriteTheCurrentResponse) {
     const std::string bytes = ReadFileBytes(wav);
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    ASSERT_EQ(PcmInChannels, 1);  // a fresh installation records one channel: "MONO"
+    EXPECT_EQ(bytes[22], 1);
+    PcmInChannels = 2;  // the same frames in stereo: "STEREO", two channels
+    PcmInBytesInBuffer *= 2;
+    deliver(MessageBytes(0x0430, 0x0430, 12));
+    EXPECT_EQ(ReadFileBytes(wav)[22], 2);
     EXPECT_EQ(messageTexts().size(), 1u);
 }
 
