@@ -10,6 +10,7 @@
 #include "core/spectra/SelectionSpectra.h"
 #include "core/shared/SignalOrder.h"
 #include "mainwin/BarPopupMenu.h"
+#include "mainwin/DeviceInfo.h"
 #include "mainwin/HelpCommands.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ProcessingCommands.h"
@@ -33,6 +34,13 @@ QuickMenu::QuickMenu(TMainForm& form, HelpCommands& help) : QObject(&form), form
     connect(form_.Action("FileOperations1"), &QAction::triggered, this, [this] {
         if (form_.Dialogs().FileOperations) form_.Dialogs().FileOperations();
     });
+    // The small device button on the control bar's title strip.
+    auto* device = new QToolButton(form_.Panel6);
+    device->setObjectName("Button2");
+    device->setText("i");
+    device->setToolTip("Input/Output device info");
+    device->setGeometry(76, 1, 16, 16);
+    connect(device, &QToolButton::clicked, this, [this] { form_.ShowStatusBar(DeviceInfoText()); });
     if (form_.QuickSettButton)
         connect(form_.QuickSettButton, &QToolButton::clicked, this, [this] { QuickSettingsClick(); });
 }

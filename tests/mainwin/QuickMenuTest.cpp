@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -46,6 +48,17 @@ TEST_F(MainWindowTest, ARightPressOnTheClientAreaOpensTheQuickMenuOnlyThatButton
                                      "Open file", "Save file", "Settings", "Quick Settings", "Mixer", "Info Window",
                                      "Control Bar", "Processing"}));
     EXPECT_EQ(main_->findChild<QAction*>("mnuSIgnal")->text(), "Srart/Stop Signal only");
+}
+
+TEST_F(MainWindowTest, TheDeviceButtonNamesBothSelectedDevices) {
+    startProgram();
+    SelectedAudioDeviceOUT = SelectedAudioDeviceIN = 0;  // the simulated card
+    main_->findChild<QToolButton*>("Button2")->click();
+    EXPECT_EQ(main_->statusBar()->currentMessage().toStdString(),
+              "OUTPUT: Simulated Sound Card    INPUT: Simulated Sound Card");
+    SelectedAudioDeviceIN = -1;
+    main_->findChild<QToolButton*>("Button2")->click();
+    EXPECT_EQ(main_->statusBar()->currentMessage().toStdString(), "OUTPUT: Simulated Sound Card    INPUT: (none)");
 }
 
 TEST_F(MainWindowTest, ProcessingRunsFromBothMenusAndRefusesAnOddLength) {
