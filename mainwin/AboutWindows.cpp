@@ -61,25 +61,24 @@ TAboutWnd::TAboutWnd(const TAboutBox& box, QWidget* parent) : QDialog(parent) {
     setObjectName("AboutWnd");
     const QString name = QString::fromStdString(box.AppName);
     setWindowTitle(QString("About %1 \u00AE").arg(name));
-    int width = 297, height = 321;
+    // The window is sized around its picture (48 x 200 at design): its width follows the
+    // picture's, its height the taller of the picture and the text beside it.
+    constexpr int TextBlock = 112, BelowTop = 121;  // sep, notice and buttons under the top block
     bvlOuter = new QFrame(this);
     bvlOuter->setObjectName("bvlOuter");
     bvlOuter->setFrameShape(QFrame::Box);
-    imgApp = Label(this, "imgApp", "", QRect(16, 16, 48, 200));
+    imgApp = Label(this, "imgApp", "", QRect(16, 16, 0, 0));
+    int width = 297 - 48;
     if (box.Picture.isNull()) {
-        // No picture: no image area and no bevel; the window shrinks by the image's size.
-        width -= 48;
-        height -= 200;
-        imgApp->setGeometry(16, 16, 0, 0);
-        bvlOuter->hide();
+        bvlOuter->hide();  // no picture: no image area and no bevel
     } else {
         const int w = box.Picture.width(), h = std::max(200, box.Picture.height());
         imgApp->setPixmap(box.Picture);
         imgApp->setGeometry(16, 16, w, h);
-        width += w - 48;
-        height += h - 200;
+        width += w;
         bvlOuter->setGeometry(15, 15, w + 2, h + 2);
     }
+    const int height = 16 + std::max(imgApp->height(), TextBlock) + BelowTop;
     const int left = imgApp->width() > 0 ? imgApp->x() + imgApp->width() + 8 : 16;
     const int textWidth = width - left - 8;
     lblAppName = Label(this, "lblAppName", QString("%1 \u00AE").arg(name), QRect(left, 16, textWidth, 20));

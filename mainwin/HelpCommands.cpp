@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -37,10 +38,24 @@ void WithPluginFormsMinimised(Body body) {
     RestorePluginForms();
 }
 
+// The about box's picture: the product name upright on a navy strip, 48 x 200.
+QPixmap AboutPicture() {
+    QPixmap picture(48, 200);
+    picture.fill(QColor(0, 0, 128));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("Arial", 20, QFont::Bold, true));
+    painter.translate(34, 190);
+    painter.rotate(-90);
+    painter.drawText(0, 0, "Velquor");
+    return picture;
+}
+
 }  // namespace
 
 HelpCommands::HelpCommands(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName("HelpCommands");
+    AboutBox.Picture = AboutPicture();
     buildHelpMenu();
     buildQuickHelp();
     const auto bind = [this](QObject* sender, void (HelpCommands::*handler)()) {

@@ -23,7 +23,7 @@ namespace velquor::gallery {
 namespace {
 
 bool SaveAboutWindow(const QString& folder) {
-    TAboutBox box;
+    TAboutBox box = MainForm->Help->AboutBox;  // with the main window's picture
     box.AppName = "Velquor ";
     TAboutWnd window(box, MainForm);
     return Save(&window, folder, "AboutWnd");

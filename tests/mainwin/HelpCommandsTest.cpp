@@ -156,11 +156,20 @@ TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
         [&](TAboutWnd& w) {
             shown = true;
             caption = w.windowTitle().toStdString();
-            EXPECT_FALSE(w.bvlOuter->isVisible()) << "no picture: no bevel";
+            EXPECT_TRUE(w.bvlOuter->isVisible());
+            EXPECT_EQ(w.imgApp->width(), 48);
         },
         [&] { main_->Help->AboutForm(); });
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "About Velquor  \u00AE");
+
+    // Without a picture: no image area and no bevel, and the window narrows by the picture's width.
+    TAboutBox bare;
+    bare.AppName = "Velquor ";
+    TAboutWnd withPicture(main_->Help->AboutBox, main_), without(bare, main_);
+    EXPECT_EQ(without.imgApp->width(), 0);
+    EXPECT_TRUE(without.bvlOuter->isHidden());
+    EXPECT_EQ(withPicture.width() - without.width(), 48);
 }
 
 TEST_F(HelpCommandsTest, QuickHelpTopicsShowOneFormAndTheBoxFollowsItsSetting) {
