@@ -141,6 +141,11 @@ TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
     EXPECT_EQ(opened_[0], "file://" + (ExecutableFolder() / "Data" / "Help" / "index.html").string());
     EXPECT_TRUE(std::filesystem::is_regular_file(ExecutableFolder() / "Data" / "Help" / "index.html"));
     EXPECT_EQ(messageTexts()[0], "Open your default browser and connect to " + opened_[0] + " ?");
+    // The pages are one setting: a user's own address replaces the shipped page.
+    Settings().WriteString("FOptions", "MakerPagesUrl", "https://pages.example/velquor/");
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->Help->WWWCall();
+    EXPECT_EQ(opened_.back(), "https://pages.example/velquor/");
 }
 
 TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
