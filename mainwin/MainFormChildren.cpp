@@ -67,7 +67,6 @@ void TMainForm::UpdateCommandAvailability() {
     enable({Action("FileOperations1")}, static_cast<bool>(dialogs_.FileOperations));
     enable({SpeedButton2, Action("Settings1")}, static_cast<bool>(dialogs_.Settings));
     enable({SpeedButton10, Action("GeometrySetup1")}, static_cast<bool>(dialogs_.MeasurementSetup));
-
     UpdateMenuItems();
 }
 
