@@ -112,12 +112,17 @@ void HelpCommands::buildQuickHelp() {
     link("SpeedButton16", "Examples of Impulse Responses", [this] { ShowHelpForm(TheoForm); }, false);
     link("SpeedButton14", "Internet Links", [this] { ShowHelpForm(Help002); }, false);
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(2);
     CheckBox1 = new QCheckBox("Show the QuickHelp Box when program starts", Panel7);
+    QFont small = CheckBox1->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    CheckBox1->setFont(small);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     Button1 = new QPushButton("Close", Panel7);
     Button1->setObjectName("Button1");
+    Button1->setFixedWidth(52);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     bottom->addWidget(CheckBox1);
     bottom->addWidget(Button1);

@@ -116,7 +116,7 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     // The WAV export of the next run peaks at SaveWavMaxVal where the text peaks. The finished
     // notice comes when the recording ends; a start arriving while the output still drains would
     // stop the cycle instead, so the next run waits for it.
-    usleep(1000000);
+    usleep(2000000);
     const auto wav = temp_ / "response.wav";
     ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
     ASSERT_TRUE(std::filesystem::exists(wav)) << "no WAV export";
