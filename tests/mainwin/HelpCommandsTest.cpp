@@ -16,6 +16,7 @@
 #include "mainwin/HelpWindows.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/ManualSetForm.h"
+#include "mainwin/MiniSplash.h"
 #include "platform/Paths.h"
 #include "tests/mainwin/MainWindowFixture.h"
 
@@ -175,6 +176,16 @@ TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
     EXPECT_EQ(without.imgApp->width(), 0);
     EXPECT_TRUE(without.bvlOuter->isHidden());
     EXPECT_EQ(withPicture.width() - without.width(), 48);
+}
+
+TEST_F(HelpCommandsTest, VersionInfoShowsTheStartWindowWithoutItsTimerAndNoCommandShowsTheSplash) {
+    startProgram();
+    EXPECT_FALSE(SplashForm->isVisible());
+    main_->Action("VersionInfo1")->trigger();
+    EXPECT_TRUE(MiniSplash->isVisible());
+    EXPECT_FALSE(MiniSplash->Timer1()->isActive());
+    MiniSplash->hide();
+    EXPECT_EQ(SplashForm->Label3->text().toStdString(), "Velquor\u00AE ");
 }
 
 TEST_F(HelpCommandsTest, QuickHelpTopicsShowOneFormAndTheBoxFollowsItsSetting) {
