@@ -191,19 +191,10 @@ void TLoadWinForm::FilterComboBox1Change() {
 
 void TLoadWinForm::Button1Click() { Settings().WriteString("CalibComp", "DefDataDir", Files->Folder()); }
 
-void LoadRecentFile(TLoadWinForm& form, const std::string& fullName) {
-    const std::filesystem::path path(fullName);
-    std::string ext = path.extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    const std::string saved = Settings().ReadString("CalibComp", "DefDataDir", LastDataDir);
-    Settings().WriteString("CalibComp", "DefDataDir", path.parent_path().string());
-    form.MRUFileName = "MRU+++" + path.filename().string();
+void LoadPresetFile(TLoadWinForm& form, const std::string& presetName, const std::string& ext) {
+    form.MRUFileName = presetName;
     form.MRUFileExt = ext;
-    {
-        PluginFormsMinimized around;
-        form.Execute();
-    }
-    Settings().WriteString("CalibComp", "DefDataDir", saved);
+    form.Execute();
 }
 
 }  // namespace velquor

@@ -61,8 +61,9 @@ private:
 
 extern TLoadWinForm* LoadWinForm;
 
-// The main window's recent-file click: loads the file through the dialog from its own
-// folder (CalibComp/"DefDataDir" is restored afterwards), plug-in windows minimised around it.
-void LoadRecentFile(TLoadWinForm& form, const std::string& fullName);
+// A recent file chosen: the dialog with the preset name ("MRU+++" + name) and
+// its extension, which loads it at once unless "Show Open Dialog" is ticked.
+// The caller points "DefDataDir" at the file's folder around it.
+void LoadPresetFile(TLoadWinForm& form, const std::string& presetName, const std::string& ext);
 
 }  // namespace velquor

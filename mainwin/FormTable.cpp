@@ -25,10 +25,13 @@
 #include "graphs/QualContr.h"
 #include "graphs/SpecChild.h"
 #include "graphs/ViewOptions.h"
+#include "mainwin/AboutWindows.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
+#include "mainwin/HelpWindows.h"
 #include "mainwin/MainDialogHost.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/ManualSetForm.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/SettingsFormHooks.h"
 #include "mainwin/SmsWin.h"
@@ -65,7 +68,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"MainForm", "TMainForm", makeMain},
         {"ChoiceMeasType", "TChoiceMeasType", [](TMainForm* m) -> QWidget* { return make(ChoiceMeasType, m); }},
         {"MiniSplash", "TMiniSplash", makeMiniSplash},
-        {"SplashForm", "TSplashForm", nullptr},
+        {"SplashForm", "TSplashForm", [](TMainForm* m) -> QWidget* { return make(SplashForm, m); }},
         {"Settings", "TSettings", [](TMainForm* m) -> QWidget* { return CreateSettingsForm(m); }},
         {"SaveWinForm", "TSaveWinForm", [](TMainForm* m) -> QWidget* { return make(SaveWinForm, m); }},
         {"MiniInputForm", "TMiniInputForm", [](TMainForm* m) -> QWidget* { return make(MiniInputForm, m); }},
@@ -81,11 +84,11 @@ const std::vector<FormRow>& FormCreationTable() {
         {"CuSign", "TCuSign", [](TMainForm* m) -> QWidget* { return make(CuSign, m); }},
         {"MicCalibWin", "TMicCalibWin", [](TMainForm* m) -> QWidget* { return make(MicCalibWin, m); }},
         {"WeightWin", "TWeightWin", [](TMainForm* m) -> QWidget* { return make(WeightWin, m); }},
-        {"HelpScreen1", "THelpScreen1", nullptr},
-        {"HelpScreen2", "THelpScreen2", nullptr},
-        {"Help001", "THelp001", nullptr},
-        {"Help002", "THelp002", nullptr},
-        {"TheoForm", "TTheoForm", nullptr},
+        {"HelpScreen1", "THelpScreen1", [](TMainForm* m) -> QWidget* { return CreateHelpScreen1(m); }},
+        {"HelpScreen2", "THelpScreen2", [](TMainForm* m) -> QWidget* { return CreateHelpScreen2(m); }},
+        {"Help001", "THelp001", [](TMainForm* m) -> QWidget* { return CreateHelp001(m); }},
+        {"Help002", "THelp002", [](TMainForm* m) -> QWidget* { return CreateHelp002(m); }},
+        {"TheoForm", "TTheoForm", [](TMainForm* m) -> QWidget* { return CreateTheoForm(m); }},
         {"SCCheck", "TSCCheck", nullptr},
         {"OverlayFreq", "TOverlayFreq", [](TMainForm* m) -> QWidget* { return make(OverlayFreq, m); }},
         {"Tweaks", "TTweaks", [](TMainForm* m) -> QWidget* { return make(Tweaks, m); }},
@@ -103,8 +106,8 @@ const std::vector<FormRow>& FormCreationTable() {
         {"FileOpForm", "TFileOpForm", [](TMainForm* m) -> QWidget* { return make(FileOpForm, m); }},
         {"QuickSettForm", "TQuickSettForm", [](TMainForm* m) -> QWidget* { return make(QuickSettForm, m); }},
         {"WeightAssocForm", "TWeightAssocForm", [](TMainForm* m) -> QWidget* { return make(WeightAssocForm, m); }},
-        {"ManualSetForm", "TManualSetForm", nullptr},
-        {"FormToolHelp", "TFormToolHelp", nullptr},
+        {"ManualSetForm", "TManualSetForm", [](TMainForm* m) -> QWidget* { return make(ManualSetForm, m); }},
+        {"FormToolHelp", "TFormToolHelp", [](TMainForm* m) -> QWidget* { return CreateFormToolHelp(m); }},
     };
     return table;
 }
@@ -150,6 +153,9 @@ void DestroyForms() {
     WeightWin = nullptr;
     AdjAudioHard = nullptr;
     ForgetFreqWindowForms();
+    SplashForm = nullptr;
+    ManualSetForm = nullptr;
+    ForgetHelpWindows();
 }
 
 }  // namespace velquor

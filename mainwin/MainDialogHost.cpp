@@ -1,5 +1,7 @@
 #include "mainwin/MainDialogHost.h"
 
+#include "mainwin/MRUFiles.h"
+
 #include <memory>
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
+#include "mainwin/MRUFiles.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/PluginHostServices.h"
@@ -117,6 +120,11 @@ void ConnectDialogs(TMainForm& main) {
             Tweaks->raise();
         };
     if (MSetup) dialogs.MeasurementSetup = [] { MSetup->exec(); };
+    if (LoadWinForm)
+        dialogs.LoadRecentFile = [](const std::string& preset, const std::string& ext) {
+            LoadPresetFile(*LoadWinForm, preset, ext);
+        };
+    if (main.MRUFiles) registered->addRecentFile = [&main](const std::string& f) { main.MRUFiles->AddFile(f); };
     if (QuickSettForm) dialogs.QuickSettings = [] { QuickSettForm->exec(); };
     if (FileOpForm) dialogs.FileOperations = [] { FileOpForm->exec(); };
     dialogs.SaveGeneratedSignal = [&main] {

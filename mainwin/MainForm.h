@@ -35,6 +35,10 @@ class QToolButton;
 
 namespace velquor {
 
+class HelpCommands;
+class ProgramMessageReceiver;
+class QuickMenu;
+class TMRUFiles;
 class TransportIndicators;
 class InfoWinDisplay;
 struct CallbackWindows;
@@ -51,6 +55,9 @@ struct MainFormDialogs {
     std::function<void()> SaveGeneratedSignal;
     std::function<void()> QuickSettings;     // modal QuickSettForm
     std::function<void()> FileOperations;    // modal FileOpForm
+    // The load dialog with a preset file name ("MRU+++" + name) and its extension:
+    // it loads that file at once unless MRUFilesShowOpenDialog1Checked.
+    std::function<void(const std::string& presetName, const std::string& ext)> LoadRecentFile;
 };
 
 // Creates the window of a child kind: a time window for 0 and 1, a frequency
@@ -81,6 +88,8 @@ public:
     void RESET1Click();
     void AsyncRestartTimer();
     void KeyPressed(int virtualKey);
+    // A remote command's code (lParam of wParam $0430): 10 start/stop, 11 text, 12 WAV export.
+    void RemoteCommand(std::intptr_t code);
     bool MouseConfined() const { return mouseConfined_; }
 
     // ---- settings ----
@@ -119,8 +128,6 @@ public:
     void FileOperations1Click();
     void SaveGeneratedSignal1Click();
     void VelquorTweak1Click();
-    // A click on a recent file: loads it through the load dialog (the recent-file list calls this).
-    void MRUFilesClick(const std::string& fileName);
     // timeWindows: the factory also makes the time windows (their commands are enabled).
     void SetChildWindowFactory(ChildWindowFactory factory, bool timeWindows = true);
     const ChildWindowFactory& ChildWindowFactoryInUse() const { return childFactory_; }
@@ -185,6 +192,11 @@ public:
 
     QMenu *FileMenu = nullptr, *OptionsMenu = nullptr, *MeasureMenu = nullptr, *ProcessingMenu = nullptr,
           *WindowMenu = nullptr, *HelpMenu = nullptr;
+    // Help, about, mixer and QuickHelp (HelpCommands.cpp); the quick menu; the recent files.
+    HelpCommands* Help = nullptr;
+    QuickMenu* Quick = nullptr;
+    TMRUFiles* MRUFiles = nullptr;
+
     // Menu items by name (the QAction's objectName).
     QAction* Action(const char* name) const;
 
@@ -223,8 +235,12 @@ private:
     // MainFormCycle.cpp
     bool prelithReadyForStart();
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+    // MainFormRemote.cpp
+    void openRemoteSocket();
+    void closeRemoteSocket();
 
     std::unique_ptr<MessageSink> sink_;
+    std::unique_ptr<ProgramMessageReceiver> remoteSocket_;
     std::unique_ptr<InfoWinDisplay> infoDisplay_;
     std::unique_ptr<CallbackWindows> callbacks_;
     MainFormDialogs dialogs_;

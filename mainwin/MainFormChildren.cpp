@@ -24,9 +24,11 @@
 #include "graphs/GraphWindow.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
+#include "mainwin/MRUFiles.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/PluginHostServices.h"
+#include "mainwin/RecentFilesMenu.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -70,14 +72,10 @@ void TMainForm::UpdateCommandAvailability() {
     enable({SpeedButton9, Action("NewMeasurementWindowSelection1")}, static_cast<bool>(dialogs_.ChoiceMeasType));
     enable({Action("PluginsInfo1")}, PluginServices() != nullptr);
     enable({Action("VelquorTweak1")}, static_cast<bool>(dialogs_.Tweaks));
-    enable({SpeedButton2, Action("Settings1")}, static_cast<bool>(dialogs_.Settings));
-    enable({SpeedButton10, Action("GeometrySetup1")}, static_cast<bool>(dialogs_.MeasurementSetup));
     enable({QuickSettButton, Action("QuickSettings1")}, static_cast<bool>(dialogs_.QuickSettings));
     enable({Action("FileOperations1")}, static_cast<bool>(dialogs_.FileOperations));
-    // Commands of forms that do not exist yet.
-    enable({SpeedButton20, Action("ShowMixerApplication1"), SpeedButton26, Action("OpenInfoWindowonstart1"),
-            Action("MRUFilesShowOpenDialog1")},
-           false);
+    enable({SpeedButton2, Action("Settings1")}, static_cast<bool>(dialogs_.Settings));
+    enable({SpeedButton10, Action("GeometrySetup1")}, static_cast<bool>(dialogs_.MeasurementSetup));
     UpdateMenuItems();
 }
 
@@ -183,6 +181,7 @@ void TMainForm::FileSaveItemClick() {
 }
 
 void TMainForm::FileExitItemClick() {
+    if (MRUFiles) MRUFiles->SaveToFile(RecentFilesPath());  // the only place the list is written
     if (!DoSplash) {
         close();
         return;

@@ -23,6 +23,7 @@
 #include "mainwin/MainForm.h"
 #include "mainwin/PluginHostServices.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramMessages.h"
 
 namespace velquor {
 
@@ -135,6 +136,8 @@ void TMainForm::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t 
         KeyPressed(static_cast<int>(wParam));
     } else if (wParam == PluginCloseRequestMessage) {  // recognised by wParam alone
         if (PluginHostServices* host = PluginServices()) host->PluginCloseRequest(static_cast<int>(lParam));
+    } else if (wParam == RemoteCommandMessage) {
+        RemoteCommand(lParam);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
 #include "core/spectra/SelectionSpectra.h"
-#include "dialogs/LoadWinForm.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/PluginHostServices.h"
 
@@ -35,10 +34,6 @@ void TMainForm::SaveGeneratedSignal1Click() {
 
 void TMainForm::VelquorTweak1Click() {
     if (dialogs_.Tweaks) dialogs_.Tweaks();
-}
-
-void TMainForm::MRUFilesClick(const std::string& fileName) {
-    if (LoadWinForm) LoadRecentFile(*LoadWinForm, fileName);
 }
 
 }  // namespace velquor

@@ -17,6 +17,7 @@
 #include "core/shared/AveragingCombo.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
+#include "mainwin/ProcessingCommands.h"
 
 namespace velquor {
 
@@ -106,6 +107,8 @@ void TMainForm::buildMenus() {
 
     ProcessingMenu = bar->addMenu("Processing");
     addAction(ProcessingMenu, "FileOperations1", "File Operations", nullptr, &TMainForm::FileOperations1Click);
+    ProcessingMenu->addSeparator();
+    AddProcessingItems(*this, ProcessingMenu, false);
 
     WindowMenu = bar->addMenu("&Window");
     WindowMenu->menuAction()->setStatusTip("Window related commands such as Tile and Cascade");

@@ -33,13 +33,17 @@
 #include "core/windows/InfoWinDisplay.h"
 #include "core/windows/TransportIndicators.h"
 #include "core/shared/AveragingCombo.h"
+#include "mainwin/HelpCommands.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/PluginHostServices.h"
+#include "mainwin/QuickMenu.h"
+#include "mainwin/RecentFilesMenu.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 
 namespace velquor {
@@ -82,6 +86,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), sink_(std::make_uni
     buildMenus();
     buildToolBar();
     buildControlBar();
+    Help = new HelpCommands(*this);
+    MRUFiles = InstallRecentFiles(*this);
+    Quick = new QuickMenu(*this, *Help);
     statusBar()->setObjectName("StatusBar");
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
@@ -143,6 +150,7 @@ void TMainForm::FormCreate() {
     LoadFreeFieldReference(FreeFieldIrFile);
 
     connectEngine();
+    openRemoteSocket();
     created_ = true;
     UpdateCommandAvailability();
 }
@@ -243,6 +251,7 @@ void TMainForm::FormClose() {
     closed_ = true;
     closing_ = true;
     Settings().WriteInteger("Shared", "MainHandle", -1);
+    closeRemoteSocket();
     for (int slot = FirstPluginSlot; slot <= LastPluginSlot; ++slot)
         if (PluginTable[slot].OpenCount > 0 && PluginServices()) PluginServices()->ClosePlugin(slot);
     SetAsyncRestartEnabled(false);

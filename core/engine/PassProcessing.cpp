@@ -21,13 +21,12 @@
 #include "core/spectra/SelectionSpectra.h"
 #include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
-#include "platform/WindowHandle.h"
+#include "platform/ProgramMessages.h"
 
 namespace velquor {
 
 namespace {
 
-constexpr unsigned MeasurementFinishedMessage = 0x0440;
 constexpr Extended DeconvolutionGainLimit = 16;
 
 MainWindowHost* display() { return CurrentMainWindowHost(); }
@@ -324,7 +323,9 @@ void EndMeasurementCycle() {
     if (LatencyCalibrationRunning && settings) settings->LatencyCalibrationDone();
 
     const int remote = Settings().ReadInteger("Shared", "RemoteHandle", -1);
-    if (remote != -1) PostMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, 128);
+    // The remote program's process id; a stale one finds no socket and the notice is lost, as it may be.
+    if (remote != -1)
+        PostProgramMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, MeasurementFinishedCode);
 }
 
 }  // namespace velquor

@@ -34,6 +34,7 @@
 #include "mainwin/gallery/DataDialogs.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/FrequencyWindow.h"
+#include "mainwin/gallery/HelpPictures.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "mainwin/gallery/SettingsPages.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     ok = Save(MLSform, folder, "MLSform") && ok;
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = gallery::SaveDataDialogs(*main, folder, data.path()) && ok;
+    ok = gallery::SaveHelpWindows(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = gallery::SaveSettingsPages(folder) && ok;
     ok = saveMixer(folder) && ok;

@@ -14,6 +14,7 @@
 #include "dialogs/DialogValues.h"
 #include "dialogs/LoadWinForm.h"
 #include "mainwin/MainDialogHost.h"
+#include "mainwin/RecentFilesMenu.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/mainwin/TestChild.h"
 
@@ -48,7 +49,7 @@ TEST_F(DialogCommandsTest, RecentFileLoadsAtOnceIntoANewWindowWithItsCaption) {
     Settings().WriteString("CalibComp", "DefDataDir", "/somewhere");
     MRUFilesShowOpenDialog1Checked = false;
 
-    main_->MRUFilesClick(path);
+    MRUFilesClick(*main_, path);
     ASSERT_EQ(main_->MdiArea->subWindowList().size(), 1);
     QMdiSubWindow* child = main_->MdiArea->subWindowList().front();
     EXPECT_EQ(child->widget()->property("Tag").toInt(), 1);

@@ -44,7 +44,10 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "MicCalibWin-2", "ASCIIviewer", "CuSign",       "MSetup",        "QuickSettForm",
                            "ChoiceMeasType", "Tweaks",
                            "Tessaly-FirstSlice", "Tessaly-Waterfall", "Brennic-ThirdOctave1000", "Brennic-Chebyshev",
-                           "SpecChild",    "SpecChild-Bars"};
+                           "SpecChild",    "SpecChild-Bars",
+                           "AboutWnd",     "SplashForm",   "HelpScreen1",  "HelpScreen2",   "Help001",
+                           "Help002",      "TheoForm",     "FormToolHelp", "ManualSetForm", "QuickHelp",
+                           "BarPopupMenu1", "BrowseForFolder", "Telvoke"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;

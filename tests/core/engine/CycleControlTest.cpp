@@ -1,12 +1,15 @@
 // Averaging and repeat modes, the asynchronous mode, the halt guards, device
 // errors in a running cycle and the finished notice.
 
+#include <unistd.h>
+
 #include <vector>
 
 #include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/signal/SignalBuffer.h"
 #include "platform/ColourTable.h"
+#include "platform/ProgramMessages.h"
 #include "tests/core/engine/MeasurementFixture.h"
 
 namespace velquor::test {
@@ -24,15 +27,27 @@ protected:
     }
 };
 
-TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteWindow) {
+// The remote program is this process: its socket carries the notice to a window of the test.
+TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteProgram) {
     MessageRecorder remote;
-    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(remote.handle()));
+    ProgramMessageReceiver socket("test", remote.handle(), IsFinishedNotice);
+    ASSERT_TRUE(socket.listening());
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
     ASSERT_TRUE(runCycle());
+    socket.ReadPending();
     ProcessPostedMessages();
     ASSERT_EQ(remote.received.size(), 1u);
     EXPECT_EQ(remote.received[0].message, 0x0440u);
     EXPECT_EQ(remote.received[0].wParam, 0x0440);
     EXPECT_EQ(remote.received[0].lParam, 128);
+}
+
+TEST_F(MeasurementCycleTest, AnInProcessHandleNeverReceivesTheFinishedNotice) {
+    MessageRecorder window;
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(window.handle()));
+    ASSERT_TRUE(runCycle());
+    ProcessPostedMessages();
+    EXPECT_TRUE(window.received.empty());
 }
 
 TEST_F(MeasurementCycleTest, CycleEndTellsTheCalibrationsAndReleasesTheWindow) {

@@ -1,0 +1,80 @@
+#pragma once
+// Telvoke's window "Velquor Remote Command": it drives a running Velquor
+// through the "Shared" settings and program messages, by its buttons or once
+// from the command line. GUI thread only.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "companions/remote/RemoteCommandLine.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramMessages.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velquor::remote {
+
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(RemoteCommandLine commandLine, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Reads the handles and publishes this program's; a command line that was not recognised is reported here.
+    void FormCreate();
+    void FormActivate();
+    void FormPaint();
+    void SyncClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton2Click();
+    void BrowseClick();
+    void Edit1Change();
+    // A message that the socket accepted (the finished notice).
+    void ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam);
+
+    // The save-file dialog of Browse; tests replace it. Empty: cancelled.
+    void SetFileChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
+    ProgramId MainHandle() const { return mainHandle_; }
+    int StartsPosted() const { return startsPosted_; }
+
+    QGroupBox* GroupBox1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton2 = nullptr,
+                *Browse = nullptr;
+    QLabel *StaticText1 = nullptr, *Label1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    class Inbox;
+    void buildControls();
+    // Posts a command; a failed send means Velquor is gone: the not-running question.
+    bool postCommand(std::int64_t code);
+    // The question whether to exit, once per handle found missing; true when the user chose to.
+    bool askExitNotRunning();
+
+    RemoteCommandLine commandLine_;
+    IniFile settings_;
+    ProgramId mainHandle_ = -1;
+    std::unique_ptr<Inbox> inbox_;
+    std::unique_ptr<ProgramMessageReceiver> socket_;
+    std::function<QString()> chooser_;
+    bool activating_ = false;
+    bool askedNotRunning_ = false;
+    bool commandLineStarted_ = false;
+    bool closed_ = false;
+    int startsPosted_ = 0;
+};
+
+}  // namespace velquor::remote

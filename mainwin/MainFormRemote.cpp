@@ -1,0 +1,53 @@
+// TMainForm: the remote commands that Telvoke sends (start or stop the
+// synchronous cycle, export the impulse response as text or WAV).
+
+
+#include "core/files/DataFileWriters.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
+#include "mainwin/ImpulseProcessing.h"
+#include "mainwin/MainForm.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramMessages.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr const char* RemoteComment = "Remote exporting";
+
+std::string ChannelText() { return PcmInChannels == 1 ? "MONO" : "STEREO"; }
+
+}  // namespace
+
+void TMainForm::openRemoteSocket() {
+    remoteSocket_ = std::make_unique<ProgramMessageReceiver>("Velquor", MessageHandle(), IsRemoteCommand);
+}
+
+void TMainForm::closeRemoteSocket() { remoteSocket_.reset(); }
+
+void TMainForm::RemoteCommand(std::intptr_t code) {
+    if (code == StartSyncRecPlay) {
+        SampAndMLS();
+        return;
+    }
+    if (code != SaveImpulseTxt && code != SaveImpulseWav) return;  // other codes are ignored
+    const std::string name = Settings().ReadString("Shared", "SaveFileName", "");
+    if (name.empty()) {
+        MessageDlg("ERROR: no saving name from remote", MsgType::Error);
+        return;
+    }
+    const int frames = RecordingFrames();
+    if (code == SaveImpulseTxt) {
+        ExportImpulseText(ImpulseResponse1, ImpulseResponse2, name, frames + 1, PcmInSamplingFrequency,
+                          static_cast<std::uint8_t>(10 * PcmInChannels), 80, ChannelText(), RemoteComment);
+    } else {
+        // The recording's frames, 0..F - 1 (not frames up to a byte count).
+        ExportImpulseWav(ImpulseResponse1, ImpulseResponse2, name, 0, frames - 1, PcmInSamplingFrequency,
+                         static_cast<std::uint8_t>(PcmInBits * PcmInChannels / 8),
+                         static_cast<std::uint8_t>(PcmInBits), ChannelText(), RemoteComment, IrPeak1, IrPeak2,
+                         SaveWavMaxVal);
+    }
+}
+
+}  // namespace velquor

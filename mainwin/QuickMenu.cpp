@@ -1,0 +1,135 @@
+#include "mainwin/QuickMenu.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "core/shared/SettingsStore.h"
+#include "core/spectra/SelectionSpectra.h"
+#include "core/shared/SignalOrder.h"
+#include "mainwin/BarPopupMenu.h"
+#include "mainwin/DeviceInfo.h"
+#include "mainwin/HelpCommands.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/ProcessingCommands.h"
+#include "mainwin/host/PluginManager.h"
+
+namespace velquor {
+
+QuickMenu::QuickMenu(TMainForm& form, HelpCommands& help) : QObject(&form), form_(form) {
+    setObjectName("QuickMenu");
+    build(help);
+    form_.MdiArea->viewport()->installEventFilter(this);
+    form_.Panel1->installEventFilter(this);
+    form_.Panel1->setToolTip("Right Click for quick menu");
+    QAction* options = form_.Action("OpenInfoWindowonstart1");
+    connect(options, &QAction::triggered, this, [this](bool on) { OpenInfoWindowToggled(on); });
+    // The remaining small commands that open other parts' forms.
+    connect(form_.Action("QuickSettings1"), &QAction::triggered, this, [this] { QuickSettingsClick(); });
+    connect(form_.Action("VelquorTweak1"), &QAction::triggered, this, [this] {
+        if (form_.Dialogs().Tweaks) form_.Dialogs().Tweaks();
+    });
+    connect(form_.Action("FileOperations1"), &QAction::triggered, this, [this] {
+        if (form_.Dialogs().FileOperations) form_.Dialogs().FileOperations();
+    });
+    // The small device button on the control bar's title strip.
+    auto* device = new QToolButton(form_.Panel6);
+    device->setObjectName("Button2");
+    device->setText("i");
+    device->setToolTip("Input/Output device info");
+    device->setGeometry(76, 1, 16, 16);
+    connect(device, &QToolButton::clicked, this, [this] { form_.ShowStatusBar(DeviceInfoText()); });
+    if (form_.QuickSettButton)
+        connect(form_.QuickSettButton, &QToolButton::clicked, this, [this] { QuickSettingsClick(); });
+}
+
+void QuickMenu::build(HelpCommands& help) {
+    auto* menu = new TBarPopupMenu(&form_);
+    BarPopupMenu1 = menu;
+    menu->setObjectName("BarPopupMenu1");
+    menu->SetBarWidth(20);
+    menu->GradientStart = 0;         // black
+    menu->GradientEnd = 0xA00000;    // dark blue
+    menu->BitmapHorz = BitmapHorzAlignment::bhaCenter;
+    menu->BitmapVert = BitmapVertAlignment::bvaBottom;
+    menu->BitmapOffset = QPoint(0, -3);
+    menu->Bitmap = form_.windowIcon().pixmap(16, 16);
+    menu->VerticalFont = QFont("Arial");
+    menu->VerticalFont.setPixelSize(15);
+    menu->VerticalFont.setBold(true);
+    menu->VerticalFont.setItalic(true);
+    menu->VerticalText = "Velquor";
+
+    TMainForm* f = &form_;
+    const auto item = [](QMenu* m, const char* name, const char* caption, auto handler) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, m, handler);
+        return a;
+    };
+    item(menu, "mnuStartSync", "Start/Stop Sync Rec-Play", [f] { f->SampAndMLS(); });
+    QAction* onStart = item(menu, "OpenInfoWindowwhenstarting1", "Open Info Window on start",
+                            [this](bool on) { OpenInfoWindowToggled(on); });
+    onStart->setCheckable(true);
+    QMenu* other = menu->addMenu("Other commands");
+    other->menuAction()->setObjectName("Othercommands1");
+    item(other, "mnuRec", "Start/Stop Rec only", [f] { f->SamplingONOFF(); });
+    item(other, "mnuSIgnal", "Srart/Stop Signal only", [f] { f->MLSONOFF(); });
+    menu->addSeparator();
+    item(menu, "Refresh2", "Refresh", [f] { f->Refresh1Click(); });
+    menu->addSeparator();
+    item(menu, "ImpulseResponseWindow1", "Impulse Response Window", [f] { f->CreateNewImp(); });
+    item(menu, "ScopeWindow1", "Scope Window", [f] { f->CreateNewTime(); });
+    item(menu, "SpectraPluginsWindow1", "Spectrum/Plugin Window", [f] { f->CreateNewMeas(); });
+    menu->addSeparator();
+    item(menu, "Openfile1", "Open file", [f] { f->FileOpenItemClick(); });
+    item(menu, "Savefile1", "Save file", [f] { f->FileSaveItemClick(); });
+    menu->addSeparator();
+    item(menu, "Settings2", "Settings", [f] { f->ClickSettings(); });
+    item(menu, "QuickSettings2", "Quick Settings", [this] { QuickSettingsClick(); });
+    item(menu, "Mixer1", "Mixer", [&help] { help.ShowInternalMixer1Click(); });
+    item(menu, "InfoWindow1", "Info Window", [f] { f->SpeedButton12Click(); });
+    item(menu, "ControlBar1", "Control Bar", [f] { f->ShowControlbar1Click(); });
+    menu->addSeparator();
+    QMenu* processing = menu->addMenu("Processing");
+    processing->menuAction()->setObjectName("Processing2");
+    AddProcessingItems(form_, processing, true);
+    // The quick item shows the stored option whenever the menu opens.
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, onStart] { onStart->setChecked(Settings().ReadBool("General", "OpenInfoWin", false)); });
+}
+
+void QuickMenu::OpenInfoWindowToggled(bool checked) {
+    for (const char* name : {"OpenInfoWindowonstart1", "OpenInfoWindowwhenstarting1"})
+        if (QAction* a = form_.findChild<QAction*>(name)) a->setChecked(checked);
+    Settings().WriteBool("General", "OpenInfoWin", checked);
+}
+
+void QuickMenu::QuickSettingsClick() {
+    if (!form_.Dialogs().QuickSettings) return;
+    MinimizePluginForms();
+    form_.Dialogs().QuickSettings();
+    SetWeighWindowName(WeighWind, WeighWindType);
+    form_.RefreshTimeWindows();
+    ComputeSelectionSpectra(nullptr);
+    form_.RefreshSpectrumWindows();
+    RestorePluginForms();
+}
+
+bool QuickMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
+    if (watched == form_.Panel1) {
+        // The bar's press position plus the bar's own left and top, in the main window.
+        const QPoint inMain = press->position().toPoint() + form_.Panel1->pos();
+        BarPopupMenu1->Popup(form_.mapToGlobal(inMain));
+    } else {
+        BarPopupMenu1->Popup(ClientAreaPopupPoint(press->globalPosition().toPoint()));
+    }
+    return true;
+}
+
+}  // namespace velquor

@@ -1,0 +1,189 @@
+// Telvoke's command line and window, against a stand-in Velquor in a child process.
+
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "companions/remote/RemoteForm.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/WindowMessages.h"
+#include "tests/companions/remote/FakeProgram.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+namespace {
+
+using remote::ParseRemoteCommandLine;
+using remote::RemoteCommandLine;
+using remote::TForm1;
+using Received = std::vector<std::pair<long long, long long>>;
+
+TEST(RemoteCommandLine, TwoParametersRunOtherCountsAreNotRecognised) {
+    struct Case {
+        std::vector<std::string> args;
+        bool mode, recognised, txt, wav;
+    };
+    const Case cases[] = {
+        {{}, false, true, false, false},
+        {{"f.txt", "-txt"}, true, true, true, false},
+        {{"f.txt", "-TXT"}, true, true, true, false},
+        {{"f.wav", "-Wav"}, true, true, false, true},
+        {{"f.txt", "-abc"}, true, true, false, false},
+        {{"f.txt"}, false, false, false, false},
+        {{"f.txt", "-wav", "x"}, false, false, false, true},  // still remembered
+    };
+    for (const Case& c : cases) {
+        const RemoteCommandLine r = ParseRemoteCommandLine(c.args);
+        const std::string what = c.args.empty() ? "none" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_EQ(r.CommandLineMode, c.mode) << what;
+        EXPECT_EQ(r.Recognised, c.recognised) << what;
+        EXPECT_EQ(r.SaveTxtRequested, c.txt) << what;
+        EXPECT_EQ(r.SaveWavRequested, c.wav) << what;
+        if (c.mode) {
+            EXPECT_EQ(r.FileName, c.args[0]);
+        }
+    }
+}
+
+class RemoteFormTest : public IsolatedEnvironment {
+protected:
+    void SetUp() override {
+        IsolatedEnvironment::SetUp();
+        TestApp();
+        velquor_ = std::make_unique<FakeProgram>(temp_ / "velquor.log");
+        shared().WriteInteger("Shared", "MainHandle", velquor_->id());
+    }
+    void TearDown() override {
+        form_.reset();
+        velquor_.reset();
+        IsolatedEnvironment::TearDown();
+    }
+    static IniFile shared() { return IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}); }
+
+    TForm1& start(const std::vector<std::string>& args) {
+        form_ = std::make_unique<TForm1>(ParseRemoteCommandLine(args));
+        form_->FormCreate();
+        form_->show();
+        activate();
+        return *form_;
+    }
+    void activate() {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(form_.get(), &e);
+    }
+    // Velquor's notice at the end of a cycle, through the socket as it would come.
+    void finish() {
+        ASSERT_TRUE(PostProgramMessage(::getpid(), MeasurementFinishedMessage, MeasurementFinishedMessage,
+                                       MeasurementFinishedCode));
+        for (int i = 0; i < 50 && form_->isVisible(); ++i) {
+            QTest::qWait(5);
+            ProcessPostedMessages();
+        }
+    }
+    Received received() const { return velquor_->received(); }
+
+    std::unique_ptr<FakeProgram> velquor_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(RemoteFormTest, CommandLineRunStartsOnceSavesAfterTheNoticeAndCloses) {
+    ASSERT_EQ(::chdir(temp_.path().c_str()), 0);
+    TForm1& form = start({"out.txt", "-TXT"});
+    activate();  // a second activation posts no second start
+    EXPECT_EQ(received(), (Received{{0x0430, 10}}));
+    EXPECT_EQ(form.StartsPosted(), 1);
+    // Written absolute: Velquor runs in another folder.
+    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", ""), (temp_ / "out.txt").string());
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), ::getpid());
+    EXPECT_EQ(form.StaticText1->text(), "     RECORDING ");
+
+    finish();
+    EXPECT_EQ(received(), (Received{{0x0430, 10}, {0x0430, 11}}));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1);
+    EXPECT_FALSE(PostProgramMessage(::getpid(), 0x0440, 0x0440, 128)) << "the socket outlived the window";
+    EXPECT_TRUE(ShownMessageTexts().empty());
+}
+
+TEST_F(RemoteFormTest, AnUnknownSwitchMeasuresSavesNothingAndCloses) {
+    start({(temp_ / "f.txt").string(), "-abc"});
+    finish();
+    EXPECT_EQ(received(), (Received{{0x0430, 10}}));
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(RemoteFormTest, ManualModeSavesByTheTickedBoxAndStaysOpen) {
+    TForm1& form = start({});
+    EXPECT_EQ(form.StartsPosted(), 0);
+    form.CheckBox1->setChecked(true);
+    form.CheckBox2->setChecked(true);  // exclusive
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    form.CheckBox1->click();
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+    form.SetFileChooser([&] { return QString::fromStdString((temp_ / "chosen.wav").string()); });
+    form.BrowseClick();
+    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", ""), (temp_ / "chosen.wav").string());
+    form.SetFileChooser([] { return QString(); });  // cancelled: the name stays
+    form.BrowseClick();
+    EXPECT_EQ(form.Edit1->text().toStdString(), (temp_ / "chosen.wav").string());
+
+    QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+    form.SyncClick();
+    finish();
+    EXPECT_EQ(received(), (Received{{0x0430, 12}, {0x0430, 10}, {0x0430, 11}}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.StaticText1->text(), "       FINISHED");
+}
+
+TEST_F(RemoteFormTest, AnUnrecognisedCommandLineSaysSoAndRunsManually) {
+    start({(temp_ / "f.txt").string()});
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Command not recognized"});
+    EXPECT_EQ(form_->StartsPosted(), 0);
+    form_.reset();
+    testing_hooks::ClearShownMessages();
+
+    // Three parameters: manual mode, but "-wav" is remembered for every finished measurement.
+    start({(temp_ / "f.wav").string(), "-WAV", "extra"});
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Command not recognized"});
+    finish();
+    finish();
+    EXPECT_EQ(received(), (Received{{0x0430, 12}, {0x0430, 12}}));
+    EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(RemoteFormTest, NotRunningAsksOnceAndTheButtonsPostNothing) {
+    shared().WriteInteger("Shared", "MainHandle", -1);
+    testing_hooks::SetMessageAnswers({MsgResult::No});
+    TForm1& form = start({(temp_ / "f.txt").string(), "-txt"});
+    activate();  // the box closing activates the window again
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Velquor is not running!.  Exit now?"});
+    EXPECT_TRUE(form.isVisible());
+    form.SyncClick();
+    form.SpeedButton4Click();
+    EXPECT_TRUE(received().empty());
+    EXPECT_EQ(form.StartsPosted(), 0);
+}
+
+TEST_F(RemoteFormTest, AStaleHandleCountsAsNotRunningAndYesExits) {
+    TForm1& form = start({});
+    velquor_.reset();  // Velquor died; its handle stays in the settings
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    form.SyncClick();
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"ERROR: Velquor is not running!.  Exit now?"});
+    EXPECT_EQ(form.MainHandle(), -1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1);
+}
+
+}  // namespace
+}  // namespace velquor::test

@@ -1,0 +1,145 @@
+// Both programs as processes: Velquor offscreen on the simulated card, driven
+// by `Telvoke <file> -txt` and `-wav`, checked against the card's model.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/wave/DeviceModels.h"
+#include "plugins/common/SharedBlock.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace velquor::test {
+namespace {
+
+QString program(const char* name) { return QString::fromStdString((ExecutableFolder() / name).string()); }
+
+class RemoteProgramTest : public IsolatedEnvironment {
+protected:
+    void SetUp() override {
+        IsolatedEnvironment::SetUp();
+        TestApp();
+        IniFile ini(ConfigFolder() / "Velquor.ini");
+        ini.WriteBool("Private", "DoSplash", false);
+        ini.WriteBool("General", "OpenInfoWin", true);  // the response is deconvolved for the Info window
+        ini.WriteString("SimulatedCard", "Model", "Loudspeaker");
+        ini.WriteFloat("SimulatedCard", "NoiseLevel", NoiseOffLevel);
+        env_ = QProcessEnvironment::systemEnvironment();  // the fixture's folders
+        env_.insert("QT_QPA_PLATFORM", "offscreen");
+        velquor_.setProcessEnvironment(env_);
+        velquor_.start(program("Velquor"), {});
+        ASSERT_TRUE(velquor_.waitForStarted());
+        IniFile shared(ConfigFolder() / "Velquor.ini", {"Shared"});
+        for (int i = 0; i < 400 && shared.ReadInteger("Shared", "MainHandle", -1) != velquor_.processId(); ++i)
+            usleep(50000);
+        ASSERT_EQ(shared.ReadInteger("Shared", "MainHandle", -1), velquor_.processId()) << "Velquor did not start";
+    }
+    void TearDown() override {
+        velquor_.terminate();
+        if (!velquor_.waitForFinished(5000)) velquor_.kill();
+        velquor_.waitForFinished(5000);
+        shm_unlink(SharedBlockName().c_str());  // a terminated run leaves its block
+        IsolatedEnvironment::TearDown();
+    }
+    // Runs Telvoke to its end; its exit code.
+    int telvoke(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(program("Telvoke"), args);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitCode();
+    }
+
+    QProcessEnvironment env_;
+    QProcess velquor_;
+};
+
+// Channel 1 of the exported text: title, time step, count, then the values.
+std::vector<double> readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string title, step, count, line;
+    std::getline(in, title);
+    std::getline(in, step);
+    std::getline(in, count);
+    std::vector<double> values;
+    while (std::getline(in, line)) values.push_back(std::stod(line));
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(std::stoi(count)));
+    return values;
+}
+
+std::size_t peakIndex(const std::vector<double>& v) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (std::fabs(v[i]) > std::fabs(v[at])) at = i;
+    return at;
+}
+
+TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
+    const auto text = temp_ / "response.txt";
+    ASSERT_EQ(telvoke({QString::fromStdString(text.string()), "-txt"}), 0);
+    ASSERT_TRUE(std::filesystem::exists(text)) << "no text export";
+    const std::vector<double> measured = readText(text);
+    ASSERT_GE(measured.size(), 4097u);
+
+    // One period of the MLS (order 12 at the default 4K recording): lag j at a
+    // circular offset from the peak; the model at the default 50 % output level.
+    const int period = 4095;
+    SimulatedCardConfig config;
+    config.Model = "Loudspeaker";
+    std::vector<double> expected = SimulatedModelImpulseResponse(config, 48000, period);
+    for (double& v : expected) v *= 0.5;
+    const std::size_t measuredPeak = peakIndex({measured.begin() + 1, measured.begin() + 1 + period}) + 1;
+    const long lag0 = static_cast<long>(measuredPeak) - 1 - static_cast<long>(peakIndex(expected));
+    double error = 0, peak = 0;
+    for (int j = 0; j < period; ++j) {
+        const double m = measured[1 + ((lag0 + j) % period + period) % period];
+        error = std::max(error, std::fabs(m - expected[j]));
+        peak = std::max(peak, std::fabs(expected[j]));
+    }
+    EXPECT_LT(20 * std::log10(error / peak), -60);
+    EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
+
+    // The WAV export of the next run peaks at SaveWavMaxVal where the text peaks. The finished
+    // notice comes when the recording ends; a start arriving while the output still drains would
+    // stop the cycle instead, so the next run waits for it.
+    usleep(2000000);
+    const auto wav = temp_ / "response.wav";
+    ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
+    ASSERT_TRUE(std::filesystem::exists(wav)) << "no WAV export";
+    QProcess info;
+    info.start("soxi", {"-b", QString::fromStdString(wav.string())});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_EQ(info.readAllStandardOutput().trimmed().toStdString(), "16");
+    QProcess sox;
+    sox.start("sox", {QString::fromStdString(wav.string()), "-t", "raw", "-e", "signed", "-b", "16", "-"});
+    ASSERT_TRUE(sox.waitForFinished(10000));
+    const QByteArray raw = sox.readAllStandardOutput();
+    info.start("soxi", {"-c", QString::fromStdString(wav.string())});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    const int channels = info.readAllStandardOutput().trimmed().toInt();
+    ASSERT_GE(channels, 1);
+    std::vector<double> left;
+    for (qsizetype at = 0; at + 2 * channels <= raw.size(); at += 2 * channels)
+        left.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[at]) |
+                                                 (static_cast<std::uint8_t>(raw[at + 1]) << 8)));
+    ASSERT_EQ(left.size(), 4096u);  // the recording's frames
+    EXPECT_EQ(std::fabs(left[peakIndex(left)]), 32767);
+    EXPECT_EQ(peakIndex(left), peakIndex(readText(text)));
+}
+
+}  // namespace
+}  // namespace velquor::test

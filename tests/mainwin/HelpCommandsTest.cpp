@@ -1,0 +1,219 @@
+// Help, about, the manual, the maker's pages, the QuickHelp box and the mixer command.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/shared/DeviceState.h"
+#include "core/shared/SettingsStore.h"
+#include "mainwin/AboutWindows.h"
+#include "mainwin/ExternalPrograms.h"
+#include "mainwin/HelpCommands.h"
+#include "mainwin/HelpWindows.h"
+#include "mainwin/MainValues.h"
+#include "mainwin/ManualSetForm.h"
+#include "mainwin/MiniSplash.h"
+#include "platform/Paths.h"
+#include "tests/mainwin/MainWindowFixture.h"
+
+namespace velquor::test {
+
+namespace {
+
+class HelpCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetDocumentOpener([this](const std::string& url) {
+            opened_.push_back(url);
+            return true;
+        });
+        SetProgramStarter([this](const std::string& program, const std::vector<std::string>&) {
+            started_.push_back(program);
+            return !program.empty();
+        });
+    }
+    void TearDown() override {
+        SetDocumentOpener({});
+        SetProgramStarter({});
+        MainWindowTest::TearDown();
+    }
+    // Runs body while the next modal dialog is answered by `answer` on it.
+    template <typename Dialog>
+    void whileModal(std::function<void(Dialog&)> answer, std::function<void()> body) {
+        QTimer::singleShot(0, [answer] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<Dialog*>(w); d && d->isVisible()) {
+                    answer(*d);
+                    d->accept();
+                }
+        });
+        body();
+    }
+
+    std::vector<std::string> opened_, started_;
+};
+
+}  // namespace
+
+TEST(MixerChoice, EachSelectionStartsItsProgramOrAsks) {
+    struct Case {
+        int selection;
+        const char* external;
+        const char* program;
+        bool asks, tweaks;
+    };
+    for (const Case& c : {Case{0, "", "", true, true}, Case{1, "", "pavucontrol", false, false},
+                          Case{2, "", "/opt/vq/bin1/Dorvane", false, false},
+                          Case{3, "/usr/bin/maker-mixer", "/usr/bin/maker-mixer", false, false},
+                          Case{3, "", "", true, true}, Case{4, "x", "", false, false}, Case{-1, "", "", false, false}}) {
+        const MixerChoice m = ChooseMixer(c.selection, c.external, "/opt/vq");
+        EXPECT_EQ(m.program, c.program) << c.selection;
+        EXPECT_EQ(!m.message.empty(), c.asks) << c.selection;
+        EXPECT_EQ(m.showTweaks, c.tweaks) << c.selection;
+    }
+    EXPECT_EQ(ChooseMixer(3, "", "/").message,
+              "Please select the Mixer Application provided by the audio device manufacturer");
+}
+
+TEST(AboutWindows, VersionTextNeedsFourNumbers) {
+    EXPECT_EQ(VersionTextOf("2.1.7.45"), "2.1 (Build: 7.45)");
+    EXPECT_EQ(VersionTextOf("2.1"), "");
+    EXPECT_EQ(VersionTextOf("2.1.x.4"), "");
+}
+
+TEST_F(HelpCommandsTest, MixerCommandStartsTheChosenProgramAndNothingWithoutAName) {
+    startProgram();
+    int tweaks = 0;
+    MainFormDialogs dialogs;
+    dialogs.Tweaks = [&] { ++tweaks; };
+    main_->SetDialogs(dialogs);
+    MixerSelection = 3;
+    ExternalMixerApplication.clear();
+    main_->Action("ShowMixerApplication1")->trigger();
+    EXPECT_TRUE(started_.empty());
+    EXPECT_EQ(tweaks, 1);
+    EXPECT_EQ(messageTexts().size(), 1u);
+    MixerSelection = 2;
+    main_->Help->ShowInternalMixer1Click();
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(started_[0]).filename(), "Dorvane");
+}
+
+TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
+    startProgram();
+    const auto pdf = temp_ / "manual.pdf";
+    WriteFileBytes(pdf, "%PDF-1.4\n");
+    PDFManualFilePath = (temp_ / "missing.pdf").string();
+    Settings().WriteString("FOptions", "PDFManualFilePath", PDFManualFilePath);
+    ManualSetForm->SetFileChooser([&] { return QString::fromStdString(pdf.string()); });
+    std::string shownPath;
+    whileModal<TManualSetForm>(
+        [&](TManualSetForm& f) {
+            shownPath = f.Edit1->text().toStdString();
+            f.Button1Click();
+        },
+        [&] { main_->Action("Help1")->trigger(); });
+    EXPECT_EQ(shownPath, (temp_ / "missing.pdf").string()) << "the dialog shows the stored path";
+    EXPECT_EQ(opened_, std::vector<std::string>{pdf.string()});
+    EXPECT_EQ(Settings().ReadString("FOptions", "PDFManualFilePath", ""), pdf.string());
+
+    // A cancelled choice keeps the stored path; a file that is not a PDF never opens.
+    ManualSetForm->SetFileChooser([] { return QString(); });
+    whileModal<TManualSetForm>([](TManualSetForm& f) { f.Button1Click(); }, [&] { main_->Help->ManualchangeClick(); });
+    EXPECT_EQ(PDFManualFilePath, pdf.string());
+    EXPECT_FALSE(IsOpenablePdf(temp_.path().string()));
+    WriteFileBytes(temp_ / "notes.txt", "x");
+    EXPECT_FALSE(IsOpenablePdf((temp_ / "notes.txt").string()));
+}
+
+TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
+    startProgram();
+    testing_hooks::SetMessageAnswers({MsgResult::No, MsgResult::Yes});
+    main_->Action("WebSite1")->trigger();
+    EXPECT_TRUE(opened_.empty());
+    main_->Action("WebSite1")->trigger();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].rfind("file://", 0), 0u);
+    EXPECT_EQ(opened_[0], "file://" + (ExecutableFolder() / "Data" / "Help" / "index.html").string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(ExecutableFolder() / "Data" / "Help" / "index.html"));
+    EXPECT_EQ(messageTexts()[0], "Open your default browser and connect to " + opened_[0] + " ?");
+    // The pages are one setting: a user's own address replaces the shipped page.
+    Settings().WriteString("FOptions", "MakerPagesUrl", "https://pages.example/velquor/");
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->Help->WWWCall();
+    EXPECT_EQ(opened_.back(), "https://pages.example/velquor/");
+}
+
+TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
+    startProgram();
+    bool shown = false;
+    Recording = true;
+    whileModal<TAboutWnd>([&](TAboutWnd&) { shown = true; }, [&] { main_->Action("HelpAboutItem")->trigger(); });
+    Recording = false;
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+    std::string caption;
+    whileModal<TAboutWnd>(
+        [&](TAboutWnd& w) {
+            shown = true;
+            caption = w.windowTitle().toStdString();
+            EXPECT_TRUE(w.bvlOuter->isVisible());
+            EXPECT_EQ(w.imgApp->width(), 48);
+        },
+        [&] { main_->Help->AboutForm(); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "About Velquor  \u00AE");
+
+    // Without a picture: no image area and no bevel, and the window narrows by the picture's width.
+    TAboutBox bare;
+    bare.AppName = "Velquor ";
+    TAboutWnd withPicture(main_->Help->AboutBox, main_), without(bare, main_);
+    EXPECT_EQ(without.imgApp->width(), 0);
+    EXPECT_TRUE(without.bvlOuter->isHidden());
+    EXPECT_EQ(withPicture.width() - without.width(), 48);
+}
+
+TEST_F(HelpCommandsTest, VersionInfoShowsTheStartWindowWithoutItsTimerAndNoCommandShowsTheSplash) {
+    startProgram();
+    EXPECT_FALSE(SplashForm->isVisible());
+    main_->Action("VersionInfo1")->trigger();
+    EXPECT_TRUE(MiniSplash->isVisible());
+    EXPECT_FALSE(MiniSplash->Timer1()->isActive());
+    MiniSplash->hide();
+    EXPECT_EQ(SplashForm->Label3->text().toStdString(), "Velquor\u00AE ");
+}
+
+TEST_F(HelpCommandsTest, QuickHelpTopicsShowOneFormAndTheBoxFollowsItsSetting) {
+    startProgram();
+    HelpCommands& help = *main_->Help;
+    help.QuickHelp1Click();
+    EXPECT_TRUE(help.Panel7->isVisible());
+    main_->findChild<QPushButton*>("SpeedButton5")->click();
+    EXPECT_TRUE(HelpScreen1->isVisible());
+    main_->findChild<QPushButton*>("SpeedButton14")->click();
+    EXPECT_FALSE(HelpScreen1->isVisible());
+    EXPECT_TRUE(Help002->isVisible());
+    EXPECT_EQ(Help002->windowTitle(), "More Info...");
+    main_->Action("ToolbarReference1")->trigger();
+    EXPECT_FALSE(Help002->isVisible());
+    EXPECT_TRUE(FormToolHelp->isVisible());
+    EXPECT_NE(FormToolHelp->ContentText().find("PLAY SIGNAL AND RECORD AUDIO"), std::string::npos);
+    help.Button1->click();  // hides the box and the five forms, not the reference
+    EXPECT_FALSE(help.Panel7->isVisible());
+    EXPECT_TRUE(FormToolHelp->isVisible());
+
+    help.QuickHelp1Click();
+    help.CheckBox1->click();  // untick
+    EXPECT_FALSE(Settings().ReadBool("Private", "QuickHelp", true));
+    main_->resize(main_->width() - 30, main_->height());
+    main_->FormResize();
+    help.PlaceQuickHelp();
+    EXPECT_FALSE(help.Panel7->isVisible());
+}
+
+}  // namespace velquor::test

@@ -1,0 +1,103 @@
+// Remote commands reaching the main window through its message socket.
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/engine/MeasurementState.h"
+#include "core/engine/Transport.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
+#include "core/windows/InfoWin.h"
+#include "platform/ProgramMessages.h"
+#include "platform/WindowMessages.h"
+#include "tests/mainwin/MainWindowFixture.h"
+#include "tests/support/Datagrams.h"
+
+namespace velquor::test {
+
+namespace {
+
+bool idle() { return !Recording && !Playing; }
+
+class RemoteCommandTest : public MainWindowTest {
+protected:
+    // Sends raw bytes to the main window's socket and lets it read them; what it wrote on stderr.
+    std::string deliver(const std::string& bytes, std::optional<uid_t> asUid = {}) {
+        EXPECT_TRUE(SendDatagram(ProgramSocketPath(::getpid()), bytes, asUid));
+        ::testing::internal::CaptureStderr();
+        pumpFor(std::chrono::milliseconds(200));  // the socket is read by the event loop
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
+}  // namespace
+
+TEST_F(RemoteCommandTest, ForeignOrUnknownMessagesAreRefusedWithALineAndDoNothing) {
+    startProgram(SimulatedClock::Fast);
+    const auto target = temp_ / "never.txt";
+    Settings().WriteString("Shared", "SaveFileName", target.string());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<uid_t> uid;
+    };
+    std::vector<Case> cases = {
+        {"too short", MessageBytes(0x0430, 0x0430, 10).substr(0, 19), {}},
+        {"too long", MessageBytes(0x0430, 0x0430, 11) + "!", {}},
+        {"unknown wParam", MessageBytes(0x0431, 0x0431, 10), {}},
+        {"start code 13", MessageBytes(0x0430, 0x0430, 13), {}},
+        {"close request from outside", MessageBytes(0x0420, 0x0420, 10), {}},
+    };
+    // Only root may name another uid in its credentials.
+    if (::geteuid() == 0) cases.push_back({"another user", MessageBytes(0x0430, 0x0430, 10), uid_t{65534}});
+    for (const Case& c : cases) {
+        const std::string log = deliver(c.bytes, c.uid);
+        EXPECT_NE(log.find("Velquor: refused"), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what;
+        EXPECT_TRUE(idle()) << c.what << " started the cycle";
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.what << " wrote a file";
+    }
+    EXPECT_TRUE(messageTexts().empty());
+}
+
+TEST_F(RemoteCommandTest, StartThenExportsWriteTheCurrentResponse) {
+    startProgram(SimulatedClock::Fast);
+    InfoWin->show();  // the response is deconvolved for it
+    EXPECT_TRUE(deliver(MessageBytes(7, 0x0430, 10)).empty());  // any number: wParam decides
+    ASSERT_TRUE(pumpUntil([] { return idle() && AveragesDone == 4; }))
+        << "the cycle did not run: " << (messageTexts().empty() ? "" : messageTexts().front());
+    ASSERT_GT(IrPeak1, 0.1L);
+
+    // Without a name: the box, nothing written.
+    Settings().WriteString("Shared", "SaveFileName", "");
+    deliver(MessageBytes(0x0430, 0x0430, 11));
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"ERROR: no saving name from remote"});
+
+    const auto text = temp_ / "remote.txt";
+    Settings().WriteString("Shared", "SaveFileName", text.string());
+    deliver(MessageBytes(0x0430, 0x0430, 11));
+    const std::string first = ReadFileBytes(text);
+    EXPECT_EQ(first.rfind("Remote exporting\n", 0), 0u) << first.substr(0, 40);
+    // F + 1 values after the three header lines.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3 + 4096 + 1);
+    ImpulseResponse1[1] += 1;  // a second export writes the current response again
+    deliver(MessageBytes(0x0430, 0x0430, 11));
+    EXPECT_NE(ReadFileBytes(text), first);
+
+    const auto wav = temp_ / "remote.wav";
+    Settings().WriteString("Shared", "SaveFileName", wav.string());
+    deliver(MessageBytes(0x0430, 0x0430, 12));
+    const std::string bytes = ReadFileBytes(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    ASSERT_EQ(PcmInChannels, 1);  // a fresh installation records one channel: "MONO"
+    EXPECT_EQ(bytes[22], 1);
+    PcmInChannels = 2;  // the same frames in stereo: "STEREO", two channels
+    PcmInBytesInBuffer *= 2;
+    deliver(MessageBytes(0x0430, 0x0430, 12));
+    EXPECT_EQ(ReadFileBytes(wav)[22], 2);
+    EXPECT_EQ(messageTexts().size(), 1u);
+}
+
+}  // namespace velquor::test
