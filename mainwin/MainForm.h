@@ -8,7 +8,8 @@
 // MainFormCycle.cpp (cycle commands, keys, window lock), MainFormSettings.cpp
 // (applying settings, the averaging combo), MainFormChildren.cpp (child
 // windows, file and window commands, control bar), MainFormDisplay.cpp (what
-// the engine shows, as its MainWindowHost). GUI thread only.
+// the engine shows, as its MainWindowHost), MainFormGraphHost.cpp (what the
+// graph windows ask, as their GraphHost). GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 #include <QPoint>
 
+#include "core/host/GraphHost.h"
 #include "core/host/MainWindowHost.h"
 #include "platform/WindowHandle.h"
 
@@ -53,7 +55,7 @@ struct MainFormDialogs {
 // window from 2 up. Null: that kind cannot be created (yet).
 using ChildWindowFactory = std::function<QWidget*(int kind)>;
 
-class TMainForm : public QMainWindow, public MainWindowHost {
+class TMainForm : public QMainWindow, public MainWindowHost, public GraphHost {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -130,6 +132,7 @@ public:
     void EnableMeasureControls(bool enable) override;
     void ConfinaMouseMain() override;
     void LiberaMouseMain() override;
+    // Also the graph windows' refreshes (GraphHost).
     void RefreshTimeWindows(QObject* sender) override;
     void RefreshSpectrumWindows(QObject* sender) override;
     void RefreshTimeWindows() { RefreshTimeWindows(nullptr); }
@@ -138,6 +141,17 @@ public:
     void CheckOverlays() override {}
     bool ApplicationActive() const override;
     void SetBusyCursor(bool busy) override;
+
+    // ---- GraphHost (MainFormGraphHost.cpp) ----
+    int ChildWidthLimit() const override;
+    void ShowPopup(const std::string& text, int milliseconds) override;
+    void ClosePlugin(int slot) override;
+    bool TestPluginDataExchange(const std::string& fileName) override;
+    int PluginGetTag(const std::string& fileName) override;
+    int PluginGetMemoryAllocation(const std::string& fileName) override;
+    void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d) override;
+    void PluginGetSharedMemoryScheme(const std::string& fileName, std::array<std::uint8_t, 5>& toPlug,
+                                     std::array<std::uint8_t, 5>& toMain) override;
 
     // ---- controls, by their form names ----
     QMdiArea* MdiArea = nullptr;

@@ -20,6 +20,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "core/windows/InfoWin.h"
+#include "graphs/GraphSubWindow.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
 #include "mainwin/MainForm.h"
@@ -76,9 +77,8 @@ QWidget* TMainForm::CreateChildWindow(const std::string& caption, int kind) {
     if (!child) return nullptr;
     child->setProperty("Tag", kind);
     child->setWindowTitle(QString::fromStdString(caption));
-    QMdiSubWindow* sub = MdiArea->addSubWindow(child);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QString::fromStdString(caption));
+    auto* sub = new GraphSubWindow(child);
+    MdiArea->addSubWindow(sub);
     connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
     sub->show();
     UpdateMenuItems();

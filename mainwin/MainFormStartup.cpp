@@ -158,10 +158,14 @@ void TMainForm::ConnectForms() {
     if (dialogs_.Tweaks && MiniSplash) MiniSplash->SetTweaksWindow(dialogs_.Tweaks);
 }
 
-void TMainForm::connectEngine() { SetMainWindowHost(this); }
+void TMainForm::connectEngine() {
+    SetMainWindowHost(this);
+    SetGraphHost(this);
+}
 
 void TMainForm::disconnectEngine() {
     SetMainWindowHost(nullptr);
+    if (CurrentGraphHost() == this) SetGraphHost(nullptr);
     SetSamplingInfoHost(nullptr);
     infoDisplay_.reset();
 }

@@ -1,4 +1,5 @@
 // Where the windows and the plug-in host register themselves. GUI thread only.
+#include "core/host/GraphHost.h"
 #include "core/host/MainWindowHost.h"
 #include "core/host/PluginHost.h"
 #include "core/host/SamplingInfoHost.h"
@@ -12,6 +13,7 @@ TransportDisplay* transportDisplay = nullptr;
 SamplingInfoHost* samplingInfo = nullptr;
 SettingsWindowHost* settingsWindow = nullptr;
 PluginHost* pluginHost = nullptr;
+GraphHost* graphHost = nullptr;
 }  // namespace
 
 void SetMainWindowHost(MainWindowHost* host) {
@@ -27,6 +29,14 @@ SamplingInfoHost* CurrentSamplingInfoHost() { return samplingInfo; }
 
 void SetSettingsWindowHost(SettingsWindowHost* host) { settingsWindow = host; }
 SettingsWindowHost* CurrentSettingsWindowHost() { return settingsWindow; }
+
+void SetGraphHost(GraphHost* host) { graphHost = host; }
+GraphHost* CurrentGraphHost() { return graphHost; }
+
+int ChildWidthLimitBeside(bool barVisible, int barLeft, int barWidth, int mainWidth) {
+    if (!barVisible || barLeft <= mainWidth - barWidth - 100) return 0;
+    return mainWidth - barWidth - 10;
+}
 
 void SetPluginHost(PluginHost* host) { pluginHost = host; }
 PluginHost* CurrentPluginHost() { return pluginHost; }

@@ -3,11 +3,13 @@
 // the core shows, or run the functions a test sets (unset ones do nothing).
 // Link core_host to use them.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/host/GraphHost.h"
 #include "core/host/MainWindowHost.h"
 #include "core/host/PluginHost.h"
 #include "core/host/SamplingInfoHost.h"
@@ -151,5 +153,31 @@ inline void ClearHosts() {
     SetSettingsWindowHost(nullptr);
     SetPluginHost(nullptr);
 }
+
+// A main window for the graph windows: counts refreshes, keeps the popups
+// and answers the plug-in calls with the values a test sets.
+class GraphHostDouble : public GraphHost {
+public:
+    void RefreshTimeWindows(QObject*) override { ++timeRefreshes; }
+    void RefreshSpectrumWindows(QObject*) override { ++spectrumRefreshes; }
+    int ChildWidthLimit() const override { return widthLimit; }
+    void ShowPopup(const std::string& text, int) override { popups.push_back(text); }
+    void ClosePlugin(int slot) override { closedSlots.push_back(slot); }
+    bool TestPluginDataExchange(const std::string&) override { return exchangeWorks; }
+    int PluginGetTag(const std::string&) override { return tag; }
+    int PluginGetMemoryAllocation(const std::string&) override { return memoryBytes; }
+    void PluginCommandToPlug(const std::string&, int&, int&, int&, int&) override { ++commands; }
+    void PluginGetSharedMemoryScheme(const std::string&, std::array<std::uint8_t, 5>& toPlug,
+                                     std::array<std::uint8_t, 5>& toMain) override {
+        toPlug = schemeToPlug;
+        toMain = schemeToMain;
+    }
+
+    int timeRefreshes = 0, spectrumRefreshes = 0, widthLimit = 0, tag = 0, memoryBytes = 0, commands = 0;
+    bool exchangeWorks = true;
+    std::vector<std::string> popups;
+    std::vector<int> closedSlots;
+    std::array<std::uint8_t, 5> schemeToPlug{255, 255, 255, 255, 255}, schemeToMain{255, 255, 255, 255, 255};
+};
 
 }  // namespace velquor::test
