@@ -55,6 +55,10 @@ protected:
         SetGraphPrintScale(1);
         testing_hooks::ClearShownMessages();
     }
+    static std::vector<std::string> Messages() { return ShownMessageTexts(); }
+    static void SetMessageAnswers(std::vector<MsgResult> answers) {
+        testing_hooks::SetMessageAnswers(std::move(answers));
+    }
     void TearDown() override {
         ClearHosts();
         IsolatedEnvironment::TearDown();
