@@ -37,6 +37,7 @@ class TimeTest : public IsolatedEnvironment {
 protected:
     void SetUp() override {
         IsolatedEnvironment::SetUp();
+        TestApp();  // fonts for the canvas
         ResetSharedState();
         ResetFreqGraphValues();
         ResetTimeGraphPalette();
