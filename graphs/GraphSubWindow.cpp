@@ -7,6 +7,7 @@
 #include <QStyleOptionTitleBar>
 
 #include "core/shared/DeviceState.h"
+#include "graphs/GraphWindow.h"
 
 namespace velquor {
 
@@ -16,6 +17,10 @@ GraphSubWindow::GraphSubWindow(QWidget* graph, QWidget* parent) : QMdiSubWindow(
     setAttribute(Qt::WA_DeleteOnClose);
     graph->setAttribute(Qt::WA_DeleteOnClose);
     setWidget(graph);
+    if (const auto* g = dynamic_cast<const GraphWindow*>(graph)) {
+        const QSize least = g->MinimumFrameSize();
+        if (!least.isEmpty()) setMinimumSize(least);
+    }
     setWindowTitle(graph->windowTitle());
     stripSystemMenu();
 }

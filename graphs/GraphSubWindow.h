@@ -5,7 +5,8 @@
 // only the system-menu button still opens its menu; a double click on the
 // frame neither maximises nor restores. The system menu has no Minimize and
 // no Restore. The graph window itself is the frame's widget; closing the
-// frame closes it first, and both are freed. GUI thread only.
+// frame closes it first, and both are freed. A GraphWindow gives the frame
+// its minimum size. GUI thread only.
 
 #include <QMdiSubWindow>
 

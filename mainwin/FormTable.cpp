@@ -4,7 +4,17 @@
 #include "core/windows/InfoWin.h"
 #include "core/windows/MLSForm.h"
 #include "core/windows/WeightWin.h"
+#include "graphs/FreqEdit.h"
+#include "graphs/FreqViewVal.h"
+#include "graphs/FreqWindowForms.h"
+#include "graphs/LogRange.h"
+#include "graphs/MiniInputForm.h"
+#include "graphs/OverlayFreq.h"
+#include "graphs/QualContr.h"
+#include "graphs/SpecChild.h"
+#include "graphs/ViewOptions.h"
 #include "mainwin/BlackBoard.h"
+#include "mainwin/ChildKinds.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MiniSplash.h"
 #include "mainwin/SmsWin.h"
@@ -19,9 +29,13 @@ QWidget* make(T*& variable, TMainForm* main) {
     return variable;
 }
 
+// The graph windows by kind; the time windows are not part of the program yet.
+QWidget* makeChildWindow(int kind) { return IsTimeKind(kind) ? nullptr : new TSpecChild; }
+
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
     MainForm->FormCreate();
+    MainForm->SetChildWindowFactory(makeChildWindow);
     return MainForm;
 }
 
@@ -40,9 +54,9 @@ const std::vector<FormRow>& FormCreationTable() {
         {"SplashForm", "TSplashForm", nullptr},
         {"Settings", "TSettings", nullptr},
         {"SaveWinForm", "TSaveWinForm", nullptr},
-        {"MiniInputForm", "TMiniInputForm", nullptr},
-        {"ViewOptions", "TViewOptions", nullptr},
-        {"FreqViewVal", "TFreqViewVal", nullptr},
+        {"MiniInputForm", "TMiniInputForm", [](TMainForm* m) -> QWidget* { return make(MiniInputForm, m); }},
+        {"ViewOptions", "TViewOptions", [](TMainForm* m) -> QWidget* { return make(ViewOptions, m); }},
+        {"FreqViewVal", "TFreqViewVal", [](TMainForm* m) -> QWidget* { return make(FreqViewVal, m); }},
         {"MSetup", "TMSetup", nullptr},
         {"LoadWinForm", "TLoadWinForm", nullptr},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
@@ -59,12 +73,12 @@ const std::vector<FormRow>& FormCreationTable() {
         {"Help002", "THelp002", nullptr},
         {"TheoForm", "TTheoForm", nullptr},
         {"SCCheck", "TSCCheck", nullptr},
-        {"OverlayFreq", "TOverlayFreq", nullptr},
+        {"OverlayFreq", "TOverlayFreq", [](TMainForm* m) -> QWidget* { return make(OverlayFreq, m); }},
         {"Tweaks", "TTweaks", nullptr},
         {"AdjAudioHard", "TAdjAudioHard", [](TMainForm* m) -> QWidget* { return make(AdjAudioHard, m); }},
-        {"LogRange", "TLogRange", nullptr},
-        {"FreqEdit", "TFreqEdit", nullptr},
-        {"QualContr", "TQualContr", nullptr},
+        {"LogRange", "TLogRange", [](TMainForm* m) -> QWidget* { return make(LogRange, m); }},
+        {"FreqEdit", "TFreqEdit", [](TMainForm* m) -> QWidget* { return make(FreqEdit, m); }},
+        {"QualContr", "TQualContr", [](TMainForm* m) -> QWidget* { return make(QualContr, m); }},
         {"FreqColorsForm", "TFreqColorsForm", nullptr},
         {"TimeColorsForm", "TTimeColorsForm", nullptr},
         {"FormPrintBitmap", "TFormPrintBitmap", nullptr},
@@ -105,6 +119,7 @@ void DestroyForms() {
     MLSform = nullptr;
     WeightWin = nullptr;
     AdjAudioHard = nullptr;
+    ForgetFreqWindowForms();
 }
 
 }  // namespace velquor

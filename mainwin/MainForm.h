@@ -136,9 +136,8 @@ public:
     void RefreshTimeWindows(QObject* sender) override;
     void RefreshSpectrumWindows(QObject* sender) override;
     void RefreshTimeWindows() { RefreshTimeWindows(nullptr); }
-    // The overlay window is not part of the program yet: never showing, nothing to check.
-    bool OverlayWindowShowing() const override { return false; }
-    void CheckOverlays() override {}
+    bool OverlayWindowShowing() const override;
+    void CheckOverlays() override;
     bool ApplicationActive() const override;
     void SetBusyCursor(bool busy) override;
 

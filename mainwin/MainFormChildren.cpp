@@ -21,6 +21,7 @@
 #include "core/spectra/SelectionSpectra.h"
 #include "core/windows/InfoWin.h"
 #include "graphs/GraphSubWindow.h"
+#include "graphs/GraphWindow.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
 #include "mainwin/MainForm.h"
@@ -33,6 +34,12 @@ namespace velquor {
 namespace {
 
 int kindOf(const QMdiSubWindow* w) { return w->widget() ? w->widget()->property("Tag").toInt() : -1; }
+
+// A graph window recomputes its picture; any other child only repaints.
+void refreshChild(QMdiSubWindow* w) {
+    if (auto* graph = dynamic_cast<GraphWindow*>(w->widget())) graph->RefreshGraph();
+    else w->widget()->update();
+}
 
 }  // namespace
 
@@ -232,13 +239,13 @@ void TMainForm::Refresh1Click() {
 void TMainForm::RefreshTimeWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if (IsTimeKind(kindOf(*it))) (*it)->widget()->update();
+        if (IsTimeKind(kindOf(*it))) refreshChild(*it);
 }
 
 void TMainForm::RefreshSpectrumWindows(QObject*) {
     const QList<QMdiSubWindow*> list = MdiArea->subWindowList();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if (!IsTimeKind(kindOf(*it))) (*it)->widget()->update();
+        if (!IsTimeKind(kindOf(*it))) refreshChild(*it);
 }
 
 void TMainForm::UpdateMenuItems() {

@@ -1,8 +1,10 @@
-// TMainForm as the graph windows' host: the control-bar limit, the popup
-// and the plug-in calls of a plug-in's frequency window.
+// TMainForm as the graph windows' host: the control-bar limit, the popup,
+// the plug-in calls of a plug-in's frequency window and the overlay window.
 
 #include <QFrame>
 
+#include "graphs/FreqWindowForms.h"
+#include "graphs/OverlayFreq.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/PluginHostServices.h"
 #include "mainwin/SmsWin.h"
@@ -10,6 +12,12 @@
 #include "mainwin/host/PluginDataExchange.h"
 
 namespace velquor {
+
+bool TMainForm::OverlayWindowShowing() const { return OverlayFreqShowing(); }
+
+void TMainForm::CheckOverlays() {
+    if (OverlayFreq) OverlayFreq->CheckOverlays();
+}
 
 int TMainForm::ChildWidthLimit() const {
     return ChildWidthLimitBeside(Panel1->isVisible(), Panel1->x(), Panel1->width(), width());

@@ -13,5 +13,6 @@ constexpr std::uint32_t Blue = 0xFF0000;
 constexpr std::uint32_t Navy = 0x800000;
 constexpr std::uint32_t Silver = 0xC0C0C0;
 constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
 
 }  // namespace velquor::Colour

@@ -152,6 +152,7 @@ inline void ClearHosts() {
     SetSamplingInfoHost(nullptr);
     SetSettingsWindowHost(nullptr);
     SetPluginHost(nullptr);
+    SetGraphHost(nullptr);
 }
 
 // A main window for the graph windows: counts refreshes, keeps the popups

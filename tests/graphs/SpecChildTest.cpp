@@ -1,0 +1,261 @@
+// The frequency window driven as a user drives it: its tools, its busy
+// gating, its navigation and what closing it leaves behind.
+
+#include "graphs/SpecChild.h"
+
+#include <cmath>
+#include <memory>
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "GraphsFixture.h"
+#include "core/engine/MeasurementState.h"
+#include "core/scales/GraphGeometry.h"
+#include "core/shared/DeviceState.h"
+#include "graphs/FreqGraphPalette.h"
+#include "graphs/FreqViewVal.h"
+#include "graphs/FreqWindowForms.h"
+#include "graphs/GraphSubWindow.h"
+#include "graphs/KnobSliderPanel.h"
+#include "graphs/OverlayFreq.h"
+#include "graphs/ViewOptions.h"
+#include "platform/math/ComplexFFT.h"
+
+namespace velquor {
+namespace {
+
+constexpr int SelectionA = 4;  // bank 1
+
+class SpecChildTest : public test::GraphsWindowTest {
+protected:
+    void SetUp() override {
+        GraphsWindowTest::SetUp();
+        SetGraphHost(&graphHost);
+        Recording = Playing = false;
+        SpecWindowCount = 0;
+        owner = std::make_unique<QWidget>();
+        CreateFreqWindowForms(owner.get());
+        area = std::make_unique<QMdiArea>();
+        area->resize(1000, 700);
+        area->show();
+        // A decaying response, so that every bin holds some energy.
+        auto& bank = DataBank[1];
+        bank = {};
+        for (int n = 0; n < 4096; ++n) bank[n + 1] = {std::exp(-n / 40.0) * std::cos(0.3 * n), 0};
+        ASSERT_TRUE(ComplexFFT(bank, 12));
+    }
+    void TearDown() override {
+        area.reset();
+        ForgetFreqWindowForms();
+        owner.reset();
+        FreqWindowImageDialogs = {};
+        Recording = Playing = false;
+        SetGraphHost(nullptr);
+        GraphsWindowTest::TearDown();
+    }
+
+    TSpecChild* Open(int kind) {
+        auto* w = new TSpecChild;
+        w->setProperty("Tag", kind);
+        ++SpecWindowCount;
+        auto* frame = new GraphSubWindow(w);
+        area->addSubWindow(frame);
+        frame->show();
+        QApplication::processEvents();
+        return w;
+    }
+    // Runs `inDialog` once the modal dialog that `click` opens is running.
+    static void WithDialog(const std::function<void()>& inDialog, QToolButton* click) {
+        QTimer::singleShot(0, inDialog);
+        QTest::mouseClick(click, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static std::vector<int> HandKeys() {
+        std::vector<int> v;
+        for (int i = 0; i < 5; ++i) v.push_back(Settings().ReadInteger("Private", "Hand" + std::to_string(i), -9));
+        return v;
+    }
+
+    test::GraphHostDouble graphHost;
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<QMdiArea> area;
+};
+
+TEST_F(SpecChildTest, LoadsTheStoredViewAndTakesDefaultsForChoicesOutsideTheLists) {
+    Settings().WriteInteger("Private", "Hand0", 7);  // no such X axis
+    Settings().WriteInteger("Private", "Hand2", 0);
+    Settings().WriteInteger("Private", "Hand3", 2);
+    TSpecChild* w = Open(SelectionA);
+    EXPECT_EQ(w->ViewState.XAxis, XAxisLogarithmic);
+    EXPECT_EQ(w->ViewState.YScale, YScalePowerDb);
+    EXPECT_EQ(w->ViewState.MinFreq, 50);
+    EXPECT_EQ(w->ViewState.MaxFreq, 24000);
+    EXPECT_FALSE(w->Model().NoData);
+    EXPECT_EQ(w->Picture().size(), w->PaintBox1->size());
+}
+
+TEST_F(SpecChildTest, ViewOptionsOkRebuildsTheViewAndCancelChangesNothing) {
+    TSpecChild* w = Open(SelectionA);
+    ASSERT_EQ(w->ViewState.XAxis, XAxisLogarithmic);
+    WithDialog([] {
+        ViewOptions->ClickItem(ListXAxis, 0);
+        ViewOptions->OkButton()->click();
+    }, w->SpeedButton12);
+    EXPECT_EQ(HandKeys()[0], 0);
+    EXPECT_EQ(w->ViewState.XAxis, XAxisLinear);
+
+    const std::vector<int> before = HandKeys();
+    WithDialog([] {
+        ViewOptions->ClickItem(ListXAxis, 2);
+        ViewOptions->CancelButton()->click();
+    }, w->SpeedButton12);
+    EXPECT_EQ(HandKeys(), before);
+    EXPECT_EQ(w->ViewState.XAxis, XAxisLinear);
+}
+
+// While a measurement records or plays only View Options and the export are refused.
+class SpecChildBusyTest : public SpecChildTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpecChildBusyTest, RefusesViewOptionsAndExportButNotViewValues) {
+    TSpecChild* w = Open(SelectionA);
+    int sizesAsked = 0;
+    FreqWindowImageDialogs.ChooseImageSize = [&] { return QSize(600, 400); };
+    FreqWindowImageDialogs.ShowImage = [&](const QImage&, bool) { ++sizesAsked; };
+    Recording = GetParam() == 1;
+    Playing = GetParam() == 2;
+    bool optionsShown = false;
+    WithDialog([&] {
+        optionsShown = ViewOptions->isVisible();
+        ViewOptions->reject();
+    }, w->SpeedButton12);
+    EXPECT_FALSE(optionsShown);
+    QTest::mouseClick(w->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(w->PrintTime, Qt::LeftButton);
+    EXPECT_EQ(sizesAsked, 0);
+    QTest::mouseClick(w->SpeedButton5, Qt::LeftButton);
+    EXPECT_TRUE(FreqViewVal->isVisible());
+    EXPECT_EQ(FreqViewVal->Tag, SelectionA);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingOrPlaying, SpecChildBusyTest, ::testing::Values(1, 2));
+
+TEST_F(SpecChildTest, ExportRendersAtTheChosenSizeWithoutResizingTheWindow) {
+    TSpecChild* w = Open(SelectionA);
+    const QSize panel = w->Panel1->size();
+    QImage shown;
+    std::vector<bool> modes;
+    FreqWindowImageDialogs.ChooseImageSize = [] { return QSize(1200, 1500); };
+    FreqWindowImageDialogs.ShowImage = [&](const QImage& image, bool saveMode) {
+        shown = image;
+        modes.push_back(saveMode);
+    };
+    QTest::mouseClick(w->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(w->PrintTime, Qt::LeftButton);
+    ASSERT_EQ(modes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shown.size(), QSize(1200, 1000));
+    // Scale 2: the frame's left edge at twice the base margin, in the grid colour.
+    EXPECT_EQ(test::PixelAt(shown, 2 * BaseGraphMarginLeft, 500), FreqGraphPalette.Grid);
+    EXPECT_NE(test::PixelAt(shown, BaseGraphMarginLeft, 500), FreqGraphPalette.Grid);
+    EXPECT_EQ(GraphPrintScale, 1);
+    EXPECT_EQ(w->Panel1->size(), panel);
+}
+
+TEST_F(SpecChildTest, InverseTransformInStereoGivesEqualChannelsAndRefreshesTheTimeWindows) {
+    PcmInChannels = 2;
+    MLSLength = 4096;
+    IrSelectionA = {3, 900, true, 1, 0};
+    ScopeSelection = {1, 20, true, 0, 0};
+    TSpecChild* w = Open(SelectionA);
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(IrSelectionA.Exists);
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_EQ(graphHost.timeRefreshes, 1);
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[1]), 1.0, 1e-9);  // the response's first sample
+    for (int i = 0; i <= 4096; ++i) ASSERT_EQ(ImpulseResponse1[i], ImpulseResponse2[i]) << i;
+}
+
+TEST_F(SpecChildTest, TrackBarSetFromCodePansAndKnobsPlacedByCodeKeepTheirPosition) {
+    TSpecChild* w = Open(SelectionA);
+    w->ClickFreqEnlarge();
+    EXPECT_EQ(w->ViewState.MinFreq, 50);
+    EXPECT_EQ(w->ViewState.MaxFreq, 24000);  // 1000 steps of 24 Hz + 50, limited to half the rate
+
+    w->Panel_01->PlaceKnob(300);  // 24 x 300 + 50 = 7250 Hz
+    ASSERT_EQ(w->ViewState.MaxFreq, 7250);
+    w->SetTrackPosition(100);
+    EXPECT_EQ(w->ViewState.MinFreq, 24 * 100 + 50);
+    EXPECT_EQ(w->ViewState.MaxFreq - w->ViewState.MinFreq, 7200);
+    w->SetTrackPosition(1000);  // would pass half the rate: refused, the bar goes back
+    EXPECT_EQ(w->ViewState.MinFreq, 24 * 100 + 50);
+    EXPECT_EQ(w->TrackBar3->value(), 100);
+
+    w->Panel_02->PlaceKnob(1237);  // between two knob pixels
+    EXPECT_EQ(w->YZoomSlider.Position, 1237);
+}
+
+TEST_F(SpecChildTest, AutoscaleNowOnADbWindowSetsZoom1250AndOffset1000) {
+    TSpecChild* w = Open(SelectionA);
+    w->Panel_04->SetPosition(1500);
+    w->UserScale->setChecked(true);
+    QTest::mouseClick(w->SpeedButton11, Qt::LeftButton);
+    EXPECT_EQ(w->YZoomSlider.Position, 1250);
+    EXPECT_EQ(w->YOffsetSlider.Position, 1000);
+    EXPECT_FALSE(w->UserScale->isChecked());
+}
+
+TEST_F(SpecChildTest, ClosingStoresTheRangeAndClosesTheValuesAndOverlayWindows) {
+    TSpecChild* w = Open(SelectionA);
+    w->Panel_01->PlaceKnob(300);
+    w->SetTrackPosition(20);
+    const int minFreq = w->ViewState.MinFreq, maxFreq = w->ViewState.MaxFreq;
+    QTest::mouseClick(w->SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(w->FreqOverButton, Qt::LeftButton);
+    ASSERT_TRUE(FreqViewVal->isVisible());
+    ASSERT_TRUE(OverlayFreq->isVisible());
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA);
+
+    area->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(SpecWindowCount, 0);
+    EXPECT_FALSE(FreqViewVal->isVisible());
+    EXPECT_FALSE(OverlayFreq->isVisible());
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "UserMinPlottedFreq", 0), minFreq);
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "UserMaxPlottedFreq", 0), maxFreq);
+    EXPECT_EQ(UserMinPlottedFreq, minFreq);
+    EXPECT_EQ(UserMaxPlottedFreq, maxFreq);
+    EXPECT_TRUE(graphHost.closedSlots.empty());  // a selection window holds no plug-in
+}
+
+TEST_F(SpecChildTest, APluginWindowReleasesItsSlotOnClosing) {
+    PlugInfo& plug = PluginTable[10];
+    plug.FileName = "Lowest.so";
+    plug.ToMainScheme = {0, 255, 255, 255, 255};
+    Open(10);
+    area->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(graphHost.closedSlots, std::vector<int>{10});
+}
+
+TEST_F(SpecChildTest, PaintOnlyCopiesThePicture) {
+    // A plug-in slot whose bank is outside 0..4: reported once at the first refresh, never by paints.
+    PluginTable[11].ToMainScheme = {9, 255, 255, 255, 255};
+    TSpecChild* w = Open(11);
+    const std::size_t reported = Messages().size();
+    EXPECT_EQ(reported, 1u);
+    const QImage before = w->Picture();
+    for (int i = 0; i < 3; ++i) {
+        w->PaintBox1->repaint();
+        w->repaint();
+    }
+    EXPECT_EQ(Messages().size(), reported);
+    EXPECT_EQ(w->Picture(), before);
+}
+
+}  // namespace
+}  // namespace velquor
