@@ -7,6 +7,7 @@
 #include "graphs/GraphColorsForm.h"
 #include "graphs/GraphModal.h"
 #include "graphs/PrintBitmapLayout.h"
+#include "graphs/SpecChild.h"
 #include "graphs/TimeInputForm.h"
 #include "graphs/TimeViewVal.h"
 #include "graphs/ViewLargeBMP.h"
@@ -17,8 +18,8 @@ namespace {
 
 // Made once; like the program's other forms they are never freed before exit.
 template <typename Form>
-Form& Once(Form*& form) {
-    if (!form) form = new Form;
+Form& Once(Form*& form, QWidget* parent) {
+    if (!form) form = new Form(parent);
     return *form;
 }
 
@@ -32,29 +33,51 @@ TTimeInputForm* timeInput = nullptr;
 
 }  // namespace
 
-TBMPDimensionForm& BMPDimensionForm() { return Once(bmpDimension); }
-TFormPrintBitmap& FormPrintBitmap() { return Once(printBitmap); }
-TViewLargeBMP& ViewLargeBMPForm() { return Once(viewLarge); }
-TFreqColorsForm& FreqColorsForm() { return Once(freqColors); }
-TTimeColorsForm& TimeColorsForm() { return Once(timeColors); }
-TTimeViewVal& TimeViewVal() { return Once(timeViewVal); }
-TTimeInputForm& TimeInputForm() { return Once(timeInput); }
+TBMPDimensionForm& BMPDimensionForm(QWidget* parent) { return Once(bmpDimension, parent); }
+TFormPrintBitmap& FormPrintBitmap(QWidget* parent) { return Once(printBitmap, parent); }
+TViewLargeBMP& ViewLargeBMPForm(QWidget* parent) { return Once(viewLarge, parent); }
+TFreqColorsForm& FreqColorsForm(QWidget* parent) { return Once(freqColors, parent); }
+TTimeColorsForm& TimeColorsForm(QWidget* parent) { return Once(timeColors, parent); }
+TTimeViewVal& TimeViewVal(QWidget* parent) { return Once(timeViewVal, parent); }
+TTimeInputForm& TimeInputForm(QWidget* parent) { return Once(timeInput, parent); }
 bool TimeViewValShowing() { return timeViewVal && timeViewVal->isVisible(); }
 
-QImage ExportGraphImage(bool saveMode, const std::function<QImage(QSize)>& render) {
-    TFormPrintBitmap& print = FormPrintBitmap();
-    print.SaveMode = saveMode;
+void ForgetGraphForms() {
+    bmpDimension = nullptr;
+    printBitmap = nullptr;
+    viewLarge = nullptr;
+    freqColors = nullptr;
+    timeColors = nullptr;
+    timeViewVal = nullptr;
+    timeInput = nullptr;
+}
+
+QSize ChooseGraphImageSize() {
     TBMPDimensionForm& size = BMPDimensionForm();
     ShowGraphDialogModal(size);
-    QImage image;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        image = render(LimitedImageSize({size.ImageWidth, size.ImageHeight}));
-        QApplication::restoreOverrideCursor();
-    }
+    return LimitedImageSize({size.ImageWidth, size.ImageHeight});
+}
+
+void ShowGraphImage(const QImage& image, bool saveMode) {
+    TFormPrintBitmap& print = FormPrintBitmap();
+    print.SaveMode = saveMode;
     print.Image = image.convertToFormat(QImage::Format_RGB888);
     ShowGraphDialogModal(print);
+}
+
+QImage ExportGraphImage(bool saveMode, const std::function<QImage(QSize)>& render) {
+    const QSize size = ChooseGraphImageSize();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage image = render(size);
+    QApplication::restoreOverrideCursor();
+    ShowGraphImage(image, saveMode);
     return image;
+}
+
+void ConnectFreqWindowImageDialogs() {
+    FreqWindowImageDialogs.ChooseImageSize = ChooseGraphImageSize;
+    FreqWindowImageDialogs.ShowImage = ShowGraphImage;
+    FreqWindowImageDialogs.GraphColours = [] { ShowGraphDialogModal(FreqColorsForm()); };
 }
 
 }  // namespace velquor

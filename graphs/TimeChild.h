@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "graphs/GraphWindow.h"
 #include "graphs/TimePlotModel.h"
 
 class QFrame;
@@ -23,7 +24,7 @@ namespace velquor {
 
 class TimePaintBox;
 
-class TTimeChild : public QWidget {
+class TTimeChild : public QWidget, public GraphWindow {
 public:
     explicit TTimeChild(int kind, QWidget* parent = nullptr);
     ~TTimeChild() override;
@@ -37,6 +38,8 @@ public:
     TimeWindowScale Scale;
 
     void Refresh();
+    void RefreshGraph() override { Refresh(); }
+    QSize MinimumFrameSize() const override { return {510, 265}; }
     const TimePlotModel& Model() const { return model_; }
     const QImage& Picture() const { return image_; }
     // This window's mapping (valid after a refresh).

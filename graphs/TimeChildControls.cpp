@@ -106,6 +106,9 @@ void TTimeChild::buildControls() {
     }
     SpeedButton21->setStyleSheet("color: lime");
     SpeedButton22->setStyleSheet("color: red");
+    QFont small = font();
+    small.setPixelSize(10);
+    PanelChild->setFont(small);
     Label1 = NewLabel(PanelChild, "Label1", "Sel.", 156, 4);
     Label2 = NewLabel(PanelChild, "Label2", "Sel. A", 261, 4);
     Label3 = NewLabel(PanelChild, "Label3", "Sel. B", 374, 4);

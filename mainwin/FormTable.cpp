@@ -7,11 +7,19 @@
 #include "graphs/FreqEdit.h"
 #include "graphs/FreqViewVal.h"
 #include "graphs/FreqWindowForms.h"
+#include "graphs/BMPDimensionForm.h"
+#include "graphs/FormPrintBitmap.h"
+#include "graphs/GraphColorsForm.h"
+#include "graphs/GraphForms.h"
 #include "graphs/LogRange.h"
 #include "graphs/MiniInputForm.h"
 #include "graphs/OverlayFreq.h"
 #include "graphs/QualContr.h"
 #include "graphs/SpecChild.h"
+#include "graphs/TimeChild.h"
+#include "graphs/TimeInputForm.h"
+#include "graphs/TimeViewVal.h"
+#include "graphs/ViewLargeBMP.h"
 #include "graphs/ViewOptions.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/ChildKinds.h"
@@ -29,8 +37,11 @@ QWidget* make(T*& variable, TMainForm* main) {
     return variable;
 }
 
-// The graph windows by kind; the time windows are not part of the program yet.
-QWidget* makeChildWindow(int kind) { return IsTimeKind(kind) ? nullptr : new TSpecChild; }
+// The graph windows by kind.
+QWidget* makeChildWindow(int kind) {
+    if (IsTimeKind(kind)) return new TTimeChild(kind);
+    return new TSpecChild;
+}
 
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
@@ -60,7 +71,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"MSetup", "TMSetup", nullptr},
         {"LoadWinForm", "TLoadWinForm", nullptr},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
-        {"TimeViewVal", "TTimeViewVal", nullptr},
+        {"TimeViewVal", "TTimeViewVal", [](TMainForm* m) -> QWidget* { return &TimeViewVal(m); }},
         {"InfoWin", "TInfoWin", makeInfoWin},
         {"BlackBoard", "TBlackBoard", makeBlackBoard},
         {"MLSform", "TMLSform", [](TMainForm* m) -> QWidget* { return make(MLSform, m); }},
@@ -79,12 +90,12 @@ const std::vector<FormRow>& FormCreationTable() {
         {"LogRange", "TLogRange", [](TMainForm* m) -> QWidget* { return make(LogRange, m); }},
         {"FreqEdit", "TFreqEdit", [](TMainForm* m) -> QWidget* { return make(FreqEdit, m); }},
         {"QualContr", "TQualContr", [](TMainForm* m) -> QWidget* { return make(QualContr, m); }},
-        {"FreqColorsForm", "TFreqColorsForm", nullptr},
-        {"TimeColorsForm", "TTimeColorsForm", nullptr},
-        {"FormPrintBitmap", "TFormPrintBitmap", nullptr},
-        {"ViewLargeBMP", "TViewLargeBMP", nullptr},
-        {"BMPDimensionForm", "TBMPDimensionForm", nullptr},
-        {"TimeInputForm", "TTimeInputForm", nullptr},
+        {"FreqColorsForm", "TFreqColorsForm", [](TMainForm* m) -> QWidget* { return &FreqColorsForm(m); }},
+        {"TimeColorsForm", "TTimeColorsForm", [](TMainForm* m) -> QWidget* { return &TimeColorsForm(m); }},
+        {"FormPrintBitmap", "TFormPrintBitmap", [](TMainForm* m) -> QWidget* { return &FormPrintBitmap(m); }},
+        {"ViewLargeBMP", "TViewLargeBMP", [](TMainForm* m) -> QWidget* { return &ViewLargeBMPForm(m); }},
+        {"BMPDimensionForm", "TBMPDimensionForm", [](TMainForm* m) -> QWidget* { return &BMPDimensionForm(m); }},
+        {"TimeInputForm", "TTimeInputForm", [](TMainForm* m) -> QWidget* { return &TimeInputForm(m); }},
         {"ASCIIviewer", "TASCIIviewer", nullptr},
         {"FileOpForm", "TFileOpForm", nullptr},
         {"QuickSettForm", "TQuickSettForm", nullptr},
@@ -102,6 +113,7 @@ TMainForm* CreateForms() {
         QWidget* form = row.create(main);
         if (!main) main = static_cast<TMainForm*>(form);
     }
+    ConnectFreqWindowImageDialogs();
     // The main window's creation ran before the Sampling Info window existed: connect it now.
     if (main) main->ConnectForms();
     return main;
@@ -120,6 +132,7 @@ void DestroyForms() {
     WeightWin = nullptr;
     AdjAudioHard = nullptr;
     ForgetFreqWindowForms();
+    ForgetGraphForms();
 }
 
 }  // namespace velquor

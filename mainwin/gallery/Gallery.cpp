@@ -4,7 +4,7 @@
 // (scripts/gallery does both). Exit code 0 when every picture was written.
 //
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
-// ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
+// ColourScaleBar in FreqViewVal and TimeViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
 // that Dorvane links nothing of the program.
 
@@ -33,6 +33,7 @@
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
+#include "mainwin/gallery/TimeWindows.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
+    // Last: it measures once more, in stereo.
+    ok = gallery::SaveTimeWindows(*main, folder, measure) && ok;
     main->FormClose();
     DestroyForms();
     return ok ? 0 : 1;
