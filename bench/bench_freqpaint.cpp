@@ -14,6 +14,7 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGoals.h"
 #include "core/scales/GraphGeometry.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -72,10 +73,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_times.empty()) return 0;
+    if (g_times.empty()) return velquor::bench::CouldNotRun;
     std::sort(g_times.begin(), g_times.end());
     const double median = g_times[g_times.size() / 2];
     std::printf("\nFrequency window drawing, order 18, 1000 x 450: median %.2f ms, %.2f x the goal of %.0f ms (%s)\n",
                 median, median / kGoalMs, kGoalMs, median <= kGoalMs ? "met" : "MISSED");
-    return 0;
+    return median <= kGoalMs ? velquor::bench::GoalsMet : velquor::bench::GoalMissed;
 }

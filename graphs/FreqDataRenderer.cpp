@@ -30,10 +30,12 @@ struct DataPainter {
     const FreqPlotGeometry& g() const { return model.Geometry; }
     int V() const { return OriginRow(model.View.YMode, g().T, g().H); }
 
-    int BinX(int k) const {
-        const int x = FreqAxisX(model.View, g(), k * BinWidth());
-        return std::clamp(x, g().L + 1, g().R() - 1);
+    // The columns of the bank elements: a bin's value is read at its
+    // column, and it is drawn clamped inside the frame.
+    BinColumns Columns() const {
+        return BinColumns(model.View.XAxis != XAxisLinear, g().W, model.View.MinFreq, model.View.MaxFreq, BinWidth());
     }
+    int Inside(int x) const { return std::clamp(x, g().L + 1, g().R() - 1); }
     static Extended At(const std::vector<Extended>& values, int x) {
         return (x >= 0 && x < static_cast<int>(values.size())) ? values[static_cast<std::size_t>(x)] : 1e50L;
     }
@@ -80,10 +82,13 @@ struct DataPainter {
         canvas.Pen = {colour, 1, PenStyle::Solid, PenMode::Copy};
         const int k0 = FreqToBin(model.View.MinFreq);
         const int k1 = FreqToBin(model.View.MaxFreq);
-        canvas.MoveTo(g().L, FreqValueRow(model, At(values, BinX(k0))));
+        const BinColumns columns = Columns();
+        // The bin nearest MinFreq may lie half a bin left of the plot, where no value was kept.
+        const int first = columns.Column(k0) < g().L ? k0 + 1 : k0;
+        canvas.MoveTo(g().L, FreqValueRow(model, At(values, columns.Column(first))));
         // Bins on one column share its value: a segment to the same point again draws nothing new.
-        ForEachBinColumn(k0 + 1, k1 - 1, [&](int k) { return BinX(k); },
-                         [&](int, int x) { canvas.LineTo(x, FreqValueRow(model, At(values, x))); });
+        columns.ForEach(first + 1, k1 - 1,
+                        [&](int, int x) { canvas.LineTo(Inside(x), FreqValueRow(model, At(values, x))); });
     }
 
     void ColumnCurve() {
@@ -109,9 +114,11 @@ struct DataPainter {
         const QcPicture& qc = *model.Qc;
         bool havePrevious = false;
         int px = 0, py = 0;
+        const BinColumns columns = Columns();
         for (int k = qc.Bins.First; k <= qc.Bins.Last; ++k) {
-            const int x = BinX(k);
-            const int y = FreqValueRow(model, At(mask, x));
+            const int column = columns.Column(k);
+            const int x = Inside(column);
+            const int y = FreqValueRow(model, At(mask, column));
             const bool broken = breach[static_cast<std::size_t>(k - qc.Bins.First)];
             const std::uint32_t colour = broken ? Colour::Yellow : colours.QCNoZone;
             canvas.Pen = {colour, 1, PenStyle::Solid, PenMode::Copy};

@@ -110,8 +110,8 @@ void DisplayValues(int kind, const Spectrum_ViewState& view, int bank, int plotL
     const int lastRead = FreqToBin(view.MaxFreq + (plotLeft + 3) * std::max<Extended>(columnHz, 0)) + 1;
     const int last = std::min(std::max(n / 2 + 2, lastRead), DataBankElements - 1);
     values.resize(static_cast<std::size_t>(last) + 1);
-    for (int k = 0; k <= last; ++k)
-        values[static_cast<std::size_t>(k)] = BinDisplayValue(kind, BankBin(bank, k), view, n, k * df);
+    const BinDisplayKernel valueOf(kind, view, n);
+    for (int k = 0; k <= last; ++k) values[static_cast<std::size_t>(k)] = valueOf(BankBin(bank, k));
 }
 
 FreqExtremes ExtremesOf(int kind, const Spectrum_ViewState& view, int bank, std::span<const Extended> values,

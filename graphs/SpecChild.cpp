@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,7 +115,7 @@ void TSpecChild::layOut() {
     Label1->setGeometry(w - 72, h - 52, 70, 16);
     const int sliders = h - 105;
     const int half = sliders / 2 - 2;
-    Panel_01->Place(w - 72, FreqZoomSlider.Top > 0 ? FreqZoomSlider.Top : 48, sliders);
+    Panel_01->Place(w - 72, 48, sliders);
     Panel_02->Place(w - 39, 48, half);
     Panel_04->Place(w - 39, sliders / 2 + 50, half);
     Scale1Piu->setGeometry(w - 23, 48, 16, 16);
@@ -181,11 +182,15 @@ void TSpecChild::DrawPicture() {
 
 void TSpecChild::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && !activationConnected_) {
+        activationConnected_ = true;
+        // FormActivate: overlay actions apply to the active frequency window.
         connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
-            // FormActivate: overlay actions apply to the active frequency window.
             if (OverlayFreq) OverlayFreq->Tag = Tag();
-        }, Qt::UniqueConnection);
+        });
+        // A new window is activated before it shows: it counts as activated now.
+        if (OverlayFreq && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame) OverlayFreq->Tag = Tag();
     }
     RefreshGraph();
 }

@@ -136,6 +136,7 @@ private:
     FreqPlotModel model_;
     QImage image_;
     bool closed_ = false;
+    bool activationConnected_ = false;
     int lastTrackPosition_ = 1;
 };
 

@@ -46,7 +46,7 @@ QWidget* makeChildWindow(int kind) {
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
     MainForm->FormCreate();
-    MainForm->SetChildWindowFactory(makeChildWindow);
+    MainForm->SetChildWindowFactory(makeChildWindow, true);
     return MainForm;
 }
 

@@ -111,7 +111,8 @@ public:
     bool BeginControlBarDrag();
 
     void SetDialogs(MainFormDialogs dialogs);
-    void SetChildWindowFactory(ChildWindowFactory factory);
+    // timeWindows: the factory also makes the time windows (their commands are enabled).
+    void SetChildWindowFactory(ChildWindowFactory factory, bool timeWindows = true);
     // Enables or disables every command after the forms and the host at hand.
     void UpdateCommandAvailability();
 
@@ -216,6 +217,7 @@ private:
     std::unique_ptr<CallbackWindows> callbacks_;
     MainFormDialogs dialogs_;
     ChildWindowFactory childFactory_;
+    bool factoryMakesTimeWindows_ = false;
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -48,14 +48,15 @@ void TMainForm::SetDialogs(MainFormDialogs dialogs) {
     UpdateCommandAvailability();
 }
 
-void TMainForm::SetChildWindowFactory(ChildWindowFactory factory) {
+void TMainForm::SetChildWindowFactory(ChildWindowFactory factory, bool timeWindows) {
     childFactory_ = std::move(factory);
+    factoryMakesTimeWindows_ = timeWindows;
     UpdateCommandAvailability();
 }
 
 void TMainForm::UpdateCommandAvailability() {
     if (Recording && Playing && CycleRunning) return;  // the cycle's lock holds
-    const bool timeWindows = static_cast<bool>(childFactory_);
+    const bool timeWindows = childFactory_ && factoryMakesTimeWindows_;
     const auto enable = [](std::initializer_list<QObject*> items, bool on) {
         for (QObject* o : items) {
             if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(on);

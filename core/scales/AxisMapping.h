@@ -4,6 +4,8 @@
 // added, so Min maps to GraphMarginLeft and Max to GraphMarginLeft + Width.
 // Rounding is to nearest, halves to even.
 
+#include <algorithm>
+
 #include "core/scales/SpectrumViewState.h"
 #include "core/shared/SharedTypes.h"
 
@@ -22,34 +24,39 @@ int LinAxisPos(int width, Extended min, Extended max, Extended value);
 // that 0 Hz has a position.
 int LogAxisPos(int width, Extended min, Extended max, Extended value);
 
-// Calls visit(k, x) once per distinct column x of the bins k0..k1, with the
-// first bin k on it, given a column function that never decreases with k.
-// Dense spectra have thousands of bins per column: the next column is found
-// by galloping and bisection, so the mapping runs a few times per column
-// instead of once per bin.
-template <class Column, class Visit>
-void ForEachBinColumn(int k0, int k1, Column column, Visit visit) {
-    int k = k0;
-    while (k <= k1) {
-        const int x = column(k);
-        visit(k, x);
-        int lo = k;  // last bin known on column x
-        int step = 1;
-        int hi = k + 1;
-        while (hi <= k1 && column(hi) == x) {
-            lo = hi;
-            step *= 2;
-            hi = k + step;
+// The columns of the bank elements on one plot (element k holds bin k - 1,
+// at (k - 1) df): LinAxisPos or LogAxisPos of that frequency.
+class BinColumns {
+public:
+    BinColumns(bool logarithmic, int width, Extended min, Extended max, Extended df);
+    int Column(int k) const;
+
+    // Calls visit(k, x) once per distinct column x of the bins k0..k1, with
+    // the first bin k on it. Dense spectra have thousands of bins per
+    // column: the first bin of the next column comes from the inverse of the
+    // mapping, checked against Column, so the walk costs a few mappings per
+    // column instead of one per bin.
+    template <class Visit>
+    void ForEach(int k0, int k1, Visit visit) const {
+        int k = k0;
+        while (k <= k1) {
+            const int x = Column(k);
+            visit(k, x);
+            int next = std::clamp(FirstBinGuess(x + 1), k + 1, k1 + 1);
+            while (next > k + 1 && Column(next - 1) > x) --next;  // guessed past the column's end
+            while (next <= k1 && Column(next) <= x) ++next;        // guessed short of it
+            k = next;
         }
-        if (hi > k1 + 1) hi = k1 + 1;
-        while (hi - lo > 1) {
-            const int mid = lo + (hi - lo) / 2;
-            if (column(mid) == x) lo = mid;
-            else hi = mid;
-        }
-        k = hi;
     }
-}
+
+private:
+    // The first bin at column x or right of it, up to rounding.
+    int FirstBinGuess(int x) const;
+
+    bool log_;
+    int width_;
+    Extended min_, max_, df_, low_, high_;
+};
 
 // Frequency (whole Hz) under pixel x of a plot width pixels wide: linear for
 // XAxis 1, logarithmic for XAxis 2 and 4. Any other axis, a width below 1 or

@@ -1,6 +1,7 @@
 #include "core/scales/BinDisplayValue.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/scales/MeasurementKinds.h"
@@ -31,37 +32,62 @@ Extended WindowCoherentGain(const std::string& windowName) {
     return 1;
 }
 
-Extended BinDisplayValue(int kind, const ComplexValue& bin, const Spectrum_ViewState& viewState, int n,
-                         Extended /*freq*/) {
-    const Extended g = WindowCoherentGain(CurrentWindowName);
+BinDisplayKernel::BinDisplayKernel(int kind, const Spectrum_ViewState& viewState, int n)
+    : kind_(kind), yAxis_(viewState.YAxis), yScale_(viewState.YScale), n_(n),
+      gain_(WindowCoherentGain(CurrentWindowName)) {
+    if (n <= 0) return;
+    const Extended k = AmpliCalibration.ConstantMoltSpec > 0 ? AmpliCalibration.ConstantMoltSpec : 1;
+    // Level a = sqrt(4 |bin|^2 / k) / n / g, scaled for transfer functions.
+    Extended levelPerMagnitude = 1 / (n * gain_);
+    Extended partScale = Sqrt2 / (n * gain_);
+    if (TransFuncMeas) {
+        levelPerMagnitude = TransferFunctionScale(levelPerMagnitude, gain_, n);
+        partScale = TransferFunctionScale(partScale, gain_, n);
+    }
+    powerFactor_ = 4 / k * levelPerMagnitude * levelPerMagnitude;
+    powerFactorDouble_ = static_cast<double>(powerFactor_);
+    partFactor_ = partScale;
+}
+
+Extended BinDisplayKernel::operator()(const ComplexValue& bin) const {
     const Extended re = bin.Re;
     const Extended im = bin.Im;
-    switch (viewState.YAxis) {
+    switch (yAxis_) {
         case YAxisMagnitude: {
-            if (n <= 0) return 0;
-            const Extended k = AmpliCalibration.ConstantMoltSpec > 0 ? AmpliCalibration.ConstantMoltSpec : 1;
-            Extended a = std::sqrt(2 * (re * re + im * im) / k * 2) / n / g;
-            if (TransFuncMeas) a = TransferFunctionScale(a, g, n);
-            switch (viewState.YScale) {
-                case YScaleModuleLin: return a;
-                case YScalePowerLin: return a * a;
-                case YScalePowerDb: return a * a > 0 ? 10 * Log10(a * a) : 0;
+            if (n_ <= 0) return 0;
+            if (yScale_ == YScalePowerDb) {
+                // Double precision where the power is a normal double: a drawing shows no difference.
+                const double p = (bin.Re * bin.Re + bin.Im * bin.Im) * powerFactorDouble_;
+                if (std::isnormal(p)) return 10 * (std::log(p) * 0.4342944818L);
+            }
+            const Extended power = (re * re + im * im) * powerFactor_;
+            switch (yScale_) {
+                case YScaleModuleLin: return std::sqrt(power);
+                case YScalePowerLin: return power;
+                case YScalePowerDb:
+                    if (!(power > 0)) return 0;
+                    if (power >= std::numeric_limits<double>::min() && power <= std::numeric_limits<double>::max())
+                        return 10 * (std::log(static_cast<double>(power)) * 0.4342944818L);
+                    return 10 * Log10(power);
                 default: return 0;
             }
         }
         case YAxisPhase: return PhaseAngle(re, im) / (2 * std::numbers::pi_v<long double>) * 360;
         case YAxisRealPart:
         case YAxisImaginaryPart: {
-            if (n <= 0) return 0;
-            const Extended part = viewState.YAxis == YAxisRealPart ? re : im;
-            const Extended r = Sqrt2 * part / n / g;
-            return TransFuncMeas ? TransferFunctionScale(r, g, n) : r;
+            if (n_ <= 0) return 0;
+            return (yAxis_ == YAxisRealPart ? re : im) * partFactor_;
         }
         case YAxisPlugin:
-            if (!IsPluginKind(kind) || !PlugViewValueHook) return 0;
-            return PlugViewValueHook(PluginTable[kind].FileName, bin, kind);
+            if (!IsPluginKind(kind_) || !PlugViewValueHook) return 0;
+            return PlugViewValueHook(PluginTable[kind_].FileName, bin, kind_);
         default: return 0;
     }
+}
+
+Extended BinDisplayValue(int kind, const ComplexValue& bin, const Spectrum_ViewState& viewState, int n,
+                         Extended /*freq*/) {
+    return BinDisplayKernel(kind, viewState, n)(bin);
 }
 
 }  // namespace velquor

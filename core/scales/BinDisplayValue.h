@@ -6,6 +6,7 @@
 // divided by g so that a sine keeps its level. dB values are 10 log10 of the
 // power; a bin of zero power shows 0 dB.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,5 +32,23 @@ extern PlugViewValueFunction PlugViewValueHook;
 // level (magnitude, real or imaginary part) with n below 1.
 Extended BinDisplayValue(int kind, const ComplexValue& bin, const Spectrum_ViewState& viewState, int n,
                          Extended freq);
+
+// The same for many bins of one drawing: the settings are read once, when
+// the kernel is made. dB values take their logarithm in double precision
+// where the power fits a double (a drawing cannot show the difference).
+class BinDisplayKernel {
+public:
+    BinDisplayKernel(int kind, const Spectrum_ViewState& viewState, int n);
+    Extended operator()(const ComplexValue& bin) const;
+
+private:
+    int kind_;
+    std::uint8_t yAxis_, yScale_;
+    int n_;
+    Extended gain_;          // window coherent gain
+    Extended powerFactor_;   // power of the shown level per |bin|^2
+    double powerFactorDouble_ = 0;
+    Extended partFactor_;    // real or imaginary part to its shown value
+};
 
 }  // namespace velquor

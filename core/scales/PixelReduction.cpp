@@ -35,14 +35,14 @@ int BinCount(Extended from, Extended to, Extended df) {
     return static_cast<int>(std::min<Extended>(Round(count), DataBankElements));
 }
 
-Extended BankEnergy(int bank) {
-    Extended sum = 0;
+// Whether any element holds energy (a sum of squares above 0), found by the first non-zero one.
+bool BankHasEnergy(int bank) {
     const int last = std::min(FFTLength(), DataBankElements - 1);
     for (int k = 0; k <= last; ++k) {
         const ComplexValue& v = DataBank[bank][k];
-        sum += static_cast<Extended>(v.Re) * v.Re + static_cast<Extended>(v.Im) * v.Im;
+        if (v.Re != 0 || v.Im != 0) return true;
     }
-    return sum;
+    return false;
 }
 
 template <class ValueOf>
@@ -90,10 +90,8 @@ void Reduce(const Spectrum_ViewState& viewState, const ValueOf& valueOf, std::sp
         for (int x = first; x <= last; ++x) pixelValues[x] = work[x];
     } else {
         for (int x = first; x <= last; ++x) pixelValues[x] = 0;
-        auto column = [&](int k) {
-            return linear ? LinAxisPos(w, minFreq, maxFreq, k * df) : LogAxisPos(w, minFreq, maxFreq, k * df);
-        };
-        ForEachBinColumn(FreqToBin(minFreq), FreqToBin(maxFreq), column, [&](int, int x) {
+        const BinColumns columns(!linear, w, minFreq, maxFreq, df);
+        columns.ForEach(FreqToBin(minFreq), FreqToBin(maxFreq), [&](int, int x) {
             if (x >= first && x <= last) pixelValues[x] = work[x];
         });
     }
@@ -104,11 +102,9 @@ void Reduce(const Spectrum_ViewState& viewState, const ValueOf& valueOf, std::sp
 
 void ReduceToPixels(int kind, const Spectrum_ViewState& viewState, std::span<const ComplexValue> bins,
                     std::span<Extended> pixelValues, Extended& binsPerPixel, int l, int r) {
-    const Extended df = BinWidth();
-    const int n = FFTLength();
+    const BinDisplayKernel kernel(kind, viewState, FFTLength());
     auto valueOf = [&](int k) {
-        const ComplexValue bin = (k >= 0 && k < static_cast<int>(bins.size())) ? bins[k] : ComplexValue{};
-        return BinDisplayValue(kind, bin, viewState, n, k * df);
+        return kernel((k >= 0 && k < static_cast<int>(bins.size())) ? bins[k] : ComplexValue{});
     };
     Reduce(viewState, valueOf, pixelValues, binsPerPixel, l, r);
 }
@@ -123,7 +119,7 @@ void ReduceValuesToPixels(const Spectrum_ViewState& viewState, std::span<const E
 }
 
 void RefreshBandValues(int kind, int bank, const Spectrum_ViewState& viewState) {
-    if (kind >= FirstPluginSlot || !IsDataBank(bank) || BankEnergy(bank) <= 0) return;
+    if (kind >= FirstPluginSlot || !IsDataBank(bank) || !BankHasEnergy(bank)) return;
     const int ownBank = BankOfMeasurementKind(kind);
     const int rate = InputSampleRate();
     ComputeThirdOctaveBands(kind, ownBank, viewState, rate, FFTLength());

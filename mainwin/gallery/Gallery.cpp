@@ -32,6 +32,7 @@
 #include "mainwin/ProgramStart.h"
 #include "mainwin/SmsWin.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
+#include "mainwin/gallery/FrequencyWindow.h"
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/TimeWindows.h"
 #include "platform/WindowMessages.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     ok = gallery::SaveFrequencyDialogs(folder) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
-    // Last: it measures once more, in stereo.
+    // Last: these measure again, with the loudspeaker model, then in stereo.
+    ok = gallery::SaveFrequencyWindow(folder, data.path(), measure) && ok;
     ok = gallery::SaveTimeWindows(*main, folder, measure) && ok;
     main->FormClose();
     DestroyForms();

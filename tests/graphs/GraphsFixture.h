@@ -45,6 +45,7 @@ class GraphsTest : public IsolatedEnvironment {
 protected:
     void SetUp() override {
         IsolatedEnvironment::SetUp();
+        OpenSettingsRegistry();  // this test's own settings file, not the first test's
         ResetSharedState();
         ResetFreqGraphValues();
         PcmInSamplingFrequency = 48000;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include <QMdiArea>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -16,6 +18,7 @@
 
 #include "GraphsFixture.h"
 #include "core/engine/MeasurementState.h"
+#include "core/scales/AxisMapping.h"
 #include "core/scales/GraphGeometry.h"
 #include "core/shared/DeviceState.h"
 #include "graphs/FreqGraphPalette.h"
@@ -24,6 +27,7 @@
 #include "graphs/GraphSubWindow.h"
 #include "graphs/KnobSliderPanel.h"
 #include "graphs/OverlayFreq.h"
+#include "graphs/QualContr.h"
 #include "graphs/ViewOptions.h"
 #include "platform/math/ComplexFFT.h"
 
@@ -200,7 +204,9 @@ TEST_F(SpecChildTest, TrackBarSetFromCodePansAndKnobsPlacedByCodeKeepTheirPositi
 }
 
 TEST_F(SpecChildTest, AutoscaleNowOnADbWindowSetsZoom1250AndOffset1000) {
+    Settings().WriteInteger("Private", "Hand3", 2);  // power in dB
     TSpecChild* w = Open(SelectionA);
+    ASSERT_EQ(w->ViewState.YMode, YModeDb);
     w->Panel_04->SetPosition(1500);
     w->UserScale->setChecked(true);
     QTest::mouseClick(w->SpeedButton11, Qt::LeftButton);
@@ -218,11 +224,17 @@ TEST_F(SpecChildTest, ClosingStoresTheRangeAndClosesTheValuesAndOverlayWindows) 
     QTest::mouseClick(w->FreqOverButton, Qt::LeftButton);
     ASSERT_TRUE(FreqViewVal->isVisible());
     ASSERT_TRUE(OverlayFreq->isVisible());
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    TSpecChild* other = Open(SelectionA + 2);
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA + 2);  // a new window is the active one
+    area->setActiveSubWindow(frame);
     EXPECT_EQ(OverlayFreq->Tag, SelectionA);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    EXPECT_EQ(OverlayFreq->Tag, SelectionA + 2);  // overlay actions follow the active window
 
-    area->closeAllSubWindows();
+    frame->close();
     QApplication::processEvents();
-    EXPECT_EQ(SpecWindowCount, 0);
+    EXPECT_EQ(SpecWindowCount, 1);
     EXPECT_FALSE(FreqViewVal->isVisible());
     EXPECT_FALSE(OverlayFreq->isVisible());
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "UserMinPlottedFreq", 0), minFreq);
@@ -254,6 +266,44 @@ TEST_F(SpecChildTest, PaintOnlyCopiesThePicture) {
         w->repaint();
     }
     EXPECT_EQ(Messages().size(), reported);
+    EXPECT_EQ(w->Picture(), before);
+}
+
+TEST_F(SpecChildTest, QualityControlWithAMissingFileSwitchesOffWithItsMessage) {
+    TSpecChild* w = Open(SelectionA);
+    const std::string missing = (temp_ / "Upper.spe").string();
+    WithDialog([&] {
+        QualContr->UpperEdit()->setText(QString::fromStdString(missing));
+        QualContr->LowerEdit()->setText(QString::fromStdString((temp_ / "Lower.spe").string()));
+        QualContr->OkButton()->click();
+    }, w->QCcontrolButton);
+    EXPECT_FALSE(w->QCcontrolButton->isChecked());
+    EXPECT_EQ(w->QCcontrolButton->property("Glyph").toString(), "QCup");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().front(), "File " + missing + " not found. Quality Control disabled");
+}
+
+TEST_F(SpecChildTest, CursorReadoutMarksTheColumnOfTheBinAndGoesWithTheRelease) {
+    Settings().WriteInteger("Private", "Hand0", 0);  // linear axis
+    TSpecChild* w = Open(SelectionA);
+    w->ViewState.MaxFreq = 1000;  // about 12 columns per bin
+    w->RefreshGraph();
+    const QImage before = w->Picture();
+    const FreqPlotGeometry& g = w->Model().Geometry;
+    const int pressed = g.L + g.W / 3;
+    const Extended df = 48000.0L / 4096;
+    const int f = AxisPosToFreq(w->ViewState, pressed, g.W);
+    const int binColumn = LinAxisPos(g.W, w->ViewState.MinFreq, w->ViewState.MaxFreq, df * (FreqToBin(f) - 1));
+    QTest::mousePress(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(pressed, g.T + 5));
+    int changedColumns = 0, changedAtBin = 0;
+    for (int x = g.L + 1; x < g.R(); ++x) {
+        const bool changed = w->Picture().pixel(x, g.T + 2) != before.pixel(x, g.T + 2);
+        changedColumns += changed;
+        changedAtBin += changed && x == binColumn;
+    }
+    EXPECT_EQ(changedColumns, 1);  // the cursor line, at the bin's column
+    EXPECT_EQ(changedAtBin, 1);
+    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(pressed, g.T + 5));
     EXPECT_EQ(w->Picture(), before);
 }
 

@@ -34,6 +34,7 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "WeightWin",    "AdjAudioHard", "MLSform",      "ViewOptions",   "FreqViewVal",
                            "OverlayFreq",  "LogRange",     "FreqEdit",     "QualContr",     "MiniInputForm",
                            "CopClip",      "AudioMixer-1", "AudioMixer-2", "AudioMixer-3",  "AudioMixer-4",
+                           "SpecChild",    "SpecChild-Bars",
                            "TimeChild-ImpulseResponse", "TimeChild-Scope", "TimeViewVal", "TimeInputForm",
                            "FreqColorsForm", "TimeColorsForm", "BMPDimensionForm", "FormPrintBitmap", "ViewLargeBMP"};
     int files = 0;

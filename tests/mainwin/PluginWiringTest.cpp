@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolButton>
 
 #include "core/shared/SettingsStore.h"
+#include "graphs/SpecChild.h"
 #include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/host/PluginCalls.h"
@@ -114,6 +116,31 @@ TEST_F(PluginsInfoTest, FrequencyPluginsShowWhetherTheExchangeWorks) {
               "\r\rTest Plugin, Vr.0.1.2, Type: Time\rCredits: Velquor tests"
               "\r\rTest Plugin, Vr.0.1.2, Type: Frequency, Data exchange: OK\rCredits: Velquor tests"
               "\r\rTest Plugin, Vr.0.1.2, Type: Frequency, Data exchange NOT Working\rCredits: Velquor tests");
+}
+
+TEST_F(PluginsInfoTest, MoreInfoOfAFrequencyPluginWindowDescribesThePlugin) {
+    constexpr int FreqSlot = 201;
+    ASSERT_EQ(PluginTable[FreqSlot].FileName, "TestPluginFreq.so");
+    auto* window = dynamic_cast<TSpecChild*>(main_->CreateChildWindow("Test Plugin 1", FreqSlot));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->SpeedButton6->isEnabled());
+    window->SpeedButton6->click();
+    ASSERT_FALSE(messageTexts().empty());
+    EXPECT_EQ(messageTexts().back(),
+              "Test Plugin, Vr.0.1.2\r\r"
+              "- Domain: Frequency\r"
+              "- Data exchange: OK\r"
+              "- Description: Answers the host's tests\r"
+              "- ID Type: 201\r"
+              "- Memory Allocation: 0 Mb (0x256K Complex double precision data banks)\r"
+              "- Opened Windows: 0\r"
+              "- Requires: Scope Selection, I.R. Selection (A), \r"
+              "- Data Window Type: Right-B-H\r"
+              "- Forced Data Selection: NO\r"
+              "- Forced Data Subtraction: NO\r"
+              "- Transmission Measurement: NO\r"
+              "- Credits: Velquor tests");
 }
 
 TEST_F(PluginWiringTest, OpeningShowsItsWindowAndSendsTheParameters) {

@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/scales/AxisMapping.h"
@@ -60,6 +63,42 @@ TEST_F(AxisMapping, AxisPosToFreqInvertsTheMargins) {
     vs.XAxis = XAxisLinear;
     EXPECT_EQ(AxisPosToFreq(vs, 40 + 150, 300), 5005);
     EXPECT_EQ(AxisPosToFreq(vs, 40 + 150, 0), 10);  // no plot width: the range start
+}
+
+}  // namespace
+}  // namespace velquor::test
+
+namespace velquor::test {
+namespace {
+
+// The walk over a plot's bins visits the first bin of each column, exactly as
+// mapping every bin would, whether bins are sparse or thousands per column.
+TEST(BinColumnsWalk, VisitsTheFirstBinOfEveryColumnLikeTheBinByBinMapping) {
+    struct Case {
+        bool log;
+        int width;
+        Extended min, max, df;
+    };
+    const Case cases[] = {
+        {true, 1000, 50, 24000, 48000.0L / 262144},  // order 18: up to ~150 bins per column
+        {false, 1000, 50, 24000, 48000.0L / 262144},
+        {true, 400, 20, 20000, 48000.0L / 4096},      // a few bins per column, none at the left
+        {false, 100, 100, 108, 1},                    // 12.5 columns per bin
+        {true, 300, 10, 1000, 1},
+    };
+    for (const Case& c : cases) {
+        const BinColumns columns(c.log, c.width, c.min, c.max, c.df);
+        const int k0 = static_cast<int>(c.min / c.df) + 1, k1 = static_cast<int>(c.max / c.df) + 2;
+        std::vector<std::pair<int, int>> expected, walked;
+        for (int k = k0; k <= k1; ++k) {
+            const int x = columns.Column(k);
+            const Extended f = (k - 1) * c.df;
+            ASSERT_EQ(x, c.log ? LogAxisPos(c.width, c.min, c.max, f) : LinAxisPos(c.width, c.min, c.max, f));
+            if (expected.empty() || expected.back().second != x) expected.push_back({k, x});
+        }
+        columns.ForEach(k0, k1, [&](int k, int x) { walked.push_back({k, x}); });
+        EXPECT_EQ(walked, expected) << c.log << " " << c.width << " " << static_cast<double>(c.df);
+    }
 }
 
 }  // namespace

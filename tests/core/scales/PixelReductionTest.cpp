@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/scales/AxisMapping.h"
 #include "core/scales/PixelReduction.h"
 #include "tests/core/scales/ScalesFixture.h"
 
@@ -57,6 +58,20 @@ TEST_F(PixelReduction, BarFillsEveryColumnDrawOnlyColumnsOfABin) {
     Reduce();
     // Bins land on every second column (x = 40 + 2k); the others carry no value.
     EXPECT_EQ(NonZeroColumns(), (std::set<int>{60, 62}));
+}
+
+TEST_F(PixelReduction, DrawKeepsTheColumnOfEachBinFrequencyFromTheFirstBinOfTheRange) {
+    // Element k holds (k - 1) Hz: zoomed to 100..108 Hz, a bin spans 12.5 columns.
+    view.DrawingMode = DrawingModeDraw;
+    view.MinFreq = 100;
+    view.MaxFreq = 108;
+    for (int k = 95; k <= 115; ++k) DataBank[0][k].Re = RealPartFor(0.01L * k);
+    Reduce();
+    std::set<int> binColumns;
+    for (int f = 100; f <= 108; ++f) binColumns.insert(LinAxisPos(R - L, 100, 108, f));
+    EXPECT_EQ(NonZeroColumns(), binColumns);
+    EXPECT_NEAR(static_cast<double>(pixels[L]), 1.01, 1e-12);  // 100 Hz, element 101, at the left edge
+    EXPECT_NEAR(static_cast<double>(pixels[R]), 1.09, 1e-12);  // 108 Hz at the right edge
 }
 
 TEST_F(PixelReduction, ColumnTakesLargestMagnitudeWithSignOrLargestDecibels) {
