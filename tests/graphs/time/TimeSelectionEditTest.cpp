@@ -60,6 +60,30 @@ TEST_F(TimeSelectionEditTest, MouseUpAsksOnlyForExistingShortSelections) {
     EXPECT_EQ(IrSelectionA.DragMode, 0);
 }
 
+TEST_F(TimeSelectionEditTest, ResizeLimitsByTable) {
+    // A and B are limited only beyond FFTLength, the Scope selection's end already beyond FFTLength - 1.
+    struct Case {
+        TimeSelection* selection;
+        int to, end;
+    };
+    for (const Case c : {Case{&IrSelectionA, 5096, 5096}, Case{&IrSelectionA, 5097, 5095},
+                         Case{&ScopeSelection, 5095, 5095}, Case{&ScopeSelection, 5096, 5095}}) {
+        *c.selection = {1000, 1000, true};
+        ArmSelection(*c.selection, 1);
+        SelectionMouseMove(c.to, data, 4096);
+        EXPECT_EQ(c.selection->End, c.end) << c.to;
+    }
+}
+
+TEST_F(TimeSelectionEditTest, MouseUpSwapsReversedBoundsAndWidensEqualOnes) {
+    IrSelectionA = {300, 100, true};
+    IrSelectionB = {50, 50, true};
+    SelectionMouseUp(data, nullptr);
+    EXPECT_EQ(IrSelectionA.Start, 100);
+    EXPECT_EQ(IrSelectionA.End, 300);
+    EXPECT_EQ(IrSelectionB.End, 51);
+}
+
 TEST_F(TimeSelectionEditTest, LocatePeakEndsWithThePeakNearTheMiddle) {
     // 16-bit mono, 262144 samples, a 400-pixel plot at one sample per column.
     const TimeFormat f{262144 * 2, 1, 16, 48000};
