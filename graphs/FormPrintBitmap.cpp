@@ -55,6 +55,7 @@ TFormPrintBitmap::TFormPrintBitmap(QWidget* parent)
         *l = new QLabel(GroupBox1);
         info->addWidget(*l);
     }
+    GroupBox1->setMinimumWidth(260);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);

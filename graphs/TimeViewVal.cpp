@@ -29,7 +29,10 @@ TTimeViewVal::TTimeViewVal(QWidget* parent)
         for (int c = 0; c < 4; ++c) grid_->setItem(r, c, new QTableWidgetItem);
     }
     grid_->item(0, 3)->setText("V");
-    grid_->setMinimumWidth(3 * 94 + 24);
+    QFont cells = grid_->font();
+    cells.setPixelSize(10);
+    grid_->setFont(cells);
+    grid_->setFixedWidth(3 * 94 + 20 + 2 * grid_->frameWidth());
     Label6 = new QLabel("1.0000", this);
     Label8 = new QLabel("0.5000", this);
     Label7 = new QLabel("0.0000", this);
