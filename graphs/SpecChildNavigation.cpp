@@ -2,6 +2,7 @@
 // range and autoscale commands, and the cursor readout on the plot.
 
 #include <algorithm>
+#include <cmath>
 
 #include <QSlider>
 #include <QToolButton>

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QMdiArea>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -305,6 +306,37 @@ TEST_F(SpecChildTest, CursorReadoutMarksTheColumnOfTheBinAndGoesWithTheRelease) 
     EXPECT_EQ(changedAtBin, 1);
     QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(pressed, g.T + 5));
     EXPECT_EQ(w->Picture(), before);
+}
+
+TEST_F(SpecChildTest, KnobPanelsPageByDistanceAndTheOffsetKnobSnapsToTheCentre) {
+    TSpecChild* w = Open(SelectionA);
+    w->parentWidget()->resize(700, 640);
+    QApplication::processEvents();
+    KnobSliderPanel* zoom = w->Panel_02;
+    const int centre = KnobTopOf(w->YZoomSlider) + KnobHeight / 2;
+    ASSERT_GT(centre, 100);
+    QTest::mousePress(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(8, centre - 100));
+    QTest::mouseRelease(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(8, centre - 100));
+    EXPECT_EQ(w->YZoomSlider.Position, 1000 - 5 * 19);  // five pages of (1990 - 10) div 100
+    QTest::mousePress(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(8, KnobTopOf(w->YZoomSlider) + 12 - 30));
+    QTest::mouseRelease(zoom, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(w->YZoomSlider.Position, 1000 - 95 - 1);  // near the knob: one step
+
+    // Dragging the offset knob a little below the centre: 1040 snaps to 1000.
+    KnobSliderPanel* offset = w->Panel_04;
+    const KnobSlider& s = w->YOffsetSlider;
+    const int travel = s.Travel - KnobHeight;
+    const int y = static_cast<int>(std::lround(40.0 * travel / (s.Max - s.Min)));  // about 40 positions down
+    QTest::mousePress(offset->Knob(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 12));
+    QTest::mouseMove(offset->Knob(), QPoint(7, 12 + y));
+    QTest::mouseRelease(offset->Knob(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 12 + y));
+    EXPECT_EQ(s.Position, 1000);
+    EXPECT_EQ(s.DragMode, 0);
+    // Three times as far: no snap.
+    QTest::mousePress(offset->Knob(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 12));
+    QTest::mouseMove(offset->Knob(), QPoint(7, 12 + 3 * y));
+    QTest::mouseRelease(offset->Knob(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 12 + 3 * y));
+    EXPECT_NEAR(s.Position, 1120, 2000 / travel);
 }
 
 }  // namespace
