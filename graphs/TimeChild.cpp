@@ -141,6 +141,12 @@ void TTimeChild::Refresh() {
         DIBSlider1->setMaximum(max);
     }
     updateTotalPower();
+    image_ = QImage(std::max(1, PaintBox1->width()), std::max(1, PaintBox1->height()), QImage::Format_RGB32);
+    {
+        // Readouts and labels take their size from the canvas they are drawn on.
+        const Canvas measure(image_);
+        GraphSmallFontSize = SmallFontSizeFor(measure);
+    }
     const QSize size = PaintBox1->size();
     model_ = BuildTimePlot(controls(), Scale, std::max(1, size.width()), std::max(1, size.height()));
     XZoomMax = model_.XZoomMax;
@@ -157,10 +163,8 @@ void TTimeChild::Refresh() {
     Label6->setEnabled(!interval);
     DIBSlider2->setToolTip(QString("Zoom X axis: x%1").arg(50.0 / XZoom, 0, 'f', 2));
     DIBSlider3->setToolTip(QString("Zoom Y axis: x%1").arg(32768.0 / YZoom, 0, 'f', 2));
-    image_ = QImage(model_.Width, model_.Height, QImage::Format_RGB32);
     {
         Canvas canvas(image_);
-        GraphSmallFontSize = SmallFontSizeFor(canvas);
         RenderTimePlot(canvas, model_);
     }
     enableButtons();
