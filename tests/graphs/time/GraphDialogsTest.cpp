@@ -21,6 +21,7 @@
 #include "graphs/TimeValuesTable.h"
 #include "graphs/TimeViewVal.h"
 #include "platform/Colors.h"
+#include "platform/Paths.h"
 #include "tests/graphs/time/TimeWindowFixture.h"
 
 namespace velquor::test {
@@ -47,6 +48,23 @@ TEST_F(GraphDialogsTest, RestoreDefaultThenCloseStoresTheDefaultsUnderAll24Keys)
             << slot.Key;
     EXPECT_EQ(host.timeRefreshes, 1);
     EXPECT_EQ(host.spectrumRefreshes, 1);
+}
+
+TEST_F(GraphDialogsTest, TheFrequencyDialogWritesItsKeysInItsOwnOrder) {
+    OpenSettingsRegistry();  // a fresh store: the keys are added in the order written
+    TFreqColorsForm form;
+    form.show();
+    form.reject();
+    const std::string ini = ReadFileBytes(ConfigFolder() / "Velquor.ini");
+    std::vector<std::size_t> at;
+    for (const char* key : {"UserGraphColorsFreqTitle=", "UserGraphColorsFreqData=", "UserGraphColorsFreqLabelsScale=",
+                            "UserGraphColorsFreqGrid=", "UserGraphColorsFreqBackground=",
+                            "UserGraphColorsFreqQCNoZone=", "UserGraphColorsFreqOctaveBarsColor1=",
+                            "UserGraphColorsFreqOctaveBarsColor2="}) {
+        at.push_back(ini.find(key));
+        ASSERT_NE(at.back(), std::string::npos) << key;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
 }
 
 TEST_F(GraphDialogsTest, BlackAndWhiteReachesTheWindowsOnlyWithApplyOrClose) {
