@@ -37,7 +37,7 @@ public:
 }  // namespace
 
 TFormPrintBitmap::TFormPrintBitmap(QWidget* parent)
-    : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QDialog(parent) {
     setWindowTitle("Print");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CheckBox1 = new QCheckBox("Add Page Title", this);
@@ -75,9 +75,9 @@ TFormPrintBitmap::TFormPrintBitmap(QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { PrintClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] {
-        if (setupPrinter_) setupPrinter_(*printer_);
+        if (setupPrinter_) setupPrinter_(Printer());
         else {
-            QPrintDialog dialog(printer_.get(), this);
+            QPrintDialog dialog(&Printer(), this);
             dialog.exec();
         }
         FillPrinterLabels(true);
@@ -90,6 +90,11 @@ TFormPrintBitmap::TFormPrintBitmap(QWidget* parent)
 }
 
 TFormPrintBitmap::~TFormPrintBitmap() = default;
+
+QPrinter& TFormPrintBitmap::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
 
 void TFormPrintBitmap::showEvent(QShowEvent* event) {
     ApplyMode();
@@ -107,7 +112,7 @@ void TFormPrintBitmap::ApplyMode() {
 }
 
 void TFormPrintBitmap::FillPrinterLabels(bool withTotals) {
-    QPrinter& p = *printer_;
+    QPrinter& p = Printer();
     const QPageLayout layout = p.pageLayout();
     const QRectF mm = layout.paintRect(QPageLayout::Millimeter);
     const QRect px = layout.paintRectPixels(p.resolution());
@@ -143,9 +148,9 @@ void TFormPrintBitmap::SaveClick() {
 void TFormPrintBitmap::PrintClick() {
     if (SaveMode) return;
     bool accepted = false;
-    if (setupPrinter_) accepted = setupPrinter_(*printer_);
+    if (setupPrinter_) accepted = setupPrinter_(Printer());
     else {
-        QPrintDialog dialog(printer_.get(), this);
+        QPrintDialog dialog(&Printer(), this);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted) return;
@@ -155,7 +160,7 @@ void TFormPrintBitmap::PrintClick() {
 
 void TFormPrintBitmap::printPage() {
     QPainter painter;
-    if (!painter.begin(printer_.get())) return;
+    if (!painter.begin(&Printer())) return;
     const int pageWidth = painter.device()->width();
     const int pageHeight = painter.device()->height();
     QFont titleFont = Edit->font();
@@ -170,7 +175,7 @@ void TFormPrintBitmap::printPage() {
     painter.drawImage(place, Image);
     if (CheckBox2->isChecked()) {
         QFont footer("Arial");
-        footer.setPixelSize(printer_->resolution() * 8 / 72);
+        footer.setPixelSize(Printer().resolution() * 8 / 72);
         painter.setFont(footer);
         const QFontMetrics fm(footer, painter.device());
         const QString stamp = PrintTimeStampText(QDateTime::currentDateTime());

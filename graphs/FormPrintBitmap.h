@@ -33,7 +33,8 @@ public:
     // The printer setup dialog: false when cancelled.
     using PrinterSetup = std::function<bool(QPrinter&)>;
     void SetPrinterSetup(PrinterSetup setup) { setupPrinter_ = std::move(setup); }
-    QPrinter& Printer() { return *printer_; }
+    // Made on first use: asking the system for its printers takes time the start should not spend.
+    QPrinter& Printer();
 
     // Fills the printer labels (after a setup also the page totals).
     void FillPrinterLabels(bool withTotals);
