@@ -123,6 +123,25 @@ TEST_F(TimePlotTest, HidingChannelOneHidesTheFreeFieldAndTheInfoBox) {
     EXPECT_EQ(PathOf(Build(c), TimeGraphPalette.FreeFieldNoDataSelected), nullptr);
 }
 
+TEST_F(TimePlotTest, WarningsOfTheSignalAndInputLength) {
+    const auto texts = [&](int kind) {
+        TimeWindowControls c;
+        c.Kind = kind;
+        std::vector<std::string> t;
+        for (const PlotItem& item : Build(c).Items)
+            if (const auto* p = std::get_if<PlotText>(&item); p && p->X == 2 && p->Y == 1) t.push_back(p->Text);
+        return t;
+    };
+    using Texts = std::vector<std::string>;
+    MLSType = 2;  // order 12 against 8192 input samples
+    EXPECT_EQ(texts(0), Texts{"Different MLS length and INPUT length!"});
+    SetInput(4096);
+    EXPECT_EQ(texts(1), Texts{});
+    MLSType = 21;  // the 1 kHz sine
+    EXPECT_EQ(texts(0), Texts{});
+    EXPECT_EQ(texts(1), Texts{"Inpulse Response can be measured only using MLS signal!"});
+}
+
 class TimeExportTest : public TimeWindowTest {};
 
 TEST_F(TimeExportTest, ExportOf3000By2000IsRenderedAt3000By1000AtScale3) {
