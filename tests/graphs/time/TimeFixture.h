@@ -44,7 +44,7 @@ protected:
         PcmInSamplingFrequency = 48000;
         SetInput(8192);
         OrdineFFT = 12;
-        MLSType = 2;  // order 12 = 4096, no length warning at 8192 samples... set per test when needed
+        MLSType = 2;  // an MLS of order 12
         MLSLevel = 50;
         CurrentWindowName = "Rectangular";
         ShowWeighWind = true;
