@@ -15,7 +15,8 @@ int TimeFormat::DataLength() const {
 TimeFormat CurrentTimeFormat() {
     TimeFormat f;
     f.Channels = ClampedChannels(PcmInChannels);
-    f.Bits = PcmInBits;
+    // A stored width outside 8..32 bits would size and index nothing sensible.
+    f.Bits = std::clamp(PcmInBits, 8, 32);
     f.BytesInBuffer = ClampedBytesInBuffer(PcmInBytesInBuffer, f.Channels, f.Bits);
     f.SampleRate = InputSampleRate();
     return f;

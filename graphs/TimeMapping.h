@@ -22,7 +22,8 @@ struct TimeFormat {
     int DataLength() const;
 };
 
-// The current PCM_IN settings, clamped to what the data arrays hold.
+// The current PCM_IN settings, clamped to what the data arrays hold (8 to
+// 32 bits, one or two channels, 2^12 to 2^18 samples per channel).
 TimeFormat CurrentTimeFormat();
 
 struct TimeView {

@@ -140,6 +140,18 @@ TEST(TimeTotalPower, MonoSumsTheNSamplesOnly) {
 }
 
 class TimeTotalPowerLabel : public TimeTest {};
+using TimeFormatTest = TimeTest;
+
+TEST_F(TimeFormatTest, AbsurdInputSettingsAreClampedToTheArrays) {
+    for (int bits : {0, -16, 4000}) {
+        PcmInBits = bits;
+        PcmInBytesInBuffer = 1 << 30;
+        const TimeFormat f = CurrentTimeFormat();
+        EXPECT_GE(f.Bits, 8) << bits;
+        EXPECT_LE(f.DataLength(), 1 << 18) << bits;
+        EXPECT_GT(f.DataLength(), 0) << bits;
+    }
+}
 
 TEST_F(TimeTotalPowerLabel, SilentStereoInSplPeakMode) {
     SetInput(4096, 2);
