@@ -3,39 +3,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "graphs/ColourScaleBar.h"
 #include "graphs/FreqValuesTable.h"
 #include "platform/Colors.h"
 
 namespace velquor {
-
-namespace {
-
-// The colour scale: the colour of 1 at the top down to that of 0 at the bottom.
-class ColourScale : public QWidget {
-public:
-    explicit ColourScale(QWidget* parent) : QWidget(parent) { setFixedSize(24, 268); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const int h = height();
-        if (h == 0) return;
-        QPainter p(this);
-        for (int i = 0; i <= h; ++i) {
-            std::uint8_t r = 0, g = 0, b = 0;
-            WavelengthToRGB(static_cast<Extended>(h - i) / h, r, g, b);
-            p.setPen(QColor(r, g, b));
-            p.drawLine(0, i, width(), i);
-        }
-    }
-};
-
-}  // namespace
 
 TFreqViewVal::TFreqViewVal(QWidget* parent)
     : QDialog(parent),
@@ -63,7 +40,7 @@ TFreqViewVal::TFreqViewVal(QWidget* parent)
     scale->addWidget(new QLabel("Scale", this));
     scale->addWidget(label2_);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new ColourScale(this));
+    bar->addWidget(new ColourScaleBar(WavelengthToRGB, this));
     bar->addWidget(label4_);
     scale->addLayout(bar);
     scale->addWidget(label3_);

@@ -19,11 +19,19 @@
 #include "graphs/FreqEdit.h"
 #include "graphs/FreqViewVal.h"
 #include "graphs/FreqWindowForms.h"
+#include "graphs/BMPDimensionForm.h"
+#include "graphs/FormPrintBitmap.h"
+#include "graphs/GraphColorsForm.h"
+#include "graphs/GraphForms.h"
 #include "graphs/LogRange.h"
 #include "graphs/MiniInputForm.h"
 #include "graphs/OverlayFreq.h"
 #include "graphs/QualContr.h"
 #include "graphs/SpecChild.h"
+#include "graphs/TimeChild.h"
+#include "graphs/TimeInputForm.h"
+#include "graphs/TimeViewVal.h"
+#include "graphs/ViewLargeBMP.h"
 #include "graphs/ViewOptions.h"
 #include "mainwin/AboutWindows.h"
 #include "mainwin/BlackBoard.h"
@@ -46,13 +54,16 @@ QWidget* make(T*& variable, TMainForm* main) {
     return variable;
 }
 
-// The graph windows by kind; the time windows are not part of the program yet.
-QWidget* makeChildWindow(int kind) { return IsTimeKind(kind) ? nullptr : new TSpecChild; }
+// The graph windows by kind.
+QWidget* makeChildWindow(int kind) {
+    if (IsTimeKind(kind)) return new TTimeChild(kind);
+    return new TSpecChild;
+}
 
 QWidget* makeMain(TMainForm*) {
     MainForm = new TMainForm;
     MainForm->FormCreate();
-    MainForm->SetChildWindowFactory(makeChildWindow, false);
+    MainForm->SetChildWindowFactory(makeChildWindow, true);
     return MainForm;
 }
 
@@ -77,7 +88,7 @@ const std::vector<FormRow>& FormCreationTable() {
         {"MSetup", "TMSetup", [](TMainForm* m) -> QWidget* { return make(MSetup, m); }},
         {"LoadWinForm", "TLoadWinForm", [](TMainForm* m) -> QWidget* { return make(LoadWinForm, m); }},
         {"smsWin", "TsmsWin", [](TMainForm* m) -> QWidget* { return make(smsWin, m); }},
-        {"TimeViewVal", "TTimeViewVal", nullptr},
+        {"TimeViewVal", "TTimeViewVal", [](TMainForm* m) -> QWidget* { return &TimeViewVal(m); }},
         {"InfoWin", "TInfoWin", makeInfoWin},
         {"BlackBoard", "TBlackBoard", makeBlackBoard},
         {"MLSform", "TMLSform", [](TMainForm* m) -> QWidget* { return make(MLSform, m); }},
@@ -96,12 +107,12 @@ const std::vector<FormRow>& FormCreationTable() {
         {"LogRange", "TLogRange", [](TMainForm* m) -> QWidget* { return make(LogRange, m); }},
         {"FreqEdit", "TFreqEdit", [](TMainForm* m) -> QWidget* { return make(FreqEdit, m); }},
         {"QualContr", "TQualContr", [](TMainForm* m) -> QWidget* { return make(QualContr, m); }},
-        {"FreqColorsForm", "TFreqColorsForm", nullptr},
-        {"TimeColorsForm", "TTimeColorsForm", nullptr},
-        {"FormPrintBitmap", "TFormPrintBitmap", nullptr},
-        {"ViewLargeBMP", "TViewLargeBMP", nullptr},
-        {"BMPDimensionForm", "TBMPDimensionForm", nullptr},
-        {"TimeInputForm", "TTimeInputForm", nullptr},
+        {"FreqColorsForm", "TFreqColorsForm", [](TMainForm* m) -> QWidget* { return &FreqColorsForm(m); }},
+        {"TimeColorsForm", "TTimeColorsForm", [](TMainForm* m) -> QWidget* { return &TimeColorsForm(m); }},
+        {"FormPrintBitmap", "TFormPrintBitmap", [](TMainForm* m) -> QWidget* { return &FormPrintBitmap(m); }},
+        {"ViewLargeBMP", "TViewLargeBMP", [](TMainForm* m) -> QWidget* { return &ViewLargeBMPForm(m); }},
+        {"BMPDimensionForm", "TBMPDimensionForm", [](TMainForm* m) -> QWidget* { return &BMPDimensionForm(m); }},
+        {"TimeInputForm", "TTimeInputForm", [](TMainForm* m) -> QWidget* { return &TimeInputForm(m); }},
         {"ASCIIviewer", "TASCIIviewer", [](TMainForm* m) -> QWidget* { return make(ASCIIviewer, m); }},
         {"FileOpForm", "TFileOpForm", [](TMainForm* m) -> QWidget* { return make(FileOpForm, m); }},
         {"QuickSettForm", "TQuickSettForm", [](TMainForm* m) -> QWidget* { return make(QuickSettForm, m); }},
@@ -119,6 +130,7 @@ TMainForm* CreateForms() {
         QWidget* form = row.create(main);
         if (!main) main = static_cast<TMainForm*>(form);
     }
+    ConnectFreqWindowImageDialogs();
     // The main window's creation ran before the Sampling Info window existed: connect it now.
     if (main) {
         ConnectDialogs(*main);
@@ -156,6 +168,7 @@ void DestroyForms() {
     SplashForm = nullptr;
     ManualSetForm = nullptr;
     ForgetHelpWindows();
+    ForgetGraphForms();
 }
 
 }  // namespace velquor

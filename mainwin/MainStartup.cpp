@@ -15,7 +15,7 @@
 #include "core/shared/SharedTypes.h"
 #include "core/shared/SignalOrder.h"
 #include "core/signal/StimulusBuilder.h"
-#include "mainwin/GraphColours.h"
+#include "graphs/GraphPalettes.h"
 #include "mainwin/MainValues.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"

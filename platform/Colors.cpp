@@ -15,6 +15,10 @@ void WavelengthToRGB(Extended x, std::uint8_t& r, std::uint8_t& g, std::uint8_t&
         r = g = b = 1;
         return;
     }
+    TimeWavelengthToRGB(x, r, g, b);
+}
+
+void TimeWavelengthToRGB(Extended x, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
     const Extended l = 300 * x + 400;  // nm
     // Truncation toward zero; far outside the visible range only "other" matters.
     const long w = (l > -1e9L && l < 1e9L) ? static_cast<long>(l) : -1;

@@ -23,5 +23,7 @@ int AdjustColorChannel(Extended color, Extended factor);
 // wavelength from 400 nm (violet) to 700 nm (red); exactly 0 gives the
 // near-black (1, 1, 1); above 1 the red fades and is black from x = 1.27.
 void WavelengthToRGB(Extended x, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
+// The same ramp for the time values: 0 is the colour of 400 nm like any other fraction.
+void TimeWavelengthToRGB(Extended x, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 
 }  // namespace velquor

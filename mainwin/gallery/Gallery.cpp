@@ -4,7 +4,7 @@
 // (scripts/gallery does both). Exit code 0 when every picture was written.
 //
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
-// ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
+// ColourScaleBar in FreqViewVal and TimeViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
 // that Dorvane links nothing of the program. The room-acoustics plug-in's
 // windows (RoomAcoustics*.png) come last, after a measurement of the card's
@@ -38,6 +38,7 @@
 #include "mainwin/gallery/GalleryPictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "mainwin/gallery/SettingsPages.h"
+#include "mainwin/gallery/TimeWindows.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     // These measure again: the frequency window and the registered plug-in
     // pictures with the loudspeaker model, the room acoustics with the room.
     ok = gallery::SaveFrequencyWindow(folder, data.path(), gallery::Measure) && ok;
+    ok = gallery::SaveTimeWindows(*main, folder, gallery::Measure) && ok;  // then in stereo
     ok = gallery::SaveRegisteredPictures(folder) && ok;
     ok = gallery::SaveRoomAcousticsPictures(folder, gallery::Measure) && ok;  // last: it leaves the card on "Room"
     main->FormClose();

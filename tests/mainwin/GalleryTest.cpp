@@ -47,7 +47,10 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "SpecChild",    "SpecChild-Bars",
                            "AboutWnd",     "SplashForm",   "HelpScreen1",  "HelpScreen2",   "Help001",
                            "Help002",      "TheoForm",     "FormToolHelp", "ManualSetForm", "QuickHelp",
-                           "BarPopupMenu1", "BrowseForFolder", "Telvoke"};
+                           "BarPopupMenu1", "BrowseForFolder", "Telvoke",
+
+                           "TimeChild-ImpulseResponse", "TimeChild-Scope", "TimeViewVal", "TimeInputForm",
+                           "FreqColorsForm", "TimeColorsForm", "BMPDimensionForm", "FormPrintBitmap", "ViewLargeBMP"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
         (void)entry;

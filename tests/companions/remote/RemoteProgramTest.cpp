@@ -81,6 +81,21 @@ std::vector<double> readText(const std::filesystem::path& file) {
     return values;
 }
 
+// Telvoke ends once it has posted the export: Velquor writes the file a moment
+// later. True when the file exists and its size held for a while (10 s at most).
+bool waitForExport(const std::filesystem::path& file) {
+    std::uintmax_t lastSize = 0;
+    int steady = 0;
+    for (int i = 0; i < 200 && steady < 4; ++i) {
+        usleep(50000);
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::exists(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+        steady = size > 0 && size == lastSize ? steady + 1 : 0;
+        lastSize = size;
+    }
+    return steady >= 4;
+}
+
 std::size_t peakIndex(const std::vector<double>& v) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < v.size(); ++i)
@@ -91,7 +106,7 @@ std::size_t peakIndex(const std::vector<double>& v) {
 TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     const auto text = temp_ / "response.txt";
     ASSERT_EQ(telvoke({QString::fromStdString(text.string()), "-txt"}), 0);
-    ASSERT_TRUE(std::filesystem::exists(text)) << "no text export";
+    ASSERT_TRUE(waitForExport(text)) << "no text export";
     const std::vector<double> measured = readText(text);
     ASSERT_GE(measured.size(), 4097u);
 
@@ -119,7 +134,7 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     usleep(2000000);
     const auto wav = temp_ / "response.wav";
     ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
-    ASSERT_TRUE(std::filesystem::exists(wav)) << "no WAV export";
+    ASSERT_TRUE(waitForExport(wav)) << "no WAV export";
     QProcess info;
     info.start("soxi", {"-b", QString::fromStdString(wav.string())});
     ASSERT_TRUE(info.waitForFinished(10000));
