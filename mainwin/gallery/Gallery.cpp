@@ -6,9 +6,10 @@
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
 // ColourScale in FreqViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
-// that Dorvane links nothing of the program. The room-acoustics plug-in's
-// windows (RoomAcoustics*.png) come last, after a measurement of the card's
-// "Room" (RoomAcousticsPictures).
+// that Dorvane links nothing of the program. The plug-ins' windows come
+// last, each after measurements of its own model of the card: the impedance
+// jig (Ombrix-*.png, ImpedancePictures), then the "Room" (RoomAcoustics*.png,
+// RoomAcousticsPictures).
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "mainwin/gallery/DataDialogs.h"
 #include "mainwin/gallery/FrequencyDialogs.h"
 #include "mainwin/gallery/GalleryPictures.h"
+#include "mainwin/gallery/ImpedancePictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     ok = gallery::SaveDataDialogs(*main, folder, data.path()) && ok;
     ok = saveCopClip(folder) && ok;
     ok = saveMixer(folder) && ok;
-    ok = gallery::SaveImpedancePictures(folder) && ok;
+    ok = gallery::SaveImpedancePictures(folder, measure) && ok;
     ok = gallery::SaveRoomAcousticsPictures(folder, measure) && ok;  // last: it measures the card's room
     main->FormClose();
     DestroyForms();
