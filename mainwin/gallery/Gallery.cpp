@@ -6,9 +6,10 @@
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
 // ColourScaleBar in FreqViewVal and TimeViewVal. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
-// that Dorvane links nothing of the program. The room-acoustics plug-in's
-// windows (RoomAcoustics*.png) come last, after a measurement of the card's
-// "Room" (RoomAcousticsPictures).
+// that Dorvane links nothing of the program. The plug-ins' windows come
+// last, each after measurements of its own model of the card: the impedance
+// jig (Ombrix-*.png, ImpedancePictures), then the "Room" (RoomAcoustics*.png,
+// RoomAcousticsPictures).
 
 #include <cstdio>
 
@@ -36,6 +37,7 @@
 #include "mainwin/gallery/FrequencyWindow.h"
 #include "mainwin/gallery/HelpPictures.h"
 #include "mainwin/gallery/GalleryPictures.h"
+#include "mainwin/gallery/ImpedancePictures.h"
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "mainwin/gallery/SettingsPages.h"
 #include "mainwin/gallery/TimeWindows.h"
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     ok = saveCopClip(folder) && ok;
     ok = gallery::SaveSettingsPages(folder) && ok;
     ok = saveMixer(folder) && ok;
-    ok = gallery::SaveImpedancePictures(folder) && ok;
+    ok = gallery::SaveImpedancePictures(folder, gallery::Measure) && ok;
     // These measure again: the frequency window and the registered plug-in
     // pictures with the loudspeaker model, the room acoustics with the room.
     ok = gallery::SaveFrequencyWindow(folder, data.path(), gallery::Measure) && ok;

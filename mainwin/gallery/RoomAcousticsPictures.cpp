@@ -3,11 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QWidget>
 
-#include "core/engine/MeasurementSetup.h"
 #include "core/engine/RoomDevice.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -24,37 +21,12 @@ constexpr int HalvernSlot = 132;
 constexpr int RoomMlsType = 15;          // order 17: a period of 2.7 s holds the 2 s room
 constexpr int DirectSoundElement = 241;  // 5 ms at 48 kHz
 
-// The plug-in's windows are its own: found by their object names.
-QWidget* TopLevel(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
-    return nullptr;
-}
-
-// Clicks the button (push or radio) of the window that carries `text` or is named `name`.
-bool Click(QWidget* window, const QString& key) {
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (b->objectName() == key || b->text() == key) {
-            b->click();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    std::fprintf(stderr, "gallery: no button %s\n", qPrintable(key));
-    return false;
-}
-
 // The measurement: the card's room, mono 16-bit at the order that holds it.
 bool MeasureRoom(const std::function<bool()>& measure) {
     Settings().WriteString("SimulatedCard", "Model", RoomModelName);
     Settings().WriteFloat("SimulatedCard", "Gain", 0.25);  // the room's echoes add up: below full scale
     MLSType = RoomMlsType;
-    Settings().WriteInteger("MLS", "Type", MLSType);
-    PrepareMLS();
-    PcmInBytesInBuffer = MLSLength * PcmInChannels * (PcmInBits / 8);
-    WritePcmInFormat(PcmInChannels, PcmInSamplingFrequency, PcmInBits, PcmInBytesInBuffer);
-    WritePcmOutFormat(PcmOutChannels, PcmOutSamplingFrequency, PcmOutBits, PcmOutBytesInBuffer);
-    ApplyMeasurementSettings();
+    ApplyMeasurementFormat();
     if (!measure()) return false;
     // The direct sound, the largest sample, is moved to a few milliseconds
     // after the start, where a calibrated latency would put it.
@@ -79,15 +51,15 @@ bool SaveRoomAcousticsPictures(const QString& folder, const std::function<bool()
         return false;
     }
     MainForm->Refresh1Click();  // the plug-ins get the measured response
-    QWidget* window = TopLevel("Form1");
-    bool ok = window && window->windowTitle() == "Room Acoustics";
+    QWidget* window = TopLevel("Form1", "Room Acoustics");
+    bool ok = window != nullptr;
     ok = ok && Click(window, "Schroeder Int.") && Click(window, "CalcRT30");
     ok = ok && Save(window, folder, "RoomAcoustics");
     ok = ok && Click(window, "Ac. Par. Table") && Save(window, folder, "RoomAcousticsTable");
     ok = ok && Click(window, "Ac. Par. Graph") && Save(window, folder, "RoomAcousticsGraph");
     ok = ok && Click(window, "SpeedButton5");
-    QWidget* copy = TopLevel("CopClip");
-    ok = ok && copy && copy->isVisible() && Save(copy, folder, "RoomAcousticsCopClip");
+    QWidget* copy = TopLevel("CopClip", "Copy to Clipboard");
+    ok = ok && copy && Save(copy, folder, "RoomAcousticsCopClip");
     if (!ok) std::fprintf(stderr, "gallery: the room-acoustics window was not pictured\n");
     ClosePlugin(HalvernSlot);
     return ok;

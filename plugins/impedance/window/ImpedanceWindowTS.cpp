@@ -98,6 +98,10 @@ void TForm1::BuildInputPage(QWidget* page) {
     Setcurve2Check = new QCheckBox("Set", page);
     Plotcurve1Check = new QCheckBox("Plot", page);
     Plotcurve2Check = new QCheckBox("Plot", page);
+    Setcurve1Check->setObjectName("Setcurve1Check");
+    Setcurve2Check->setObjectName("Setcurve2Check");
+    Plotcurve1Check->setObjectName("Plotcurve1Check");
+    Plotcurve2Check->setObjectName("Plotcurve2Check");
     StaticText1 = new QLabel(page);
     StaticText2 = new QLabel(page);
     StaticText3 = new QLabel(page);

@@ -59,8 +59,9 @@ TEST_F(ImpedanceComputationTest, ChannelsRotateSoThatTheSecondPeakSitsAtSample10
 
 TEST_F(ImpedanceComputationTest, JigChannelsGiveTheLoadInOhmsInEveryWindow) {
     const ImpedanceJig driver;
-    // The half Blackman-Harris window bends over the resonance's 17 ms decay
-    // (1 - w is about 5.7 (t / T)^2): 0.18 % at 55 Hz, where Hamming costs 0.07 %.
+    // The half windows bend over the resonance's 17 ms decay (1 - w is about
+    // 5.7 (t / T)^2 for Blackman-Harris, 2.3 (t / T)^2 for Hamming, T = 1.37 s):
+    // 0.178 % and 0.071 % at 53.5 Hz. Rectangular is exact.
     const double tolerance[] = {2e-3, 1e-3, 1e-3};
     for (int window = 0; window < 3; ++window) {
         SCOPED_TRACE(window);
