@@ -2,13 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <QProcess>
 
-#include "platform/SingleInstance.h"
+#include "platform/Paths.h"
 #include "tests/companions/mixer/MixerTestSupport.h"
 
 namespace velquor::test {
 namespace {
+
+// Whether process `pid` holds the flock of `file`, read from /proc/locks: a
+// probe that tried the lock itself could make the program it watches think
+// another copy runs.
+bool HoldsLock(qint64 pid, const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, holder, where;
+        fields >> number >> kind >> mode >> access >> holder >> where;
+        const std::string inode = where.substr(where.rfind(':') + 1);
+        if (kind == "FLOCK" && holder == std::to_string(pid) && inode == std::to_string(st.st_ino)) return true;
+    }
+    return false;
+}
 
 using SingleCopyTest = MixerTest;
 
@@ -18,12 +42,9 @@ TEST_F(SingleCopyTest, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
     first.start();
     ASSERT_TRUE(first.waitForStarted(5000));
     // The first copy holds "MixerMutex" once it runs.
-    NamedMutex probe("MixerMutex");
-    ASSERT_TRUE(waitFor([&] {
-        if (!probe.tryAcquire()) return true;
-        probe.release();
-        return false;
-    }, std::chrono::seconds(30))) << first.readAllStandardError().toStdString();
+    const std::filesystem::path lock = RuntimeFolder() / "MixerMutex.lock";
+    ASSERT_TRUE(waitFor([&] { return HoldsLock(first.processId(), lock); }, std::chrono::seconds(30)))
+        << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProgram(DORVANE_PATH);
