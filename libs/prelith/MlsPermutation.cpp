@@ -12,13 +12,21 @@ void ToTransformOrder(std::int32_t* samples, const std::int32_t* workArea, int o
     const int length = 1 << order;
     const int period = length - 1;
     const std::uint32_t indexMask = static_cast<std::uint32_t>(period);
-    const std::int32_t* columns = workArea + work_area::Columns;
+    // The states come from the packed bits, a table small enough to stay in
+    // the first-level cache, instead of a table as large as the recording.
+    const unsigned char* bits = reinterpret_cast<const unsigned char*>(workArea + work_area::SequenceBits);
     const std::int32_t* recorded = samples + 2;
     // Index 0 is no register state: it takes no sample.
     scratch[0] = 0;
-    for (int t = 0; t < period; ++t) {
-        scratch[static_cast<std::uint32_t>(columns[t]) & indexMask] = recorded[t];
+    int t = 0;
+    for (; t + 8 <= period; t += 8) {
+        std::uint64_t window;
+        std::memcpy(&window, bits + t / 8, sizeof window);
+        for (int i = 0; i < 8; ++i) scratch[static_cast<std::uint32_t>(window >> i) & indexMask] = recorded[t + i];
     }
+    std::uint64_t window;
+    std::memcpy(&window, bits + t / 8, sizeof window);
+    for (int i = 0; t + i < period; ++i) scratch[static_cast<std::uint32_t>(window >> i) & indexMask] = recorded[t + i];
     std::memcpy(samples, scratch, sizeof(std::int32_t) * length);
     samples[length] = 0;
 }
