@@ -30,7 +30,8 @@ constexpr int SequenceBitBytes(int period) { return (period + 64 + 7) / 8; }
 // Callers size the work area for the header and one entry per sample of the
 // period; the packed bits need less, the requirement stays.
 constexpr int RequiredEntries(int period) { return SequenceBits + period; }
-static_assert(SequenceBitBytes((1 << 18) - 1) <= 4 * ((1 << 18) - 1));
+// Tightest at the shortest period.
+static_assert(SequenceBitBytes((1 << MinOrder) - 1) <= 4 * ((1 << MinOrder) - 1), "the packed bits outgrow the entries");
 }  // namespace work_area
 
 // The order the work area was prepared for, or 0 when it was not prepared for length n.
