@@ -20,12 +20,13 @@ constexpr int Lanes = 16;
 // table[k][x]: what nibble k of value x folds in over sixteen rows.
 void FillNibbleJumps(std::uint32_t (*table)[16], std::uint32_t mask, int order)
 {
+    std::uint32_t bitJump[Lanes];
+    for (int b = 0; b < Lanes; ++b) bitJump[b] = RowsOn(1u << b, Lanes, mask, order);
     for (int k = 0; k < 4; ++k) {
         table[k][0] = 0;
         for (unsigned x = 1; x < 16; ++x) {
             const unsigned lowest = x & (0u - x);
-            const std::uint32_t bit = RowsOn(lowest << (4 * k), Lanes, mask, order);
-            table[k][x] = x == lowest ? bit : table[k][x ^ lowest] ^ bit;
+            table[k][x] = table[k][x ^ lowest] ^ bitJump[4 * k + __builtin_ctz(lowest)];
         }
     }
 }
