@@ -1,5 +1,7 @@
 #include "libs/prelith/SequenceBuilder.h"
 
+#include <cstring>
+
 #include "libs/prelith/TapSets.h"
 #include "libs/prelith/WorkArea.h"
 
@@ -49,7 +51,7 @@ bool PrepareSequence(int orderIndex, const std::int32_t* orderTable, const std::
     const std::uint32_t mask = FeedbackMask(order, static_cast<std::uint32_t>(paramTable[orderIndex - 1]));
     const int length = 1 << order;
     const int period = length - 1;
-    if (mask == 0 || capacity < work_area::Columns + period || capacity < length + ContinuedEntries) return false;
+    if (mask == 0 || capacity < work_area::RequiredEntries(period) || capacity < length + ContinuedEntries) return false;
 
     // All ones: the period starts with a run of `order` ones.
     const std::uint32_t start = static_cast<std::uint32_t>(period);
@@ -57,11 +59,17 @@ bool PrepareSequence(int orderIndex, const std::int32_t* orderTable, const std::
 
     workArea[work_area::Magic] = 0;
     std::uint32_t v = start;
-    std::int32_t* columns = workArea + work_area::Columns;
+    const int bitBytes = work_area::SequenceBitBytes(period);
+    unsigned char* bits = reinterpret_cast<unsigned char*>(workArea + work_area::SequenceBits);
+    std::memset(bits, 0, static_cast<std::size_t>(bitBytes));
     for (int t = 0; t < period; ++t) {
-        columns[t] = static_cast<std::int32_t>(v);
         sequence[t + 1] = (v & 1u) ? -1 : 1;
         v = NextState(v, mask, order);
+    }
+    // The bits go on past the period, as the register does.
+    for (int t = 0; t < 8 * bitBytes; ++t) {
+        const int bit = sequence[t % period + 1] == -1 ? 1 : 0;
+        bits[t / 8] = static_cast<unsigned char>(bits[t / 8] | (bit << (t % 8)));
     }
     workArea[work_area::FirstRow] = 1;  // w_0
     workArea[work_area::Order] = order;

@@ -83,7 +83,7 @@ TEST(FullScaleAtOrder18, StaysExactAtTheBoundAndSaturatesBeyondIt)
     }
 }
 
-// The fast route (register-state tables, a blocked transform in 32 or 64 bits,
+// The fast route (register states from packed bits, a blocked transform in 32 or 64 bits,
 // rows by jumps) against the plain one on random recordings: the same bits,
 // inside the input bound, at the edge where the transform changes its width,
 // and across the whole int32 range where results saturate.

@@ -1,0 +1,62 @@
+// The gather of rows for processors with AVX-512: sixteen lanes a row apart
+// each jump sixteen rows at a time, and the hardware gathers their samples.
+// The fold-in of the low sixteen bits is four nibble tables of sixteen
+// entries, one register each, so a jump reads no memory.
+
+#include <immintrin.h>
+
+#include "libs/prelith/RowGather.h"
+
+#pragma GCC target("avx512f")
+// GCC 12 takes the intrinsics' deliberately undefined pass-through operand for
+// an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace velquor::prelith {
+namespace {
+
+constexpr int Lanes = 16;
+
+// table[k][x]: what nibble k of value x folds in over sixteen rows.
+void FillNibbleJumps(std::uint32_t (*table)[16], std::uint32_t mask, int order)
+{
+    std::uint32_t bitJump[Lanes];
+    for (int b = 0; b < Lanes; ++b) bitJump[b] = RowsOn(1u << b, Lanes, mask, order);
+    for (int k = 0; k < 4; ++k) {
+        table[k][0] = 0;
+        for (unsigned x = 1; x < 16; ++x) {
+            const unsigned lowest = x & (0u - x);
+            table[k][x] = table[k][x ^ lowest] ^ bitJump[4 * k + __builtin_ctz(lowest)];
+        }
+    }
+}
+
+}  // namespace
+
+void GatherRowsAvx512(std::int32_t* lags, const std::int32_t* from, std::uint32_t firstRow, std::uint32_t mask,
+                      int order)
+{
+    const int period = (1 << order) - 1;
+    alignas(64) std::uint32_t nibbles[4][16];
+    FillNibbleJumps(nibbles, mask, order);
+    const __m512i fold0 = _mm512_load_si512(nibbles[0]), fold1 = _mm512_load_si512(nibbles[1]);
+    const __m512i fold2 = _mm512_load_si512(nibbles[2]), fold3 = _mm512_load_si512(nibbles[3]);
+
+    alignas(64) std::uint32_t rows[Lanes];
+    rows[0] = firstRow;
+    for (int k = 1; k < Lanes; ++k) rows[k] = PreviousRow(rows[k - 1], mask, order);
+    __m512i w = _mm512_load_si512(rows);
+    // The permutes read the low four bits of each lane only: no masking between them.
+    int j = 0;
+    for (; j + Lanes <= period; j += Lanes) {
+        _mm512_storeu_si512(lags + j, _mm512_i32gather_epi32(w, from, 4));
+        __m512i next = _mm512_xor_si512(_mm512_srli_epi32(w, 16), _mm512_permutexvar_epi32(w, fold0));
+        next = _mm512_xor_si512(next, _mm512_permutexvar_epi32(_mm512_srli_epi32(w, 4), fold1));
+        next = _mm512_xor_si512(next, _mm512_permutexvar_epi32(_mm512_srli_epi32(w, 8), fold2));
+        w = _mm512_xor_si512(next, _mm512_permutexvar_epi32(_mm512_srli_epi32(w, 12), fold3));
+    }
+    _mm512_store_si512(rows, w);
+    for (int k = 0; j + k < period; ++k) lags[j + k] = from[rows[k]];
+}
+
+}  // namespace velquor::prelith
