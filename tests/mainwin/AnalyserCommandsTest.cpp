@@ -113,6 +113,17 @@ TEST_F(AnalyserCommandsTest, EveryEntryShowsItsDialogOnce) {
     EXPECT_EQ(fileOperationsShown_, 1);
 }
 
+TEST_F(AnalyserCommandsTest, QuickMenuItemsAreLockedWithTheirButtonsDuringACycle) {
+    const char* items[] = {"Openfile1", "Savefile1", "Settings2", "ScopeWindow1", "ImpulseResponseWindow1",
+                           "SpectraPluginsWindow1", "Processing2"};
+    main_->EnableMeasureControls(false);
+    for (const char* name : items) EXPECT_FALSE(main_->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(main_->Action("QuickSettings2")->isEnabled());  // outside the cycle's lock
+    EXPECT_TRUE(main_->RTAbutton->isEnabled());
+    main_->EnableMeasureControls(true);
+    for (const char* name : items) EXPECT_TRUE(main_->Action(name)->isEnabled()) << name;
+}
+
 TEST_F(AnalyserCommandsTest, SaveWritesWhatTheActiveFrequencyWindowShows) {
     struct Case {
         ViewXAxis axis;
