@@ -18,6 +18,7 @@
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
+#include "graphs/SpecChild.h"
 #include "mainwin/MRUFiles.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainValues.h"
@@ -124,6 +125,11 @@ void ConnectDialogs(TMainForm& main) {
         dialogs.LoadRecentFile = [](const std::string& preset, const std::string& ext) {
             LoadPresetFile(*LoadWinForm, preset, ext);
         };
+    registered->activeSpectrumView = [&main] {
+        const QMdiSubWindow* w = main.MdiArea->currentSubWindow();
+        const auto* spec = w ? dynamic_cast<const TSpecChild*>(w->widget()) : nullptr;
+        return spec ? spec->ViewState : Spectrum_ViewState{};
+    };
     if (main.MRUFiles) registered->addRecentFile = [&main](const std::string& f) { main.MRUFiles->AddFile(f); };
     if (QuickSettForm) dialogs.QuickSettings = [] { QuickSettForm->exec(); };
     if (FileOpForm) dialogs.FileOperations = [] { FileOpForm->exec(); };

@@ -125,6 +125,8 @@ public:
     const MainFormDialogs& Dialogs() const { return dialogs_; }
     // ---- dialogs of the File and Options menus (MainFormDialogCommands.cpp) ----
     void QuickSettings1Click();
+    // The quick analyser set-up: a Scope window, its selection's spectrum, then Quick Settings.
+    void RTAbuttonClick();
     void FileOperations1Click();
     void SaveGeneratedSignal1Click();
     void VelquorTweak1Click();
@@ -175,7 +177,8 @@ public:
     // ---- controls, by their form names ----
     QMdiArea* MdiArea = nullptr;
     QToolBar* SpeedBar1 = nullptr;
-    QToolButton *OpenBtn = nullptr, *SaveBtn = nullptr, *ExitBtn = nullptr, *QuickSettButton = nullptr;
+    QToolButton *OpenBtn = nullptr, *SaveBtn = nullptr, *ExitBtn = nullptr, *QuickSettButton = nullptr,
+                *RTAbutton = nullptr;
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton6 = nullptr,
                 *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr, *SpeedButton10 = nullptr,
                 *SpeedButton20 = nullptr, *SpeedButton21 = nullptr, *SpeedButton22 = nullptr, *SpeedButton26 = nullptr,
@@ -230,6 +233,8 @@ private:
     // MainFormChildren.cpp
     void countChild(QWidget* child, int kind);
     bool anyChildMaximised() const;
+    // Quick Settings (when its form exists), then the weighting name and the windows follow.
+    void runQuickSettings();
     void createMeasurementWindow(int kind);
     void showInfoWin(bool onlyWhenHidden);
     // MainFormCycle.cpp

@@ -68,7 +68,7 @@ void TMainForm::UpdateCommandAvailability() {
     enable({OpenBtn, Action("FileOpenItem")}, static_cast<bool>(dialogs_.LoadWin));
     enable({SaveBtn}, static_cast<bool>(dialogs_.SaveWin));
     enable({Action("SaveGeneratedSignal1")}, static_cast<bool>(dialogs_.SaveGeneratedSignal));
-    enable({SpeedButton1, SpeedButton8, Action("NewImpulseResponseWindow1")}, timeWindows);
+    enable({SpeedButton1, SpeedButton8, RTAbutton, Action("NewImpulseResponseWindow1")}, timeWindows);
     enable({SpeedButton9, Action("NewMeasurementWindowSelection1")}, static_cast<bool>(dialogs_.ChoiceMeasType));
     enable({Action("PluginsInfo1")}, PluginServices() != nullptr);
     enable({Action("VelquorTweak1")}, static_cast<bool>(dialogs_.Tweaks));

@@ -148,6 +148,10 @@ void TMainForm::EnableMeasureControls(bool enable) {
                        static_cast<QWidget*>(SpeedButton9), static_cast<QWidget*>(SpeedButton10),
                        static_cast<QWidget*>(ExitBtn), static_cast<QWidget*>(QuickSettButton)})
         w->setEnabled(enable);
+    // The quick menu's twins of those buttons are locked with them.
+    for (const char* name : {"Openfile1", "Savefile1", "Settings2", "ScopeWindow1", "ImpulseResponseWindow1",
+                             "SpectraPluginsWindow1", "Processing2"})
+        if (QAction* item = Action(name)) item->setEnabled(enable);
     // Commands whose forms do not exist stay disabled.
     if (enable) UpdateCommandAvailability();
 }

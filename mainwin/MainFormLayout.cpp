@@ -171,6 +171,10 @@ void TMainForm::buildToolBar() {
     QuickSettButton = new QToolButton(this);  // lives on the control bar, made here with the other buttons
     QuickSettButton->setObjectName("QuickSettButton");
     QuickSettButton->setText("Quick Sett.");
+    QuickSettButton->setToolTip("Quick Settings (use when plugins opened)");
+    RTAbutton = new QToolButton(this);
+    RTAbutton->setObjectName("RTAbutton");
+    RTAbutton->setText("RTA");
 
     connect(OpenBtn, &QToolButton::clicked, this, &TMainForm::FileOpenItemClick);
     connect(SaveBtn, &QToolButton::clicked, this, &TMainForm::FileSaveItemClick);
@@ -191,6 +195,7 @@ void TMainForm::buildToolBar() {
     connect(SpeedButton31, &QToolButton::clicked, this, &TMainForm::Refresh1Click);
     connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
     connect(QuickSettButton, &QToolButton::clicked, this, &TMainForm::QuickSettings1Click);
+    connect(RTAbutton, &QToolButton::clicked, this, &TMainForm::RTAbuttonClick);
 }
 
 void TMainForm::buildControlBar() {
@@ -237,6 +242,8 @@ void TMainForm::buildControlBar() {
     column->addWidget(Gauge4);
     QuickSettButton->setParent(Panel1);
     column->addWidget(QuickSettButton);
+    RTAbutton->setParent(Panel1);
+    column->addWidget(RTAbutton);
     StaticText2 = new QLabel(Panel1);
     StaticText2->setObjectName("StaticText2");
     StaticText2->setAutoFillBackground(true);

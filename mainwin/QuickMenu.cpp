@@ -7,14 +7,11 @@
 #include <QToolButton>
 
 #include "core/shared/SettingsStore.h"
-#include "core/spectra/SelectionSpectra.h"
-#include "core/shared/SignalOrder.h"
 #include "mainwin/BarPopupMenu.h"
 #include "mainwin/DeviceInfo.h"
 #include "mainwin/HelpCommands.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ProcessingCommands.h"
-#include "mainwin/host/PluginManager.h"
 
 namespace velquor {
 
@@ -26,14 +23,6 @@ QuickMenu::QuickMenu(TMainForm& form, HelpCommands& help) : QObject(&form), form
     form_.Panel1->setToolTip("Right Click for quick menu");
     QAction* options = form_.Action("OpenInfoWindowonstart1");
     connect(options, &QAction::triggered, this, [this](bool on) { OpenInfoWindowToggled(on); });
-    // The remaining small commands that open other parts' forms.
-    connect(form_.Action("QuickSettings1"), &QAction::triggered, this, [this] { QuickSettingsClick(); });
-    connect(form_.Action("VelquorTweak1"), &QAction::triggered, this, [this] {
-        if (form_.Dialogs().Tweaks) form_.Dialogs().Tweaks();
-    });
-    connect(form_.Action("FileOperations1"), &QAction::triggered, this, [this] {
-        if (form_.Dialogs().FileOperations) form_.Dialogs().FileOperations();
-    });
     // The small device button on the control bar's title strip.
     auto* device = new QToolButton(form_.Panel6);
     device->setObjectName("Button2");
@@ -41,8 +30,6 @@ QuickMenu::QuickMenu(TMainForm& form, HelpCommands& help) : QObject(&form), form
     device->setToolTip("Input/Output device info");
     device->setGeometry(76, 1, 16, 16);
     connect(device, &QToolButton::clicked, this, [this] { form_.ShowStatusBar(DeviceInfoText()); });
-    if (form_.QuickSettButton)
-        connect(form_.QuickSettButton, &QToolButton::clicked, this, [this] { QuickSettingsClick(); });
 }
 
 void QuickMenu::build(HelpCommands& help) {
@@ -88,7 +75,7 @@ void QuickMenu::build(HelpCommands& help) {
     item(menu, "Savefile1", "Save file", [f] { f->FileSaveItemClick(); });
     menu->addSeparator();
     item(menu, "Settings2", "Settings", [f] { f->ClickSettings(); });
-    item(menu, "QuickSettings2", "Quick Settings", [this] { QuickSettingsClick(); });
+    item(menu, "QuickSettings2", "Quick Settings", [f] { f->QuickSettings1Click(); });
     item(menu, "Mixer1", "Mixer", [&help] { help.ShowInternalMixer1Click(); });
     item(menu, "InfoWindow1", "Info Window", [f] { f->SpeedButton12Click(); });
     item(menu, "ControlBar1", "Control Bar", [f] { f->ShowControlbar1Click(); });
@@ -105,17 +92,6 @@ void QuickMenu::OpenInfoWindowToggled(bool checked) {
     for (const char* name : {"OpenInfoWindowonstart1", "OpenInfoWindowwhenstarting1"})
         if (QAction* a = form_.findChild<QAction*>(name)) a->setChecked(checked);
     Settings().WriteBool("General", "OpenInfoWin", checked);
-}
-
-void QuickMenu::QuickSettingsClick() {
-    if (!form_.Dialogs().QuickSettings) return;
-    MinimizePluginForms();
-    form_.Dialogs().QuickSettings();
-    SetWeighWindowName(WeighWind, WeighWindType);
-    form_.RefreshTimeWindows();
-    ComputeSelectionSpectra(nullptr);
-    form_.RefreshSpectrumWindows();
-    RestorePluginForms();
 }
 
 bool QuickMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's quick menu BarPopupMenu1, opened by a right-button press
 // on the client area or on the control bar; the "Open Info Window on start"
-// option that it shares with the Options menu; and the small commands that
-// open other parts' forms (quick settings, tweaks, file operations).
+// option that it shares with the Options menu. Its items call the main
+// window's commands, so a command runs once whichever entry starts it.
 
 #include <QObject>
 #include <QPoint>
@@ -21,7 +21,6 @@ public:
 
     // Both "Open Info Window on start" items: the clicked one toggles, the other follows, the setting stores it.
     void OpenInfoWindowToggled(bool checked);
-    void QuickSettingsClick();
     // Where the menu opens for a right press at `press` (main-window coordinates, or the bar's).
     static QPoint ClientAreaPopupPoint(QPoint pressGlobal) { return pressGlobal + QPoint(0, 40); }
 
