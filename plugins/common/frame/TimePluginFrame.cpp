@@ -43,7 +43,7 @@ const char* GetType(void) { return "Time"; }
 const char* GetOpenType(void) { return "OnRequest"; }
 const char* GetRefreshType(void) { return "Manual"; }
 const char* GetDescription(void) { return ThisPlugin.description; }
-const char* GetCopyright(void) { return "Velquor"; }
+const char* GetCopyright(void) { return ThisPlugin.copyright; }
 const char* GetVersion(void) { return "1.0.0"; }
 const char* GetItemsYAxis(void) { return "Boh"; }
 const char* GetItemsYScale(void) { return "Boh 0..1"; }
@@ -56,12 +56,16 @@ VqInteger OpenLocalForm(void) {
     Guarded([] {
         if (!window) window.Reset(ThisPlugin.createWindow());
         window->show();
+        if (ThisPlugin.opened) ThisPlugin.opened(window.get());
     });
     return 0;
 }
 
 VqInteger CloseLocalForm(void) {
-    Guarded([] { window.Reset(); });
+    Guarded([] {
+        window.Reset();
+        if (ThisPlugin.closed) ThisPlugin.closed();
+    });
     return 0;
 }
 
@@ -91,15 +95,21 @@ void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
 }
 
 void ShareMainToPlugin(const VqInteger* n, const VqInteger* bank) {
-    Guarded([&] { velquor::plugin::ShareMainToPlugin(DataKind::Time, *n, *bank); });
+    Guarded([&] {
+        if (n && bank) velquor::plugin::ShareMainToPlugin(DataKind::Time, *n, *bank);
+    });
 }
 
 void SharePluginToMain(const VqInteger* n, const VqInteger* bank) {
-    Guarded([&] { velquor::plugin::SharePluginToMain(DataKind::Time, *n, *bank); });
+    Guarded([&] {
+        if (n && bank) velquor::plugin::SharePluginToMain(DataKind::Time, *n, *bank);
+    });
 }
 
 void ActionNow(const VqInteger* n) {
-    Guarded([&] { ThisPlugin.action(window.get(), *n); });
+    Guarded([&] {
+        if (n) ThisPlugin.action(window.get(), *n);
+    });
 }
 
 void TestActionNow(const VqInteger* n, const VqInteger* bank) { (void)n, (void)bank; }
