@@ -1,9 +1,11 @@
 #pragma once
 // The exports that the program's analysis plug-ins answer alike: "Time" data,
 // a window opened on request, manual refresh, the standard window requests and
-// exchange. They are written once in frame/TimePluginFrame.cpp, which each
-// plug-in compiles in (VQ_TIME_PLUGIN_FRAME in CMake); the plug-in supplies
-// its identity, its window, its ActionNow and optional hooks through ThisPlugin.
+// exchange. They are written once in frame/TimePluginFrame.cpp and
+// frame/PluginWindowExports.cpp, which each plug-in compiles in
+// (VQ_TIME_PLUGIN_FRAME in CMake; a plug-in of another kind may take the
+// window requests alone); the plug-in supplies its identity, its window, its
+// ActionNow and optional hooks through ThisPlugin.
 
 #include <QWidget>
 
