@@ -17,8 +17,9 @@ set(VQ_PLUGIN_EXPORTS
   GetPlugViewValue GetOctaveValues)
 
 # The exports shared by the program's "Time" plug-ins (plugins/common/PluginFrame.h),
-# compiled into each of them.
-set(VQ_TIME_PLUGIN_FRAME ${CMAKE_SOURCE_DIR}/plugins/common/frame/TimePluginFrame.cpp)
+# compiled into each of them; the window requests alone serve other plug-ins too.
+set(VQ_PLUGIN_WINDOW_EXPORTS ${CMAKE_SOURCE_DIR}/plugins/common/frame/PluginWindowExports.cpp)
+set(VQ_TIME_PLUGIN_FRAME ${CMAKE_SOURCE_DIR}/plugins/common/frame/TimePluginFrame.cpp ${VQ_PLUGIN_WINDOW_EXPORTS})
 
 # A static library linked into a plug-in needs the plug-in's flags (see below).
 function(vq_plugin_objects_flags target)

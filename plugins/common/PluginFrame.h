@@ -1,9 +1,11 @@
 #pragma once
 // The exports that the program's analysis plug-ins answer alike: "Time" data,
 // a window opened on request, manual refresh, the standard window requests and
-// exchange. They are written once in frame/TimePluginFrame.cpp, which each
-// plug-in compiles in (TimePluginFrameSources in CMake); the plug-in supplies
-// its identity, its window and its ActionNow through ThisPlugin.
+// exchange. They are written once in frame/TimePluginFrame.cpp and
+// frame/PluginWindowExports.cpp, which each plug-in compiles in
+// (VQ_TIME_PLUGIN_FRAME in CMake; a plug-in of another kind may take the
+// window requests alone); the plug-in supplies its identity, its window, its
+// ActionNow and optional hooks through ThisPlugin.
 
 #include <QWidget>
 
@@ -15,7 +17,10 @@ struct PluginDefinition {
     const char* description;
     QWidget* (*createWindow)();              // made by OpenLocalForm when none is open
     void (*action)(QWidget* window, int n);  // ActionNow; window is nullptr when none is open
-    void (*parametersStored)();              // after every MainToPlugParam; may be null
+    void (*parametersStored)() = nullptr;    // after every MainToPlugParam
+    const char* copyright = "Velquor";
+    void (*opened)(QWidget* window) = nullptr;  // after every OpenLocalForm has shown the window
+    void (*closed)() = nullptr;                 // after CloseLocalForm has deleted the window
 };
 
 // Defined by each plug-in.

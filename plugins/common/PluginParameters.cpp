@@ -1,5 +1,7 @@
 #include "plugins/common/PluginParameters.h"
 
+#include "plugins/common/ExportGuard.h"
+
 namespace velquor::plugin {
 
 ParameterCopies Params;
@@ -89,9 +91,7 @@ extern "C" VqInteger MainToPlugParam(
     Take(p.HostWindow, hostWindow);
     Take(p.HostReserved, hostReserved);
     Take(p.PluginSlot, pluginSlot);
-    try {
-        ParametersStored();
-    } catch (...) {}
+    Guarded([] { ParametersStored(); });
     return 0;
 }
 

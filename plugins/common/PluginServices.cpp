@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
+#include "plugins/common/ExportGuard.h"
 #include "plugins/common/SharedBlock.h"
 #include "plugins/common/VelquorPlugin.h"
 
@@ -16,9 +17,7 @@ int VqPostMessage(VqInteger window, uint32_t message, intptr_t wParam, intptr_t 
 }
 
 void VqErrorBox(const char* text) {
-    try {
-        velquor::MessageDlg(text ? text : "", velquor::MsgType::Error);
-    } catch (...) {}
+    velquor::plugin::Guarded([&] { velquor::MessageDlg(text ? text : "", velquor::MsgType::Error); });
 }
 
 unsigned char* VqSharedBlock(void) { return velquor::PluginSharedBlock(); }

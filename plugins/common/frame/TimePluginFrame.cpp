@@ -1,30 +1,15 @@
-// The shared exports of the program's "Time" plug-ins (see PluginFrame.h).
-// Nothing escapes an export: a failure inside the plug-in stays there.
+// The shared exports of the program's "Time" plug-ins (see PluginFrame.h),
+// apart from the window requests (PluginWindowExports.cpp).
 
 #include <cstring>
 
-#include "plugins/common/OwnedWindow.h"
+#include "plugins/common/ExportGuard.h"
 #include "plugins/common/PluginExchange.h"
 #include "plugins/common/PluginFrame.h"
 #include "plugins/common/PluginParameters.h"
 #include "plugins/common/VelquorPlugin.h"
 
 namespace velquor::plugin {
-
-namespace {
-
-OwnedWindow<QWidget> window;
-
-template <typename F>
-void Guarded(F f) {
-    try {
-        f();
-    } catch (...) {}
-}
-
-}  // namespace
-
-QWidget* PluginWindow() { return window.get(); }
 
 void ParametersStored() {
     if (ThisPlugin.parametersStored) ThisPlugin.parametersStored();
@@ -43,7 +28,7 @@ const char* GetType(void) { return "Time"; }
 const char* GetOpenType(void) { return "OnRequest"; }
 const char* GetRefreshType(void) { return "Manual"; }
 const char* GetDescription(void) { return ThisPlugin.description; }
-const char* GetCopyright(void) { return "Velquor"; }
+const char* GetCopyright(void) { return ThisPlugin.copyright; }
 const char* GetVersion(void) { return "1.0.0"; }
 const char* GetItemsYAxis(void) { return "Boh"; }
 const char* GetItemsYScale(void) { return "Boh 0..1"; }
@@ -51,29 +36,6 @@ VqInteger GetMaxYScale(void) { return 1; }
 VqInteger GetMinYScale(void) { return -1; }
 VqInteger GetOffsetYScale(void) { return 1; }
 VqInteger GetMemoryAllocation(void) { return StandardMemoryAllocation; }
-
-VqInteger OpenLocalForm(void) {
-    Guarded([] {
-        if (!window) window.Reset(ThisPlugin.createWindow());
-        window->show();
-    });
-    return 0;
-}
-
-VqInteger CloseLocalForm(void) {
-    Guarded([] { window.Reset(); });
-    return 0;
-}
-
-VqInteger MinimizeLocalForm(void) {
-    Guarded([] { window.Minimize(); });
-    return 0;
-}
-
-VqInteger RestoreLocalForm(void) {
-    Guarded([] { window.Restore(); });
-    return 0;
-}
 
 void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5, VqInteger* s6,
                        VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s11, VqInteger* s12,
@@ -91,15 +53,21 @@ void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
 }
 
 void ShareMainToPlugin(const VqInteger* n, const VqInteger* bank) {
-    Guarded([&] { velquor::plugin::ShareMainToPlugin(DataKind::Time, *n, *bank); });
+    Guarded([&] {
+        if (n && bank) velquor::plugin::ShareMainToPlugin(DataKind::Time, *n, *bank);
+    });
 }
 
 void SharePluginToMain(const VqInteger* n, const VqInteger* bank) {
-    Guarded([&] { velquor::plugin::SharePluginToMain(DataKind::Time, *n, *bank); });
+    Guarded([&] {
+        if (n && bank) velquor::plugin::SharePluginToMain(DataKind::Time, *n, *bank);
+    });
 }
 
 void ActionNow(const VqInteger* n) {
-    Guarded([&] { ThisPlugin.action(window.get(), *n); });
+    Guarded([&] {
+        if (n) ThisPlugin.action(PluginWindow(), *n);
+    });
 }
 
 void TestActionNow(const VqInteger* n, const VqInteger* bank) { (void)n, (void)bank; }

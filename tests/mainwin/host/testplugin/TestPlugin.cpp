@@ -1,6 +1,7 @@
 // A plug-in for the host's tests. It answers the whole interface with fixed
 // values and reports what it received through CommandToPlug (codes from 100,
 // see TestPluginCommands.h). Compile definitions make the faulty variants.
+// Its window requests are the shared plug-in frame's.
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -10,8 +11,9 @@
 #include <cstring>
 #include <exception>
 
-#include "plugins/common/OwnedWindow.h"
+#include "plugins/common/ExportGuard.h"
 #include "plugins/common/PluginExchange.h"
+#include "plugins/common/PluginFrame.h"
 #include "plugins/common/PluginParameters.h"
 #include "plugins/common/VelquorPlugin.h"
 #include "tests/mainwin/host/testplugin/TestPluginCommands.h"
@@ -65,24 +67,6 @@ protected:
     }
 };
 
-OwnedWindow<TestWindow> window;
-
-template <typename F, typename R>
-R Guarded(F f, R fallback) {
-    try {
-        return f();
-    } catch (...) {
-        return fallback;
-    }
-}
-
-template <typename F>
-void Guarded(F f) {
-    try {
-        f();
-    } catch (...) {}
-}
-
 int ParameterValue(int index) {
     const ParameterCopies& p = Params;
     auto hundredths = [](long double v) { return static_cast<int>(v * 100); };
@@ -133,6 +117,7 @@ int ParameterValue(int index) {
 }
 
 void Answer(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
+    QWidget* window = PluginWindow();
     switch (*a) {
         case TestCommand::Parameter: *c = ParameterValue(*b); break;
         case TestCommand::WindowName:
@@ -168,20 +153,49 @@ void Answer(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
     }
 }
 
+// Counts the call; with a gain set, scales both banks up to the count.
+void Act(QWidget*, int n) {
+    ++record.actionCalls;
+    record.lastActionN = n;
+    if (record.actionGain == 1) return;
+    const int last = ClampExchangeCount(n);
+    for (int b = 0; b < 2; ++b) {
+        for (int k = 0; k <= last; ++k) {
+            if constexpr (Kind == DataKind::Time) {
+                TimeBank[b][k] *= record.actionGain;
+            } else {
+                FrequencyBank[b][k].re *= static_cast<double>(record.actionGain);
+                FrequencyBank[b][k].im *= static_cast<double>(record.actionGain);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+const PluginDefinition velquor::plugin::ThisPlugin{
+    .tag = TP_TAG,
+    .name = "Test Plugin",
+    .description = "Answers the host's tests",
+    .createWindow = []() -> QWidget* { return new TestWindow; },
+    .action = Act,
+    .copyright = "Velquor tests",
+    .opened = [](QWidget*) { ++record.openCalls; },
+    .closed = [] { ++record.closeCalls; },
+};
 
 void velquor::plugin::ParametersStored() { ++record.parameterCalls; }
 
 extern "C" {
 
-VqInteger GetTag(void) { return TP_TAG; }
+VqInteger GetTag(void) { return ThisPlugin.tag; }
 const char* GetValidate(void) { return TP_VALIDATE; }
-const char* GetName(void) { return "Test Plugin"; }
+const char* GetName(void) { return ThisPlugin.name; }
 const char* GetType(void) { return TP_TYPE; }
 const char* GetOpenType(void) { return TP_OPEN_TYPE; }
 const char* GetRefreshType(void) { return "Auto"; }
-const char* GetDescription(void) { return "Answers the host's tests"; }
-const char* GetCopyright(void) { return "Velquor tests"; }
+const char* GetDescription(void) { return ThisPlugin.description; }
+const char* GetCopyright(void) { return ThisPlugin.copyright; }
 const char* GetVersion(void) { return "0.1.2"; }
 const char* GetItemsYAxis(void) { return "Test Y"; }
 const char* GetItemsYScale(void) { return "Test 0..9"; }
@@ -189,33 +203,6 @@ VqInteger GetMaxYScale(void) { return 9; }
 VqInteger GetMinYScale(void) { return -3; }
 VqInteger GetOffsetYScale(void) { return 2; }
 VqInteger GetMemoryAllocation(void) { return 123456; }
-
-VqInteger OpenLocalForm(void) {
-    Guarded([] {
-        ++record.openCalls;
-        if (!window) window.Reset(new TestWindow);
-        window->show();
-    });
-    return 0;
-}
-
-VqInteger CloseLocalForm(void) {
-    Guarded([] {
-        ++record.closeCalls;
-        window.Reset();
-    });
-    return 0;
-}
-
-VqInteger MinimizeLocalForm(void) {
-    Guarded([] { window.Minimize(); });
-    return 0;
-}
-
-VqInteger RestoreLocalForm(void) {
-    Guarded([] { window.Restore(); });
-    return 0;
-}
 
 void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s4, VqInteger* s5, VqInteger* s6,
                        VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s11, VqInteger* s12,
@@ -257,22 +244,7 @@ void SharePluginToMain(const VqInteger* n, const VqInteger* bank) {
 }
 
 void ActionNow(const VqInteger* n) {
-    Guarded([&] {
-        ++record.actionCalls;
-        record.lastActionN = *n;
-        if (record.actionGain == 1) return;
-        const int last = ClampExchangeCount(*n);
-        for (int b = 0; b < 2; ++b) {
-            for (int k = 0; k <= last; ++k) {
-                if constexpr (Kind == DataKind::Time) {
-                    TimeBank[b][k] *= record.actionGain;
-                } else {
-                    FrequencyBank[b][k].re *= static_cast<double>(record.actionGain);
-                    FrequencyBank[b][k].im *= static_cast<double>(record.actionGain);
-                }
-            }
-        }
-    });
+    Guarded([&] { ThisPlugin.action(PluginWindow(), *n); });
 }
 
 void TestActionNow(const VqInteger* n, const VqInteger* bank) {
