@@ -13,8 +13,8 @@ class TTimeViewVal : public ValuesWindow {
 public:
     explicit TTimeViewVal(QWidget* parent = nullptr);
 
-    int Tag = 0;              // 0 Scope, 1 impulse response
-    Extended ScaleMax = 1;    // the magnitude the colour scale spans
+    int Tag = 0;            // 0 Scope, 1 impulse response
+    Extended ScaleMax = 1;  // the magnitude the colour scale spans
 
     void UpdateValues() override;
 };
