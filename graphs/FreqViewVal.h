@@ -3,18 +3,13 @@
 // a frequency window's data with colour swatches and a colour scale. The
 // frequency window refreshes it after each of its refresh points.
 
-#include <QDialog>
-
 #include "core/scales/SpectrumViewState.h"
 #include "core/shared/SharedTypes.h"
-
-class QLabel;
-class QScrollBar;
-class QTableWidget;
+#include "graphs/ValuesWindow.h"
 
 namespace velquor {
 
-class TFreqViewVal : public QDialog {
+class TFreqViewVal : public ValuesWindow {
 public:
     explicit TFreqViewVal(QWidget* parent = nullptr);
 
@@ -23,24 +18,7 @@ public:
     Extended ScaleBottom = 0;
     Extended ScaleTop = 1;
 
-    void UpdateValues();
-
-    QTableWidget* StringGrid1() const { return grid_; }
-    QScrollBar* ScrollBar1() const { return scroll_; }
-    QLabel* TopLabel() const { return label2_; }
-    QLabel* MiddleLabel() const { return label4_; }
-    QLabel* BottomLabel() const { return label3_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QTableWidget* grid_;
-    QScrollBar* scroll_;
-    QLabel* label2_;
-    QLabel* label4_;
-    QLabel* label3_;
-    bool filling_ = false;
+    void UpdateValues() override;
 };
 
 }  // namespace velquor

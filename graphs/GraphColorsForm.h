@@ -6,12 +6,16 @@
 // nothing; Apply and Close redraw the windows of the dialog's kind; every
 // close, however it comes, stores every slot under its key in "FOptions".
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include <QDialog>
+
+#include "core/host/GraphHost.h"
+#include "graphs/GraphPalettes.h"
 
 class QFrame;
 class QPushButton;
@@ -65,32 +69,46 @@ private:
     std::uint32_t lastColour_ = 0;  // black at first use
 };
 
-// "Frequency Data Graph Colors": FreqGraphPalette.
-class TFreqColorsForm : public TGraphColorsForm {
-public:
-    explicit TFreqColorsForm(QWidget* parent = nullptr);
-
+// A colour dialog over one palette: its slot table, its live, default and
+// black-and-white sets, the order its keys are written in and the refresh
+// that redraws its windows.
+template <typename Colours, std::size_t N>
+class TPaletteColorsForm : public TGraphColorsForm {
 protected:
-    std::uint32_t& Live(int slot) override;
-    std::uint32_t Default(int slot) const override;
-    std::uint32_t BlackWhite(int slot) const override;
+    struct Palette {
+        const std::array<GraphColourSlot<Colours>, N>& Table;
+        Colours& LiveSet;
+        const Colours& Defaults;
+        const Colours& BlackWhiteSet;
+        std::vector<int> WriteOrder;
+        void (GraphHost::*Refresh)(QObject* sender);
+    };
+    TPaletteColorsForm(const char* caption, const std::vector<Row>& rows, Palette palette, QWidget* parent)
+        : TGraphColorsForm(caption, rows, parent), palette_(std::move(palette)) {}
+
+    std::uint32_t& Live(int slot) override { return palette_.LiveSet.*field(slot); }
+    std::uint32_t Default(int slot) const override { return palette_.Defaults.*field(slot); }
+    std::uint32_t BlackWhite(int slot) const override { return palette_.BlackWhiteSet.*field(slot); }
     void ReadKeys() override;
     void WriteKeys() override;
     void RedrawWindows() override;
+
+private:
+    std::uint32_t Colours::*field(int slot) const { return palette_.Table[static_cast<std::size_t>(slot)].Field; }
+
+    Palette palette_;
+};
+
+// "Frequency Data Graph Colors": FreqGraphPalette.
+class TFreqColorsForm : public TPaletteColorsForm<FreqGraphColours, FreqColourSlots> {
+public:
+    explicit TFreqColorsForm(QWidget* parent = nullptr);
 };
 
 // "Time Data Graph Colors": TimeGraphPalette.
-class TTimeColorsForm : public TGraphColorsForm {
+class TTimeColorsForm : public TPaletteColorsForm<TimeGraphColours, TimeColourSlots> {
 public:
     explicit TTimeColorsForm(QWidget* parent = nullptr);
-
-protected:
-    std::uint32_t& Live(int slot) override;
-    std::uint32_t Default(int slot) const override;
-    std::uint32_t BlackWhite(int slot) const override;
-    void ReadKeys() override;
-    void WriteKeys() override;
-    void RedrawWindows() override;
 };
 
 }  // namespace velquor

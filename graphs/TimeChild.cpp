@@ -21,7 +21,6 @@
 #include "graphs/TimePlotRenderer.h"
 #include "graphs/TimeTotalPower.h"
 #include "graphs/TimeViewVal.h"
-#include "mainwin/host/PluginHostValues.h"
 
 namespace velquor {
 
@@ -183,10 +182,12 @@ void TTimeChild::enableButtons() {
     const auto enable = [](std::initializer_list<QWidget*> list, bool on) {
         for (QWidget* w : list) w->setEnabled(on);
     };
+    const GraphHost* host = CurrentGraphHost();
+    const PluginSelectionState plugin = host ? host->PluginSelections() : PluginSelectionState{};
     // E*: enabled only while no plug-in sets the selections, else left as it is.
     const auto enableUnlessPlugin = [&](std::initializer_list<QWidget*> list, bool on) {
         if (!on) enable(list, false);
-        else if (!PluginSetsSelections) enable(list, true);
+        else if (!plugin.setByPlugin) enable(list, true);
     };
     Label1->setEnabled(scope);
     Label2->setEnabled(!scope);
@@ -198,7 +199,7 @@ void TTimeChild::enableButtons() {
     enable({SpeedButton25, SpeedButton18, SpeedButton19, SpeedButton20, SpeedButton23}, !scope);
     enable({SpeedButton24}, scope);
     SpeedButton17->setEnabled(!scope && model_.LocatePeakEnabled);
-    if (PluginSetsSelections && PluginSelectionsAllowed)
+    if (plugin.setByPlugin && plugin.allowed)
         enable({SpeedButton8, SpeedButton5, SpeedButton13, SpeedButton2, SpeedButton9, SpeedButton6, SpeedButton15,
                 SpeedButton3, SpeedButton10, SpeedButton7, SpeedButton11, SpeedButton4},
                false);

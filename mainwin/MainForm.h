@@ -173,6 +173,7 @@ public:
     void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d) override;
     void PluginGetSharedMemoryScheme(const std::string& fileName, std::array<std::uint8_t, 5>& toPlug,
                                      std::array<std::uint8_t, 5>& toMain) override;
+    PluginSelectionState PluginSelections() const override;
 
     // ---- controls, by their form names ----
     QMdiArea* MdiArea = nullptr;

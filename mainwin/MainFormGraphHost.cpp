@@ -1,5 +1,6 @@
 // TMainForm as the graph windows' host: the control-bar limit, the popup,
-// the plug-in calls of a plug-in's frequency window and the overlay window.
+// the plug-in calls of a plug-in's frequency window, the plug-in selection
+// state the time windows follow and the overlay window.
 
 #include <QFrame>
 
@@ -10,6 +11,7 @@
 #include "mainwin/SmsWin.h"
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginDataExchange.h"
+#include "mainwin/host/PluginHostValues.h"
 
 namespace velquor {
 
@@ -48,6 +50,10 @@ void TMainForm::PluginCommandToPlug(const std::string& fileName, int& a, int& b,
 void TMainForm::PluginGetSharedMemoryScheme(const std::string& fileName, std::array<std::uint8_t, 5>& toPlug,
                                             std::array<std::uint8_t, 5>& toMain) {
     velquor::PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
+}
+
+PluginSelectionState TMainForm::PluginSelections() const {
+    return {PluginSetsSelections, PluginSelectionsAllowed};
 }
 
 }  // namespace velquor

@@ -1,7 +1,8 @@
 #pragma once
 // What the main window does for the graph windows (frequency and time): the
 // refreshes they ask for, the plug-in calls of a plug-in's frequency window,
-// the message popup and the room a child may take beside the control bar.
+// whether a plug-in holds the selections, the message popup and the room a
+// child may take beside the control bar.
 //
 // The main window implements GraphHost and registers itself with
 // SetGraphHost; without one a graph window still draws itself, and every
@@ -15,6 +16,13 @@
 class QObject;
 
 namespace velquor {
+
+// Whether a plug-in imposes the time windows' selections; the defaults are
+// the main window's at start.
+struct PluginSelectionState {
+    bool setByPlugin = false;  // the last plug-in asked for forced selections
+    bool allowed = true;       // the user lets a plug-in impose them
+};
 
 class GraphHost {
 public:
@@ -41,6 +49,7 @@ public:
     virtual void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d) = 0;
     virtual void PluginGetSharedMemoryScheme(const std::string& fileName, std::array<std::uint8_t, 5>& toPlug,
                                              std::array<std::uint8_t, 5>& toMain) = 0;
+    virtual PluginSelectionState PluginSelections() const = 0;
 };
 
 void SetGraphHost(GraphHost* host);  // nullptr: no main window

@@ -173,12 +173,14 @@ public:
         toPlug = schemeToPlug;
         toMain = schemeToMain;
     }
+    PluginSelectionState PluginSelections() const override { return selections; }
 
     int timeRefreshes = 0, spectrumRefreshes = 0, widthLimit = 0, tag = 0, memoryBytes = 0, commands = 0;
     bool exchangeWorks = true;
     std::vector<std::string> popups;
     std::vector<int> closedSlots;
     std::array<std::uint8_t, 5> schemeToPlug{255, 255, 255, 255, 255}, schemeToMain{255, 255, 255, 255, 255};
+    PluginSelectionState selections;
 };
 
 }  // namespace velquor::test

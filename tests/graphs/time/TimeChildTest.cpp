@@ -129,6 +129,21 @@ TEST_F(TimeWindowTest, ButtonsByKindAndMonoLeftChannel) {
     EXPECT_EQ(ir.Label4->text(), "");
 }
 
+TEST_F(TimeWindowTest, SelectionButtonsFollowThePluginThatHoldsThem) {
+    struct Case {
+        PluginSelectionState plugin;
+        bool selectionsEnabled;
+    };
+    for (const Case& c : {Case{{false, true}, true}, Case{{true, true}, false}, Case{{true, false}, true}}) {
+        host.selections = c.plugin;
+        TTimeChild& scope = Open(0);
+        EXPECT_EQ(scope.SpeedButton8->isEnabled(), c.selectionsEnabled) << c.plugin.setByPlugin << c.plugin.allowed;
+        EXPECT_EQ(scope.SpeedButton13->isEnabled(), c.selectionsEnabled);
+        EXPECT_FALSE(scope.SpeedButton15->isEnabled()) << "impulse selections stay off in the scope";
+        EXPECT_TRUE(scope.SpeedButton24->isEnabled()) << "not a selection button";
+    }
+}
+
 TEST_F(TimeWindowTest, LocatePeakBringsThePeakIntoView) {
     SetInput(65536);
     IrPeakIndex1 = 50000;
