@@ -7,7 +7,7 @@
 #include "graphs/GraphColorsForm.h"
 #include "graphs/GraphModal.h"
 #include "graphs/PrintBitmapLayout.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "graphs/TimeInputForm.h"
 #include "graphs/TimeViewVal.h"
 #include "graphs/ViewLargeBMP.h"

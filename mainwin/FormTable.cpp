@@ -27,7 +27,7 @@
 #include "graphs/MiniInputForm.h"
 #include "graphs/OverlayFreq.h"
 #include "graphs/QualContr.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "graphs/TimeChild.h"
 #include "graphs/TimeInputForm.h"
 #include "graphs/TimeViewVal.h"

@@ -18,7 +18,7 @@
 #include "dialogs/QuickSettForm.h"
 #include "dialogs/SaveWinForm.h"
 #include "dialogs/Tweaks.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "mainwin/MRUFiles.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainValues.h"

@@ -16,7 +16,7 @@
 #include "graphs/FreqWindowForms.h"
 #include "graphs/OverlayFreq.h"
 #include "graphs/OverlaySlots.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "mainwin/ChildKinds.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/gallery/FrequencyDialogs.h"

@@ -4,7 +4,9 @@
 // (scripts/gallery does both). Exit code 0 when every picture was written.
 //
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
-// ColourScaleBar in FreqViewVal and TimeViewVal. The mixer companion's TForm1 ("Audio
+// ColourScaleBar in FreqViewVal and TimeViewVal, GraphSubWindow (the frame of
+// the graph windows) and KnobSliderPanel in SpecChild, KeptImageView in the
+// Tessaly and Brennic pictures. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
 // that Dorvane links nothing of the program. The plug-ins' windows come
 // last, each after measurements of its own model of the card: the impedance

@@ -20,7 +20,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "dialogs/SaveWinForm.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "graphs/TimeChild.h"
 #include "mainwin/BarPopupMenu.h"
 #include "mainwin/MainDialogHost.h"

@@ -17,7 +17,7 @@
 
 #include "core/shared/SettingsStore.h"
 #include "dialogs/ChoiceMeasType.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/host/PluginCalls.h"

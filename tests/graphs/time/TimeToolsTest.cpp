@@ -6,7 +6,7 @@
 #include "graphs/BMPDimensionForm.h"
 #include "graphs/FormPrintBitmap.h"
 #include "graphs/GraphForms.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "graphs/TimeInputForm.h"
 #include "tests/graphs/time/TimeWindowFixture.h"
 

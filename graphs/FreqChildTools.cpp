@@ -20,7 +20,7 @@
 #include "graphs/PluginFormsAround.h"
 #include "graphs/PluginInfoBox.h"
 #include "graphs/QualContr.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "graphs/ViewOptions.h"
 #include "platform/MessageBox.h"
 

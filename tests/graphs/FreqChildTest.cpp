@@ -1,7 +1,7 @@
 // The frequency window driven as a user drives it: its tools, its busy
 // gating, its navigation and what closing it leaves behind.
 
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 
 #include <cmath>
 #include <memory>

@@ -7,9 +7,9 @@
 // The window is a thin shell: its refresh points (shown, resized, data or
 // view changed, settings applied) compute the picture's model
 // (RefreshFreqPlot) and render it into the off-screen image; the paint box
-// only copies that image. The controls are made in SpecChildControls.cpp,
-// the tool handlers are in SpecChildTools.cpp, the navigation and the cursor
-// readout in SpecChildNavigation.cpp.
+// only copies that image. The controls are made in FreqChildControls.cpp,
+// the tool handlers are in FreqChildTools.cpp, the navigation and the cursor
+// readout in FreqChildNavigation.cpp.
 // GUI thread only.
 
 #include <functional>
@@ -62,7 +62,7 @@ public:
     Extended YZoomFactor() const;
     Extended YOffsetFactor() const;
 
-    // ---- navigation (SpecChildNavigation.cpp) ----
+    // ---- navigation (FreqChildNavigation.cpp) ----
     void TrackBar3Change();
     void ClickFreqEnlarge();
     void AutoScaleClick();
@@ -79,7 +79,7 @@ public:
     // Sets the track bar from code (its handler runs when the position changes).
     void SetTrackPosition(int position);
 
-    // ---- tools (SpecChildTools.cpp) ----
+    // ---- tools (FreqChildTools.cpp) ----
     void SpeedButton12Click();  // View Options
     void SpeedButton5Click();   // View Values
     void SpeedButton6Click();   // More Info...

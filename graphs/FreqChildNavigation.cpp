@@ -19,7 +19,7 @@
 #include "graphs/KnobSliderPanel.h"
 #include "graphs/MiniInputForm.h"
 #include "graphs/PluginFormsAround.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 #include "platform/Canvas.h"
 #include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "graphs/KnobSliderPanel.h"
-#include "graphs/SpecChild.h"
+#include "graphs/FreqChild.h"
 
 namespace velquor {
 
