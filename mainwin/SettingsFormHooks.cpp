@@ -1,7 +1,6 @@
 #include "mainwin/SettingsFormHooks.h"
 
 #include <QFileDialog>
-#include <QProcess>
 
 #include "dialogs/CuSign.h"
 #include "dialogs/MicCalibWin.h"
@@ -34,14 +33,14 @@ TSettings* CreateSettingsForm(TMainForm* main) {
     hooks.ShowTweaks = [] {
         if (Tweaks) Tweaks->show();
     };
-    hooks.ShowCustomSignal = [] {
-        if (CuSign) CuSign->exec();
+    hooks.ShowCustomSignal = [](const CustomSignalFormat& working) {
+        if (!CuSign) return;
+        CuSign->workingFormat = [working] { return working; };
+        CuSign->exec();
+        CuSign->workingFormat = nullptr;
     };
     hooks.ShowMicCalib = [] {
         if (MicCalibWin) MicCalibWin->exec();
-    };
-    hooks.StartProgram = [](const std::string& program) {
-        QProcess::startDetached(QString::fromStdString(program), {});
     };
     SettingsForm->SetHooks(std::move(hooks));
     if (main) {

@@ -187,10 +187,7 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
                              ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
                                  work_.InBytesInBuffer))
         c.InBytesInBuffer = BufferBytesOfIndex(bufferIndex);
-    c.OutBits = static_cast<std::uint8_t>(RadioButton1->isChecked()    ? 8
-                                          : RadioButton9->isChecked()  ? 24
-                                          : RadioButton10->isChecked() ? 32
-                                                                       : 16);
+    c.OutBits = static_cast<std::uint8_t>(outputBits());
     c.OutChannels = static_cast<std::uint8_t>(itemOr(RadioGroup3->ItemIndex(), work_.OutChannels - 1) + 1);
     c.SignalType = itemOr(ComboBox1->currentIndex(), work_.SignalType);
     c.Level = SpinEditDigLevel->value();

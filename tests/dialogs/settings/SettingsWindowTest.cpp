@@ -24,6 +24,7 @@
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/dialogs/settings/SettingsFixture.h"
@@ -449,8 +450,12 @@ TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
 TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     std::vector<std::string> started;
     int tweaks = 0;
+    SetProgramStarter([&started](const std::string& program, const std::vector<std::string>& args) {
+        EXPECT_TRUE(args.empty());
+        started.push_back(program);
+        return true;
+    });
     SettingsWindowHooks hooks;
-    hooks.StartProgram = [&started](const std::string& program) { started.push_back(program); };
     hooks.ShowTweaks = [&tweaks] { ++tweaks; };
     form_->SetHooks(std::move(hooks));
     show();
@@ -463,18 +468,27 @@ TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     EXPECT_EQ(tweaks, 1);
     EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"No Mixer Application selected. click Ok to choose one"});
     EXPECT_EQ(started.size(), 1u);
+    SetProgramStarter({});
     cancel();
 }
 
 TEST_F(SettingsWindowTest, CustomSignalButtonShowsItsDialogAndPicksTheCustomSignal) {
-    int shown = 0;
+    std::vector<CustomSignalFormat> shown;
     SettingsWindowHooks hooks;
-    hooks.ShowCustomSignal = [&shown] { ++shown; };
+    hooks.ShowCustomSignal = [&shown](const CustomSignalFormat& working) { shown.push_back(working); };
     hooks.ShowMicCalib = [] { Settings().WriteString("CalibComp", "MicCompsFile", "/m/mic.txt"); };
     form_->SetHooks(std::move(hooks));
     show();
+    // The WAV check must see the page as it is now, not the stored format.
+    typeInto(form_->Edit2, "44100");
+    QTest::mouseClick(form_->RadioButton10, Qt::LeftButton);  // out 32 bit
+    form_->RadioGroup3->ClickItem(1);                         // out stereo
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].inputRate, 44100);
+    EXPECT_EQ(shown[0].outputBits, 32);
+    EXPECT_EQ(shown[0].outputChannels, 2);
+    EXPECT_NE(PcmOutBits, 32);  // nothing stored yet
     EXPECT_EQ(form_->ComboBox1->currentIndex(), 22);
     QTest::mouseClick(form_->Button16, Qt::LeftButton);
     EXPECT_EQ(form_->Edit19->text(), "/m/mic.txt");
