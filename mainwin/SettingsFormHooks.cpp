@@ -14,7 +14,6 @@ namespace velquor {
 TSettings* CreateSettingsForm(TMainForm* main) {
     SettingsForm = new TSettings(main);
     SettingsWindowHooks hooks;
-    hooks.CheckEqualizationFiles = [] { CheckEqualizationFiles(); };
     hooks.ChooseFile = [](const SettingsWindowHooks::FileRequest& r) -> std::optional<std::string> {
         const QString start = QString::fromStdString(
             r.folder.empty() || r.folder == "<none>" ? r.proposedName : r.folder + "/" + r.proposedName);

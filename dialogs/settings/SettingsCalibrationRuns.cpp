@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "core/engine/EngineValues.h"
-#include "core/host/MainWindowHost.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
@@ -24,10 +24,9 @@ namespace velquor {
 namespace {
 
 void releaseMainControls() {
-    if (MainWindowHost* main = CurrentMainWindowHost()) {
-        main->EnableMeasureControls(true);
-        main->LiberaMouseMain();
-    }
+    DialogHost& main = CurrentDialogHost();
+    main.EnableMeasureControls(true);
+    main.LiberaMouseMain();
     UnlockTaskSwitch();
 }
 

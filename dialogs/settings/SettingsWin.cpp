@@ -15,6 +15,7 @@
 #include "core/engine/EngineValues.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
 #include "dialogs/settings/ConfigurationFile.h"
 #include "dialogs/settings/RadioGroup.h"
@@ -125,7 +126,7 @@ void TSettings::closeEvent(QCloseEvent* event) {
 
 void TSettings::done(int result) {
     if (!FormCloseQuery(result == QDialog::Accepted)) return;
-    if (hooks_.CheckEqualizationFiles) hooks_.CheckEqualizationFiles();
+    CurrentDialogHost().CheckEqualizationFiles();
     FormClose(result == QDialog::Accepted);
     QDialog::done(result);
 }

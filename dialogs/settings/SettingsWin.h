@@ -41,7 +41,6 @@ class RadioGroup;
 // What the window needs from the rest of the program. Unset entries do nothing
 // (a chooser that is unset answers "cancelled").
 struct SettingsWindowHooks {
-    std::function<void()> CheckEqualizationFiles;
     // CuSign, modal; its WAV check compares with the format shown here.
     std::function<void(const CustomSignalFormat& working)> ShowCustomSignal;
     std::function<void()> ShowMicCalib;      // MicCalibWin, modal

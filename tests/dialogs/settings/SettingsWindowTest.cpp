@@ -46,7 +46,6 @@ protected:
             return a;
         };
         hooks.ChooseFolder = [this]() -> std::optional<std::string> { return folder_; };
-        hooks.CheckEqualizationFiles = [this] { ++equalisationChecks_; };
         form_->SetHooks(std::move(hooks));
     }
     void TearDown() override {
@@ -77,7 +76,6 @@ protected:
     std::deque<std::optional<std::string>> answers_;
     std::vector<SettingsWindowHooks::FileRequest> requests_;
     std::optional<std::string> folder_;
-    int equalisationChecks_ = 0;
 };
 
 TEST_F(SettingsWindowTest, GeneralPageRoundTrips) {
@@ -96,7 +94,7 @@ TEST_F(SettingsWindowTest, GeneralPageRoundTrips) {
     choose(form_->ComboBox4, 4);
     ok();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(equalisationChecks_, 1);
+    EXPECT_EQ(dialogHost_.Count("CheckEqualizationFiles"), 1);
     EXPECT_EQ(PcmInBits, 24);
     EXPECT_EQ(PcmInChannels, 2);
     EXPECT_EQ(PcmInBytesInBuffer, 32768 * 3 * 2);
