@@ -178,6 +178,8 @@ void TCuSign::done(int result) {
     QDialog::done(result);
 }
 
+int CurrentSignalSamples() { return 1 << std::clamp(SignalOrderOfType(MLSType), 0, 30); }
+
 void TCuSign::Button2Click() {
     const std::string name = chooseWav ? chooseWav() : std::string();
     if (name.empty()) return;
@@ -189,8 +191,7 @@ void TCuSign::Button2Click() {
     const int samples = header.DataBytes / frameBytes;
     const CustomSignalFormat now =
         workingFormat ? workingFormat()
-                      : CustomSignalFormat{PcmInSamplingFrequency, PcmOutBits, PcmOutChannels,
-                                           1 << std::clamp(SignalOrderOfType(MLSType), 0, 30)};
+                      : CustomSignalFormat{PcmInSamplingFrequency, PcmOutBits, PcmOutChannels, CurrentSignalSamples()};
     bool accepted = true;
     std::string check;
     if (header.SampleRate != now.inputRate) {

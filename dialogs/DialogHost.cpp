@@ -30,6 +30,9 @@ public:
     int PluginGetMemoryAllocation(const std::string&) override { return -1; }
     bool OverlayWindowShowing() const override { return false; }
     void CheckOverlays() override {}
+    void CheckEqualizationFiles() override {}
+    void EnableMeasureControls(bool) override {}
+    void LiberaMouseMain() override {}
     void CloseMainWindow() override {}
 
 private:

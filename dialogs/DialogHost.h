@@ -1,7 +1,8 @@
 #pragma once
 // What the main window and the plug-in host do for the dialogs: child windows
 // and their captions, refreshes, the recent-file list, the plug-in windows and
-// the plug-in calls the dialogs make, the overlay check and ending the program.
+// the plug-in calls the dialogs make, the overlay check, the Settings window's
+// equalisation check and measurement controls, and ending the program.
 //
 // The main window implements DialogHost and registers itself with
 // SetDialogHost when it is created (nullptr before it goes). Without one the
@@ -65,6 +66,13 @@ public:
     // ---- the Overlay Frequency Data window ----
     virtual bool OverlayWindowShowing() const = 0;
     virtual void CheckOverlays() = 0;
+
+    // ---- the Settings window's calls ----
+    // Re-reads the equalisation files after the settings changed.
+    virtual void CheckEqualizationFiles() = 0;
+    // The measurement controls and the mouse, given back after a calibration.
+    virtual void EnableMeasureControls(bool enable) = 0;
+    virtual void LiberaMouseMain() = 0;
 
     // ---- the program ----
     // Closes the main window, which ends the program.

@@ -34,6 +34,22 @@ FileInfoGroup::FileInfoGroup(QWidget* parent) : QGroupBox("File Info ", parent) 
     Rows = grid;
 }
 
+void FileInfoGroup::ShowLines(const std::array<std::string, 7>& texts) {
+    const std::array<QLabel*, 7> lines{Kind, Bits, Channels, Rate, Size, Line1, Line2};
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setText(QString::fromStdString(texts[i]));
+}
+
+void FileInfoGroup::Clear() {
+    for (QLabel* l : {Kind, Bits, Channels, Rate, Size, Line1, Line2}) l->clear();
+    Comment->clear();
+}
+
+void FillFileTypes(QComboBox* types, const std::vector<FileTypeEntry>& entries) {
+    types->clear();
+    for (const FileTypeEntry& e : entries) types->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
+    types->setCurrentIndex(0);
+}
+
 QVBoxLayout* FileChooserColumn(FolderFileView* files, std::initializer_list<QLayout*> between, QLineEdit* name,
                                QPushButton* action, QComboBox* types, QPushButton* cancel) {
     QWidget* parent = files->parentWidget();

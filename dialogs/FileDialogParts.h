@@ -2,7 +2,13 @@
 // The parts that the load and save dialogs share: the "File Info " group and
 // the column of folder, file list, name and type.
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include <QGroupBox>
+
+#include "dialogs/LoadFileInformation.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +29,14 @@ public:
     QLabel *Kind, *Bits, *Channels, *Rate, *Size, *Line1, *Line2;
     QPlainTextEdit* Comment;
     QLayout* Rows;  // room for a button below the comment
+
+    // Kind, bits, channels, rate, size and the two selection lines, in that order.
+    void ShowLines(const std::array<std::string, 7>& texts);
+    void Clear();  // the lines and the comment
 };
+
+// Replaces the combo box's items by these types (mask as item data) and selects the first.
+void FillFileTypes(QComboBox* types, const std::vector<FileTypeEntry>& entries);
 
 // The folder tree and file list, the rows in between, "File name:" with the
 // action button and "File type:" with the cancel button.

@@ -94,6 +94,24 @@ void adoptSelection(TimeSelection& selection, int start, int end) {
     selection.Exists = true;
 }
 
+// A loaded impulse response: its window and rate, both channels cleared before
+// the new data (right is null for a one-channel text file).
+void adoptImpulse(int rate, const Samples& left, const Samples* right) {
+    ensureTimeWindow(ImpulseResponseKind);
+    adoptRate(rate, Banks | Scope | InSamples);
+    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
+    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
+    copyInto(left, ImpulseResponse1);
+    if (right) copyInto(*right, ImpulseResponse2);
+}
+
+// The peaks of the new impulse response are also its normalisation peaks.
+void adoptIrPeaks(int count) {
+    findIrPeaks(count);
+    IrNormPeak1 = IrPeak1;
+    IrNormPeak2 = IrPeak2;
+}
+
 // ---- the branches; each returns false when nothing was loaded ----
 
 bool loadText(const std::string& path) {
@@ -102,14 +120,8 @@ bool loadText(const std::string& path) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (!LoadAsciiImpulse(left, path, count, rate, align, bits, channels)) return false;
-    ensureTimeWindow(ImpulseResponseKind);
-    adoptRate(rate, Banks | Scope | InSamples);
-    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
-    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
-    copyInto(left, ImpulseResponse1);
-    findIrPeaks(count);
-    IrNormPeak1 = IrPeak1;
-    IrNormPeak2 = IrPeak2;
+    adoptImpulse(rate, left, nullptr);
+    adoptIrPeaks(count);
     return true;
 }
 
@@ -120,15 +132,8 @@ bool loadIre(const std::string& path) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (!LoadImpulseFile(left, right, path, count, rate, align, bits, channels)) return false;
-    ensureTimeWindow(ImpulseResponseKind);
-    adoptRate(rate, Banks | Scope | InSamples);
-    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
-    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
-    copyInto(left, ImpulseResponse1);
-    copyInto(right, ImpulseResponse2);
-    findIrPeaks(count * ChannelsOfText(channels));
-    IrNormPeak1 = IrPeak1;
-    IrNormPeak2 = IrPeak2;
+    adoptImpulse(rate, left, &right);
+    adoptIrPeaks(count * ChannelsOfText(channels));
     const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
     adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd);
     adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd);
@@ -184,17 +189,10 @@ bool loadWavAsImpulse(const std::string& path) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (!LoadWavAsImpulse(left, right, path, bytes, rate, align, bits, channels, NormWavIRTo1)) return false;
-    ensureTimeWindow(ImpulseResponseKind);
-    adoptRate(rate, Banks | Scope | InSamples);
-    std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
-    std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, 0.0L);
-    copyInto(left, ImpulseResponse1);
-    copyInto(right, ImpulseResponse2);
+    adoptImpulse(rate, left, &right);
     const int channelCount = ChannelsOfText(channels);
     setChannels(channelCount, true);
-    findIrPeaks(bytes / (2 * channelCount));
-    IrNormPeak1 = IrPeak1;
-    IrNormPeak2 = IrPeak2;
+    adoptIrPeaks(bytes / (2 * channelCount));
     return true;
 }
 

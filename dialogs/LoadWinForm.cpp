@@ -47,7 +47,7 @@ TLoadWinForm::TLoadWinForm(QWidget* parent) : QDialog(parent) {
     FilterComboBox1 = new QComboBox(this);
     Cancel = new QPushButton("Cancel", this);
 
-    auto* info = new FileInfoGroup(this);
+    auto* info = Info = new FileInfoGroup(this);
     Label4 = info->Kind;
     Label3 = info->Bits;
     Label12 = info->Channels;
@@ -88,21 +88,12 @@ TLoadWinForm::TLoadWinForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TLoadWinForm::setFileTypes(bool all, const std::string& mruExtension) {
-    FilterComboBox1->clear();
-    if (all) {
-        for (const FileTypeEntry& e : LoadFileTypes())
-            FilterComboBox1->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
-    } else {
-        const FileTypeEntry e = LoadFileTypeOfExtension(mruExtension);
-        FilterComboBox1->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
-    }
-    FilterComboBox1->setCurrentIndex(0);
+    FillFileTypes(FilterComboBox1, all ? LoadFileTypes() : std::vector{LoadFileTypeOfExtension(mruExtension)});
     Files->SetMask(FilterComboBox1->currentData().toString().toStdString());
 }
 
 void TLoadWinForm::clearInformation() {
-    for (QLabel* l : {Label4, Label3, Label12, Label13, Label6, Label7, Label8}) l->clear();
-    Memo1->clear();
+    Info->Clear();
     Edit1->clear();
 }
 
@@ -161,13 +152,7 @@ void TLoadWinForm::FileListBox1Click() {
         Edit1->setText(QString::fromStdString(name));
     }
     const FileInfoView v = ReadFileInformation(JoinFolder(Files->Folder(), name), extension());
-    Label4->setText(QString::fromStdString(v.Label4));
-    Label3->setText(QString::fromStdString(v.Label3));
-    Label12->setText(QString::fromStdString(v.Label12));
-    Label13->setText(QString::fromStdString(v.Label13));
-    Label6->setText(QString::fromStdString(v.Label6));
-    Label7->setText(QString::fromStdString(v.Label7));
-    Label8->setText(QString::fromStdString(v.Label8));
+    Info->ShowLines({v.Label4, v.Label3, v.Label12, v.Label13, v.Label6, v.Label7, v.Label8});
     Memo1->setPlainText(QString::fromStdString(v.Comment));
     ReadOnly->setChecked(v.ReadOnly);
     Hidden->setChecked(v.Hidden);

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace velquor {
 
+class FileInfoGroup;
 class FolderFileView;
 
 class TLoadWinForm : public QDialog {
@@ -40,6 +41,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton *LoadButton = nullptr, *Cancel = nullptr, *Button1 = nullptr;
     QComboBox* FilterComboBox1 = nullptr;
+    FileInfoGroup* Info = nullptr;
     QLabel *Label4 = nullptr, *Label3 = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label6 = nullptr,
            *Label7 = nullptr, *Label8 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

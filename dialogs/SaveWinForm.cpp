@@ -42,7 +42,7 @@ TSaveWinForm::TSaveWinForm(QWidget* parent) : QDialog(parent) {
     DirName = new QLineEdit("New directory", this);
     CreateDirectory1 = new QPushButton("Create New Dir", this);
     Label3 = new QLabel(this);
-    auto* info = new FileInfoGroup(this);
+    auto* info = Info = new FileInfoGroup(this);
     Label4 = info->Kind;
     Label1 = info->Bits;
     Label12 = info->Channels;
@@ -91,18 +91,9 @@ bool TSaveWinForm::Prepare() {
     kind_ = CurrentDialogHost().ActiveChildKind();
     const std::vector<FileTypeEntry> types = SaveFileTypes(kind_);
     if (types.empty()) return false;
-    FilterComboBox1->clear();
-    for (const FileTypeEntry& e : types)
-        FilterComboBox1->addItem(QString::fromStdString(e.text), QString::fromStdString(e.mask));
-    FilterComboBox1->setCurrentIndex(0);
+    FillFileTypes(FilterComboBox1, types);
     const SaveInfoView v = SaveInformation(kind_);
-    Label4->setText(QString::fromStdString(v.Label4));
-    Label1->setText(QString::fromStdString(v.Label1));
-    Label6->setText(QString::fromStdString(v.Label6));
-    Label7->setText(QString::fromStdString(v.Label7));
-    Label8->setText(QString::fromStdString(v.Label8));
-    Label12->setText(QString::fromStdString(v.Label12));
-    Label13->setText(QString::fromStdString(v.Label13));
+    Info->ShowLines({v.Label4, v.Label1, v.Label12, v.Label13, v.Label6, v.Label7, v.Label8});
     FilterComboBox1Change();
     return true;
 }

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace velquor {
 
+class FileInfoGroup;
 class FolderFileView;
 
 class TSaveWinForm : public QDialog {
@@ -39,6 +40,7 @@ public:
     QComboBox* FilterComboBox1 = nullptr;
     QPushButton *SaveButton = nullptr, *Button1 = nullptr, *Button2 = nullptr, *CreateDirectory1 = nullptr,
                 *Button3 = nullptr;
+    FileInfoGroup* Info = nullptr;
     QLabel *Label3 = nullptr, *Label4 = nullptr, *Label1 = nullptr, *Label12 = nullptr, *Label13 = nullptr,
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

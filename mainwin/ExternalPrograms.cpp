@@ -1,10 +1,8 @@
 #include "mainwin/ExternalPrograms.h"
 
 #include <QDesktopServices>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 #include "core/shared/SettingsStore.h"
@@ -19,28 +17,13 @@ DocumentOpener& Opener() {
     return opener;
 }
 
-ProgramStarter& Starter() {
-    static ProgramStarter starter;
-    return starter;
-}
-
 }  // namespace
 
 void SetDocumentOpener(DocumentOpener opener) { Opener() = std::move(opener); }
 
-void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
-
 bool OpenDocument(const std::string& url) {
     if (Opener()) return Opener()(url);
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-}
-
-bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
-    if (program.empty()) return false;
-    if (Starter()) return Starter()(program, args);
-    QStringList list;
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    return QProcess::startDetached(QString::fromStdString(program), list);
 }
 
 std::string MakerPagesUrl() {
@@ -59,24 +42,6 @@ bool IsOpenablePdf(const std::string& path) {
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".pdf") != 0) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-MixerChoice ChooseMixer(int selection, const std::string& externalApplication,
-                        const std::filesystem::path& executableFolder) {
-    switch (selection) {
-    case 0:
-        return {"", "No Mixer Application selected. click Ok to choose one", true};
-    case 1:
-        return {"pavucontrol", "", false};
-    case 2:
-        return {(executableFolder / "bin1" / "Dorvane").string(), "", false};
-    case 3:
-        if (externalApplication.empty())
-            return {"", "Please select the Mixer Application provided by the audio device manufacturer", true};
-        return {externalApplication, "", false};
-    default:
-        return {};
-    }
 }
 
 std::string SystemInfoProgram() {

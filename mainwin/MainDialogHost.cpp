@@ -102,6 +102,12 @@ int MainDialogHost::PluginGetMemoryAllocation(const std::string& fileName) {
 
 bool MainDialogHost::OverlayWindowShowing() const { return main_.OverlayWindowShowing(); }
 void MainDialogHost::CheckOverlays() { main_.CheckOverlays(); }
+void MainDialogHost::CheckEqualizationFiles() { main_.CheckEqualizationFiles(); }
+
+void MainDialogHost::EnableMeasureControls(bool enable) { main_.EnableMeasureControls(enable); }
+
+void MainDialogHost::LiberaMouseMain() { main_.LiberaMouseMain(); }
+
 void MainDialogHost::CloseMainWindow() { main_.close(); }
 
 void ConnectDialogs(TMainForm& main) {

@@ -45,6 +45,9 @@ public:
     int PluginGetMemoryAllocation(const std::string& fileName) override;
     bool OverlayWindowShowing() const override;
     void CheckOverlays() override;
+    void CheckEqualizationFiles() override;
+    void EnableMeasureControls(bool enable) override;
+    void LiberaMouseMain() override;
     void CloseMainWindow() override;
 
 private:

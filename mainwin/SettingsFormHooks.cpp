@@ -1,7 +1,6 @@
 #include "mainwin/SettingsFormHooks.h"
 
 #include <QFileDialog>
-#include <QProcess>
 
 #include "dialogs/CuSign.h"
 #include "dialogs/MicCalibWin.h"
@@ -15,7 +14,6 @@ namespace velquor {
 TSettings* CreateSettingsForm(TMainForm* main) {
     SettingsForm = new TSettings(main);
     SettingsWindowHooks hooks;
-    hooks.CheckEqualizationFiles = [] { CheckEqualizationFiles(); };
     hooks.ChooseFile = [](const SettingsWindowHooks::FileRequest& r) -> std::optional<std::string> {
         const QString start = QString::fromStdString(
             r.folder.empty() || r.folder == "<none>" ? r.proposedName : r.folder + "/" + r.proposedName);
@@ -34,14 +32,14 @@ TSettings* CreateSettingsForm(TMainForm* main) {
     hooks.ShowTweaks = [] {
         if (Tweaks) Tweaks->show();
     };
-    hooks.ShowCustomSignal = [] {
-        if (CuSign) CuSign->exec();
+    hooks.ShowCustomSignal = [](const CustomSignalFormat& working) {
+        if (!CuSign) return;
+        CuSign->workingFormat = [working] { return working; };
+        CuSign->exec();
+        CuSign->workingFormat = nullptr;
     };
     hooks.ShowMicCalib = [] {
         if (MicCalibWin) MicCalibWin->exec();
-    };
-    hooks.StartProgram = [](const std::string& program) {
-        QProcess::startDetached(QString::fromStdString(program), {});
     };
     SettingsForm->SetHooks(std::move(hooks));
     if (main) {

@@ -6,27 +6,27 @@
 #include <QPushButton>
 
 #include "core/engine/EngineValues.h"
-#include "core/host/MainWindowHost.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
-#include "dialogs/settings/MixerCommand.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "dialogs/settings/TypedFields.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "platform/Paths.h"
+#include "platform/ProgramLauncher.h"
 
 namespace velquor {
 
 namespace {
 
 void releaseMainControls() {
-    if (MainWindowHost* main = CurrentMainWindowHost()) {
-        main->EnableMeasureControls(true);
-        main->LiberaMouseMain();
-    }
+    DialogHost& main = CurrentDialogHost();
+    main.EnableMeasureControls(true);
+    main.LiberaMouseMain();
     UnlockTaskSwitch();
 }
 
@@ -171,13 +171,10 @@ void TSettings::AmpliCalibrationDone() {
 }
 
 void TSettings::Button12Click() {
-    const MixerLaunch launch = MixerCommandOf(MixerSelection, ExternalMixerApplication);
-    if (!launch.message.empty()) {
-        MessageDlg(launch.message, MsgType::Information);
-        if (hooks_.ShowTweaks) hooks_.ShowTweaks();
-        return;
-    }
-    if (!launch.program.empty() && hooks_.StartProgram) hooks_.StartProgram(launch.program);
+    const MixerChoice choice = ChooseMixer(MixerSelection, ExternalMixerApplication, ExecutableFolder());
+    if (!choice.message.empty()) MessageDlg(choice.message, MsgType::Information);
+    if (choice.showTweaks && hooks_.ShowTweaks) hooks_.ShowTweaks();
+    StartProgram(choice.program);  // nothing without a program; a failed start gives no message
 }
 
 }  // namespace velquor

@@ -208,6 +208,20 @@ int TSettings::inputBits() const {
 
 int TSettings::inputChannels() const { return RadioGroup1->ItemIndex() + 1; }
 
+int TSettings::outputBits() const {
+    if (RadioButton1->isChecked()) return 8;
+    if (RadioButton9->isChecked()) return 24;
+    return RadioButton10->isChecked() ? 32 : 16;
+}
+
+CustomSignalFormat TSettings::shownSignalFormat() const {
+    bool typed = false;
+    const int rate = Edit2->text().trimmed().toInt(&typed);
+    const int channels = RadioGroup3->ItemIndex() >= 0 ? RadioGroup3->ItemIndex() + 1 : work_.OutChannels;
+    // The signal's length follows the program's settings, not the page.
+    return {typed ? rate : work_.InSampleRate, outputBits(), channels, CurrentSignalSamples()};
+}
+
 int TSettings::BufferBytesOfIndex(int index) const {
     return ::velquor::BufferBytesOfIndex(index, BytesPerInputSample(inputBits()), inputChannels());
 }
@@ -306,7 +320,7 @@ void TSettings::ComboBox3Change() {
 }
 
 void TSettings::Button1Click() {
-    if (hooks_.ShowCustomSignal) hooks_.ShowCustomSignal();
+    if (hooks_.ShowCustomSignal) hooks_.ShowCustomSignal(shownSignalFormat());
     work_.SignalType = CustomSignalType;
     ComboBox1->setCurrentIndex(CustomSignalType);
     refreshGeneralLabels();

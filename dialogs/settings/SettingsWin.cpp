@@ -15,6 +15,7 @@
 #include "core/engine/EngineValues.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
 #include "dialogs/settings/ConfigurationFile.h"
 #include "dialogs/settings/RadioGroup.h"
@@ -125,7 +126,7 @@ void TSettings::closeEvent(QCloseEvent* event) {
 
 void TSettings::done(int result) {
     if (!FormCloseQuery(result == QDialog::Accepted)) return;
-    if (hooks_.CheckEqualizationFiles) hooks_.CheckEqualizationFiles();
+    CurrentDialogHost().CheckEqualizationFiles();
     FormClose(result == QDialog::Accepted);
     QDialog::done(result);
 }
@@ -187,10 +188,7 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
                              ::velquor::BufferBytesOfIndex(bufferIndex, BytesPerInputSample(c.InBits), c.InChannels) ==
                                  work_.InBytesInBuffer))
         c.InBytesInBuffer = BufferBytesOfIndex(bufferIndex);
-    c.OutBits = static_cast<std::uint8_t>(RadioButton1->isChecked()    ? 8
-                                          : RadioButton9->isChecked()  ? 24
-                                          : RadioButton10->isChecked() ? 32
-                                                                       : 16);
+    c.OutBits = static_cast<std::uint8_t>(outputBits());
     c.OutChannels = static_cast<std::uint8_t>(itemOr(RadioGroup3->ItemIndex(), work_.OutChannels - 1) + 1);
     c.SignalType = itemOr(ComboBox1->currentIndex(), work_.SignalType);
     c.Level = SpinEditDigLevel->value();

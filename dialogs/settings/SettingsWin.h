@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include "core/host/SettingsWindowHost.h"
+#include "dialogs/CuSign.h"
 #include "dialogs/settings/CalibrationRuns.h"
 #include "dialogs/settings/SettingsWorkingCopy.h"
 
@@ -40,8 +41,8 @@ class RadioGroup;
 // What the window needs from the rest of the program. Unset entries do nothing
 // (a chooser that is unset answers "cancelled").
 struct SettingsWindowHooks {
-    std::function<void()> CheckEqualizationFiles;
-    std::function<void()> ShowCustomSignal;  // CuSign, modal
+    // CuSign, modal; its WAV check compares with the format shown here.
+    std::function<void(const CustomSignalFormat& working)> ShowCustomSignal;
     std::function<void()> ShowMicCalib;      // MicCalibWin, modal
     std::function<void()> ShowTweaks;
     // File and folder choosers: the chosen path, or nullopt when cancelled.
@@ -51,8 +52,6 @@ struct SettingsWindowHooks {
     };
     std::function<std::optional<std::string>(const FileRequest&)> ChooseFile;
     std::function<std::optional<std::string>()> ChooseFolder;
-    // Starts a program with an argument list (no shell).
-    std::function<void(const std::string& program)> StartProgram;
 };
 
 class TSettings : public QDialog, public SettingsWindowHost {
@@ -182,6 +181,9 @@ private:
     // General
     int inputBits() const;
     int inputChannels() const;
+    int outputBits() const;
+    // The rate, output bits and channels as the General page shows them now.
+    CustomSignalFormat shownSignalFormat() const;
     void refreshGeneralLabels();
     void UpDown2Changed();
     void ComboBox3Change();

@@ -19,6 +19,7 @@
 #include "mainwin/MiniSplash.h"
 #include "platform/Paths.h"
 #include "tests/mainwin/MainWindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace velquor::test {
 
@@ -61,13 +62,15 @@ protected:
 }  // namespace
 
 TEST(MixerChoice, EachSelectionStartsItsProgramOrAsks) {
+    const ProgramsOnPath path({"pavucontrol"});
+    const std::string volumeControl = (path / "pavucontrol").string();
     struct Case {
         int selection;
         const char* external;
-        const char* program;
+        std::string program;
         bool asks, tweaks;
     };
-    for (const Case& c : {Case{0, "", "", true, true}, Case{1, "", "pavucontrol", false, false},
+    for (const Case& c : {Case{0, "", "", true, true}, Case{1, "", volumeControl, false, false},
                           Case{2, "", "/opt/vq/bin1/Dorvane", false, false},
                           Case{3, "/usr/bin/maker-mixer", "/usr/bin/maker-mixer", false, false},
                           Case{3, "", "", true, true}, Case{4, "x", "", false, false}, Case{-1, "", "", false, false}}) {

@@ -1,5 +1,7 @@
 // Applying the settings after the Settings dialog, and the averaging combo.
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/AveragingCombo.h"
+#include "dialogs/CuSign.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/SmsWin.h"
@@ -175,6 +178,28 @@ TEST_F(MainWindowTest, TheSettingsCommandShowsTheSettingsWindow) {
     EXPECT_FALSE(SettingsForm->isVisible());
     EXPECT_EQ(PcmInSamplingFrequency, 44100);
     EXPECT_EQ(Settings().ReadInteger("PCM_OUT", "Sampling Frequency", 0), 44100);
+}
+
+// The custom-signal dialog checks WAV files against the Settings window's page, only while that window opens it.
+TEST_F(MainWindowTest, TheCustomSignalDialogGetsTheSettingsWindowsFormat) {
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    ASSERT_NE(CuSign, nullptr);
+    std::optional<CustomSignalFormat> seen;
+    QTimer::singleShot(0, [&seen] {
+        SettingsForm->Edit2->setText("44100");
+        QTimer::singleShot(0, [&seen] {
+            if (CuSign->isVisible() && CuSign->workingFormat) seen = CuSign->workingFormat();
+            CuSign->reject();
+        });
+        SettingsForm->Button1->click();
+        SettingsForm->BitBtn2->click();
+    });
+    main_->ClickSettings();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->inputRate, 44100);
+    EXPECT_NE(PcmInSamplingFrequency, 44100);  // the store is not what it was checked against
+    EXPECT_FALSE(CuSign->workingFormat);
 }
 
 }  // namespace velquor::test

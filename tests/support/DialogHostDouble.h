@@ -59,6 +59,9 @@ public:
     }
     bool OverlayWindowShowing() const override { return overlayShowing; }
     void CheckOverlays() override { calls.push_back("CheckOverlays"); }
+    void CheckEqualizationFiles() override { calls.push_back("CheckEqualizationFiles"); }
+    void EnableMeasureControls(bool enable) override { controlsEnabled = enable; }
+    void LiberaMouseMain() override { calls.push_back("LiberaMouseMain"); }
     void CloseMainWindow() override { calls.push_back("CloseMain"); }
 
     // Adds a child window as if the user had opened it, made active.
@@ -81,6 +84,7 @@ public:
     int blocksItem = -1;
     std::string averageMode;
     bool overlayShowing = false;
+    bool controlsEnabled = false;
     Spectrum_ViewState spectrumView;
 
 private:

@@ -22,6 +22,19 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+ProgramsOnPath::ProgramsOnPath(const std::vector<std::string>& names) {
+    if (const char* v = std::getenv("PATH")) { hadPath_ = true; oldPath_ = v; }
+    for (const std::string& name : names) {
+        std::ofstream(folder_ / name) << "#!/bin/sh\n";
+        std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", folder_.path().c_str(), 1);
+}
+
+ProgramsOnPath::~ProgramsOnPath() {
+    if (hadPath_) setenv("PATH", oldPath_.c_str(), 1); else unsetenv("PATH");
+}
+
 void IsolatedEnvironment::SetUp() {
     if (const char* v = std::getenv("XDG_CONFIG_HOME")) { hadConfig_ = true; oldConfig_ = v; }
     if (const char* v = std::getenv("XDG_RUNTIME_DIR")) { hadRuntime_ = true; oldRuntime_ = v; }

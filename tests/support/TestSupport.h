@@ -36,6 +36,20 @@ private:
     bool hadConfig_ = false, hadRuntime_ = false, hadBlockSuffix_ = false;
 };
 
+// Sets PATH to a fresh folder holding empty executables of these names, for
+// code that looks programs up on the path; restores PATH at destruction.
+class ProgramsOnPath {
+public:
+    explicit ProgramsOnPath(const std::vector<std::string>& names);
+    ~ProgramsOnPath();
+    std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+
+private:
+    TempDir folder_;
+    std::string oldPath_;
+    bool hadPath_ = false;
+};
+
 // The texts of the message boxes shown since the script was last cleared.
 std::vector<std::string> ShownMessageTexts();
 

@@ -172,7 +172,8 @@ TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
     EXPECT_FALSE(form_->Button18->isEnabled());
     EXPECT_EQ(PcmInChannels, 1);
     EXPECT_EQ(PcmOutBytesInBuffer, 8190);
-    EXPECT_TRUE(display_.controlsEnabled);
+    EXPECT_TRUE(dialogHost_.controlsEnabled);
+    EXPECT_EQ(dialogHost_.Count("LiberaMouseMain"), 1);
     form_->BitBtn2->click();
 }
 

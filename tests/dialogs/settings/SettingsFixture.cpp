@@ -35,6 +35,7 @@ void SettingsTest::SetUp() {
     LatencyCalibrationPending = LatencyCalibrationRunning = false;
     LevelCalibrationPending = LevelCalibrationRunning = false;
     SetMainWindowHost(&display_);
+    SetDialogHost(&dialogHost_);
     InstallMeasurementEngine();
     ApplyMeasurementSettings();
     testing_hooks::ClearShownMessages();
@@ -48,6 +49,7 @@ void SettingsTest::TearDown() {
     EXPECT_EQ(WaveOpenHandleCount(), 0u);
     SimulatedCard::ClearFaults();
     SetMainWindowHost(nullptr);
+    ClearDialogHost();
     ClearHosts();
     IsolatedEnvironment::TearDown();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/engine/CallbackWindows.h"
+#include "tests/support/DialogHostDouble.h"
 #include "tests/support/HostDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,6 +24,7 @@ protected:
     static void useCard(const std::string& model, double gain, int latency, double rightGain = 1.0);
 
     RecordingDisplay display_;
+    DialogHostDouble dialogHost_;  // the main window as the Settings window calls it
     std::unique_ptr<TCallBackWinOut> outWindow_;
     std::unique_ptr<TCallBackWinIn> inWindow_;
 };

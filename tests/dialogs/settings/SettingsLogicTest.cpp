@@ -12,12 +12,12 @@
 #include "core/shared/SignalOrder.h"
 #include "dialogs/settings/AmplitudeCalibration.h"
 #include "dialogs/settings/ConfigurationFile.h"
-#include "dialogs/settings/MixerCommand.h"
 #include "dialogs/settings/SettingsWorkingCopy.h"
 #include "dialogs/settings/TypedFields.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/wave/SimulatedCard.h"
 #include "tests/dialogs/settings/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
@@ -267,15 +267,26 @@ TEST_F(ConfigurationFiles, ACalibrationNumberThatIsNotOneRefusesTheFile) {
 }
 
 TEST(MixerCommands, EachChoiceStartsItsProgramOrSaysWhy) {
-    EXPECT_EQ(MixerCommandOf(0, "").message, "No Mixer Application selected. click Ok to choose one");
-    EXPECT_TRUE(MixerCommandOf(0, "").program.empty());
-    const MixerLaunch own = MixerCommandOf(2, "");
+    EXPECT_EQ(ChooseMixer(0, "", "/opt/vq").message, "No Mixer Application selected. click Ok to choose one");
+    EXPECT_TRUE(ChooseMixer(0, "", "/opt/vq").program.empty());
+    const MixerChoice own = ChooseMixer(2, "", "/opt/vq");
     EXPECT_EQ(std::filesystem::path(own.program).filename(), "Dorvane");
     EXPECT_EQ(std::filesystem::path(own.program).parent_path().filename(), "bin1");
-    EXPECT_EQ(MixerCommandOf(3, "/opt/mixer").program, "/opt/mixer");
-    EXPECT_EQ(MixerCommandOf(3, "").message,
+    EXPECT_EQ(ChooseMixer(3, "/opt/mixer", "/opt/vq").program, "/opt/mixer");
+    EXPECT_EQ(ChooseMixer(3, "", "/opt/vq").message,
               "Please select the Mixer Application provided by the audio device manufacturer");
-    EXPECT_TRUE(MixerCommandOf(1, "").message.empty());
+    EXPECT_TRUE(ChooseMixer(1, "", "/opt/vq").message.empty());
+}
+
+TEST(MixerCommands, TheDesktopVolumeControlIsTheFirstFoundOnThePath) {
+    {
+        const ProgramsOnPath path({"gnome-control-center", "pavucontrol-qt"});
+        EXPECT_EQ(ChooseMixer(1, "", "/opt/vq").program, (path / "pavucontrol-qt").string());
+    }
+    const ProgramsOnPath none({});
+    const MixerChoice m = ChooseMixer(1, "", "/opt/vq");
+    EXPECT_TRUE(m.program.empty());
+    EXPECT_TRUE(m.message.empty());  // nothing to start, nothing to ask
 }
 
 TEST(SignalTypes, TwentyThreeTextsBlanksIncluded) {

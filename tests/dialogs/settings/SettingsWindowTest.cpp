@@ -24,6 +24,7 @@
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/dialogs/settings/SettingsFixture.h"
@@ -45,7 +46,6 @@ protected:
             return a;
         };
         hooks.ChooseFolder = [this]() -> std::optional<std::string> { return folder_; };
-        hooks.CheckEqualizationFiles = [this] { ++equalisationChecks_; };
         form_->SetHooks(std::move(hooks));
     }
     void TearDown() override {
@@ -76,7 +76,6 @@ protected:
     std::deque<std::optional<std::string>> answers_;
     std::vector<SettingsWindowHooks::FileRequest> requests_;
     std::optional<std::string> folder_;
-    int equalisationChecks_ = 0;
 };
 
 TEST_F(SettingsWindowTest, GeneralPageRoundTrips) {
@@ -95,7 +94,7 @@ TEST_F(SettingsWindowTest, GeneralPageRoundTrips) {
     choose(form_->ComboBox4, 4);
     ok();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(equalisationChecks_, 1);
+    EXPECT_EQ(dialogHost_.Count("CheckEqualizationFiles"), 1);
     EXPECT_EQ(PcmInBits, 24);
     EXPECT_EQ(PcmInChannels, 2);
     EXPECT_EQ(PcmInBytesInBuffer, 32768 * 3 * 2);
@@ -449,8 +448,12 @@ TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
 TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     std::vector<std::string> started;
     int tweaks = 0;
+    SetProgramStarter([&started](const std::string& program, const std::vector<std::string>& args) {
+        EXPECT_TRUE(args.empty());
+        started.push_back(program);
+        return true;
+    });
     SettingsWindowHooks hooks;
-    hooks.StartProgram = [&started](const std::string& program) { started.push_back(program); };
     hooks.ShowTweaks = [&tweaks] { ++tweaks; };
     form_->SetHooks(std::move(hooks));
     show();
@@ -463,18 +466,27 @@ TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     EXPECT_EQ(tweaks, 1);
     EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"No Mixer Application selected. click Ok to choose one"});
     EXPECT_EQ(started.size(), 1u);
+    SetProgramStarter({});
     cancel();
 }
 
 TEST_F(SettingsWindowTest, CustomSignalButtonShowsItsDialogAndPicksTheCustomSignal) {
-    int shown = 0;
+    std::vector<CustomSignalFormat> shown;
     SettingsWindowHooks hooks;
-    hooks.ShowCustomSignal = [&shown] { ++shown; };
+    hooks.ShowCustomSignal = [&shown](const CustomSignalFormat& working) { shown.push_back(working); };
     hooks.ShowMicCalib = [] { Settings().WriteString("CalibComp", "MicCompsFile", "/m/mic.txt"); };
     form_->SetHooks(std::move(hooks));
     show();
+    // The WAV check must see the page as it is now, not the stored format.
+    typeInto(form_->Edit2, "44100");
+    QTest::mouseClick(form_->RadioButton10, Qt::LeftButton);  // out 32 bit
+    form_->RadioGroup3->ClickItem(1);                         // out stereo
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].inputRate, 44100);
+    EXPECT_EQ(shown[0].outputBits, 32);
+    EXPECT_EQ(shown[0].outputChannels, 2);
+    EXPECT_NE(PcmOutBits, 32);  // nothing stored yet
     EXPECT_EQ(form_->ComboBox1->currentIndex(), 22);
     QTest::mouseClick(form_->Button16, Qt::LeftButton);
     EXPECT_EQ(form_->Edit19->text(), "/m/mic.txt");
