@@ -6,10 +6,13 @@
 // 32-bit lanes, twice as many per register, with wrap-around arithmetic that
 // is exact because the final values fit. Otherwise they run in 64 bits and D
 // saturates. The 32-bit route checks the bound as it loads the first stages
-// and leaves the samples untouched until it knows, so it can hand over.
+// and leaves the samples untouched until it knows, so it can hand over. Its
+// two passes are also offered apart, between any two arrays, for the calls
+// that fuse them with the permutations (DeconvolutionSteps.h).
 //
 // Included inside the namespace of its variant, after the pragma that sets
-// the target, with <cstring>, <cstdint>, <algorithm> and <limits> included.
+// the target, with <cstring>, <cstdint>, <algorithm>, <limits> and
+// <type_traits> included.
 
 constexpr int Lanes = HADAMARD_LANES;
 typedef std::int64_t Vec __attribute__((vector_size(8 * Lanes)));
@@ -17,6 +20,25 @@ typedef std::int32_t Vec32 __attribute__((vector_size(4 * Lanes)));   // what on
 // A full register of 32-bit lanes; unsigned, so that the sums wrap by definition.
 typedef std::uint32_t Narrow __attribute__((vector_size(8 * Lanes)));
 typedef std::int32_t NarrowSigned __attribute__((vector_size(8 * Lanes)));
+
+// What a register's lanes are kept as between the passes: 64-bit words on
+// the wide route, 32-bit words on the narrow one.
+template <class V>
+using Word = std::conditional_t<sizeof(V{}[0]) == 8, std::int64_t, std::uint32_t>;
+
+// Registers to and from memory of any alignment (the samples are the caller's).
+template <class V>
+inline V LoadWords(const Word<V>* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+inline void StoreWords(Word<V>* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 template <class V>
 constexpr int LaneCount = 0;
@@ -163,11 +185,13 @@ struct Extremes {
     }
 };
 
-// One block loaded into registers of V; its first stages run as it is loaded.
+// One block's stages in a buffer of the first-level cache; its first stages
+// run as it is loaded.
 template <class V>
-void Block(const std::int32_t* __restrict in, V* __restrict out, int vectors, Extremes& extremes)
+void Block(const std::int32_t* __restrict in, Word<V>* __restrict out, int vectors, Extremes& extremes)
 {
     constexpr int lanes = LaneCount<V>;
+    alignas(64) V block[(1 << BlockOrderOf<V>) / lanes];
     for (int i = 0; i < vectors; i += 8) {
         V a[8];
         for (int m = 0; m < 8; ++m) {
@@ -176,36 +200,37 @@ void Block(const std::int32_t* __restrict in, V* __restrict out, int vectors, Ex
             a[m] = InVector(a[m]);
         }
         Radix8(a);
-        for (int m = 0; m < 8; ++m) out[i + m] = a[m];
+        for (int m = 0; m < 8; ++m) block[i + m] = a[m];
     }
-    VectorStages(out, vectors, 8);
+    VectorStages(block, vectors, 8);
+    for (int i = 0; i < vectors; ++i) StoreWords(out + i * lanes, block[i]);
 }
 
-// The blocks' stages into scratch; false when the 32-bit route finds the
-// samples beyond its bound (the samples are still untouched then).
+// The stages within blocks, samples -> words; false when the 32-bit route
+// finds the samples beyond its bound (the words are of no use then).
 template <class V>
-bool BlockStages(const std::int32_t* samples, int order, V* words)
+bool BlockStages(const std::int32_t* samples, int order, Word<V>* words)
 {
-    constexpr int lanes = LaneCount<V>;
     const int length = 1 << order;
     const int block = 1 << std::min(order, BlockOrderOf<V>);
     Extremes extremes;
-    for (int base = 0; base < length; base += block) Block(samples + base, words + base / lanes, block / lanes, extremes);
+    for (int base = 0; base < length; base += block) Block<V>(samples + base, words + base, block / LaneCount<V>, extremes);
     return LaneCount<V> == Lanes || extremes.WithinBound(order);
 }
 
-// The stages across blocks, on gathered chunks of columns: row r of a chunk
-// is block r, so the row-major chunk is itself a contiguous transform.
+// The stages across blocks, words -> D in samples, on gathered chunks of
+// columns: row r of a chunk is block r, so the row-major chunk is itself a
+// contiguous transform.
 template <class V>
-void Transform(std::int32_t* samples, int order, V* words)
+void CrossStages(const Word<V>* words, int order, std::int32_t* samples)
 {
     constexpr int lanes = LaneCount<V>;
     const int length = 1 << order;
     const int blockOrder = std::min(order, BlockOrderOf<V>);
     const int block = 1 << blockOrder;
     if (order == blockOrder) {
-        const V h0 = V{} + words[0][0];
-        for (int u = 0; u < length; u += lanes) StoreDifference(samples + u, h0, words[u / lanes]);
+        const V h0 = V{} + words[0];
+        for (int u = 0; u < length; u += lanes) StoreDifference(samples + u, h0, LoadWords<V>(words + u));
         return;
     }
     constexpr int columns = ChunkColumnsOf<V>;
@@ -215,11 +240,11 @@ void Transform(std::int32_t* samples, int order, V* words)
     V h0{};
     for (int column = 0; column < block; column += columns) {
         for (int r = 0; r < rows; ++r) {
-            const V* from = words + (static_cast<std::ptrdiff_t>(r) * block + column) / lanes;
-            for (int c = 0; c < chunkVectors; ++c) chunk[r * chunkVectors + c] = from[c];
+            const Word<V>* from = words + static_cast<std::ptrdiff_t>(r) * block + column;
+            for (int c = 0; c < chunkVectors; ++c) chunk[r * chunkVectors + c] = LoadWords<V>(from + c * lanes);
         }
         VectorStages(chunk, rows * chunkVectors, chunkVectors);
-        // The first chunk holds H[0], before any other chunk is written out.
+        // The first chunk holds H[0].
         if (column == 0) h0 = V{} + chunk[0][0];
         for (int r = 0; r < rows; ++r) {
             std::int32_t* to = samples + static_cast<std::ptrdiff_t>(r) * block + column;
@@ -230,9 +255,12 @@ void Transform(std::int32_t* samples, int order, V* words)
 
 void Transform(std::int32_t* samples, int order, std::int64_t* scratch)
 {
-    Narrow* narrow = reinterpret_cast<Narrow*>(scratch);
-    if (BlockStages(samples, order, narrow)) return Transform(samples, order, narrow);
-    Vec* wide = reinterpret_cast<Vec*>(scratch);
-    BlockStages(samples, order, wide);
-    Transform(samples, order, wide);
+    std::uint32_t* narrow = reinterpret_cast<std::uint32_t*>(scratch);
+    if (BlockStages<Narrow>(samples, order, narrow)) return CrossStages<Narrow>(narrow, order, samples);
+    BlockStages<Vec>(samples, order, scratch);
+    CrossStages<Vec>(scratch, order, samples);
 }
+
+bool BlockStages32(const std::int32_t* in, std::uint32_t* out, int order) { return BlockStages<Narrow>(in, order, out); }
+
+void CrossStages32(const std::uint32_t* in, std::int32_t* out, int order) { CrossStages<Narrow>(in, order, out); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "libs/prelith/HadamardKernels.h"
 
@@ -19,6 +20,6 @@ namespace velquor::prelith::avx2 {
 
 namespace velquor::prelith {
 
-void HadamardAvx2(std::int32_t* samples, int order, std::int64_t* scratch) { avx2::Transform(samples, order, scratch); }
+const HadamardKernelSet HadamardAvx2 = {avx2::Transform, avx2::BlockStages32, avx2::CrossStages32};
 
 }  // namespace velquor::prelith

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "libs/prelith/HadamardKernels.h"
 
@@ -19,6 +20,6 @@ namespace velquor::prelith::avx512 {
 
 namespace velquor::prelith {
 
-void HadamardAvx512(std::int32_t* samples, int order, std::int64_t* scratch) { avx512::Transform(samples, order, scratch); }
+const HadamardKernelSet HadamardAvx512 = {avx512::Transform, avx512::BlockStages32, avx512::CrossStages32};
 
 }  // namespace velquor::prelith

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "libs/prelith/HadamardKernels.h"
 
@@ -17,6 +18,6 @@ namespace velquor::prelith::generic {
 
 namespace velquor::prelith {
 
-void HadamardGeneric(std::int32_t* samples, int order, std::int64_t* scratch) { generic::Transform(samples, order, scratch); }
+const HadamardKernelSet HadamardGeneric = {generic::Transform, generic::BlockStages32, generic::CrossStages32};
 
 }  // namespace velquor::prelith

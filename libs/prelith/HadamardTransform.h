@@ -1,5 +1,5 @@
 #pragma once
-// The Hadamard transform of one period in transform order (ad).
+// The Hadamard transform of one period in transform order.
 //
 // With H[u] = sum over c of (-1)^popcount(u & c) * x[c], the result is
 // D[u] = H[0] - H[u]: twice the sum of the samples where the sequence bit of
@@ -14,5 +14,11 @@ namespace velquor::prelith {
 
 // samples[0..2^order - 1] in place; scratch holds 2^order words.
 void HadamardWithOffsetRemoved(std::int32_t* samples, int order, std::int64_t* scratch);
+
+// The same in two passes between arrays, 32-bit sums only: the stages within
+// blocks, false when N * max|in| does not fit an int32 (out is of no use then);
+// then the stages across blocks, from what the first pass wrote to D.
+bool HadamardStagesWithinBlocks(const std::int32_t* in, std::uint32_t* out, int order);
+void HadamardStagesAcrossBlocks(const std::uint32_t* in, std::int32_t* out, int order);
 
 }  // namespace velquor::prelith

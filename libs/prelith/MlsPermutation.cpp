@@ -1,7 +1,5 @@
 #include "libs/prelith/MlsPermutation.h"
 
-#include <cstring>
-
 #include "libs/prelith/RowGather.h"
 #include "libs/prelith/StateScatter.h"
 #include "libs/prelith/TapSets.h"
@@ -22,29 +20,25 @@ bool HasAvx512()
 
 }  // namespace
 
-void ToTransformOrder(std::int32_t* samples, const std::int32_t* workArea, int order, std::int32_t* scratch)
+void ToTransformOrder(std::int32_t* transformOrder, const std::int32_t* samples, const std::int32_t* workArea,
+                      int order)
 {
     static const StateScatter scatterStates = HasAvx512() ? ScatterStatesAvx512 : ScatterStatesGeneric;
-    const int length = 1 << order;
     // The states come from the packed bits, a table small enough to stay in
     // the first-level cache, instead of a table as large as the recording.
     const unsigned char* bits = reinterpret_cast<const unsigned char*>(workArea + work_area::SequenceBits);
-    // Index 0 is no register state: it takes no sample.
-    scratch[0] = 0;
-    scatterStates(scratch, samples + 2, bits, order);
-    std::memcpy(samples, scratch, sizeof(std::int32_t) * length);
-    samples[length] = 0;
+    transformOrder[0] = 0;
+    scatterStates(transformOrder, samples + 2, bits, order);
 }
 
-void ToLagOrder(std::int32_t* samples, const std::int32_t* workArea, int order, std::int32_t* scratch)
+void ToLagOrder(std::int32_t* samples, const std::int32_t* transformOrder, const std::int32_t* workArea, int order)
 {
     static const RowGather gatherRows = HasAvx512() ? GatherRowsAvx512 : GatherRowsGeneric;
     const int length = 1 << order;
     const std::uint32_t indexMask = static_cast<std::uint32_t>(length - 1);
     const std::uint32_t mask = static_cast<std::uint32_t>(workArea[work_area::Mask]) & indexMask;
     const std::uint32_t firstRow = static_cast<std::uint32_t>(workArea[work_area::FirstRow]) & indexMask;
-    std::memcpy(scratch, samples, sizeof(std::int32_t) * length);
-    gatherRows(samples + 1, scratch, firstRow, mask, order);
+    gatherRows(samples + 1, transformOrder, firstRow, mask, order);
     samples[0] = 0;
     samples[length] = 0;
 }

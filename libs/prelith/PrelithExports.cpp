@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "libs/prelith/HadamardTransform.h"
+#include "libs/prelith/DeconvolutionSteps.h"
 #include "libs/prelith/ImpulseScaling.h"
-#include "libs/prelith/MlsPermutation.h"
 #include "libs/prelith/Prelith.h"
 #include "libs/prelith/ScratchBuffer.h"
 #include "libs/prelith/SequenceBuilder.h"
@@ -25,16 +24,16 @@ int OrderOfLength(int n)
     return SupportedLength(n) ? __builtin_ctz(static_cast<unsigned>(n)) : 0;
 }
 
-using Permutation = void (*)(std::int32_t*, const std::int32_t*, int, std::int32_t*);
+using Step = void (*)(std::int32_t*, const std::int32_t*, int, std::int64_t*);
 
-// ac and ae: a permutation that the work area must have been prepared for.
-void Permute(std::int32_t* samples, const std::int32_t* workArea, int n, Permutation permutation)
+// ac and ae: a step that the work area must have been prepared for.
+void RunPrepared(std::int32_t* samples, const std::int32_t* workArea, int n, Step step)
 {
     if (!samples) return;
     const int order = PreparedOrder(workArea, n);
     std::int64_t* scratch = Scratch();
     if (order == 0 || !scratch) return ClearSamples(samples, n);
-    permutation(samples, workArea, order, reinterpret_cast<std::int32_t*>(scratch));
+    step(samples, workArea, order, scratch);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ PRELITH_EXPORT void ab(int32_t* sequence, int32_t length)
 
 PRELITH_EXPORT void ac(int32_t* samples, int32_t* workArea, int32_t n)
 {
-    Permute(samples, workArea, n, ToTransformOrder);
+    RunPrepared(samples, workArea, n, StartDeconvolution);
 }
 
 PRELITH_EXPORT void ad(int32_t* samples, int32_t n, int32_t order)
@@ -70,12 +69,12 @@ PRELITH_EXPORT void ad(int32_t* samples, int32_t n, int32_t order)
     if (!samples) return;
     std::int64_t* scratch = Scratch();
     if (OrderOfLength(n) == 0 || OrderOfLength(n) != order || !scratch) return ClearSamples(samples, n);
-    HadamardWithOffsetRemoved(samples, order, scratch);
+    ContinueDeconvolution(samples, order, scratch);
 }
 
 PRELITH_EXPORT void ae(int32_t* samples, int32_t* workArea, int32_t n)
 {
-    Permute(samples, workArea, n, ToLagOrder);
+    RunPrepared(samples, workArea, n, FinishDeconvolution);
 }
 
 PRELITH_EXPORT void af(long double* ir, int32_t n, int32_t* peakIndex, long double* peakValue, long double* gain,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MlsFixture.h"
+#include "libs/prelith/DeconvolutionSteps.h"
 
 namespace velquor::test {
 namespace {
@@ -103,6 +104,43 @@ TEST(Deconvolution, MatchesTheSimpleRouteBitForBitOnRandomRecordings)
             ASSERT_EQ(samples, expected) << "order " << mls.order << ", inputs up to " << limit;
         }
     }
+}
+
+// ac leaves a mark in the last element for ad and ae; a recording can end in
+// that value only beyond the bound, and must not be taken for marked.
+TEST(Deconvolution, RecordingThatEndsInTheMarkIsDeconvolvedAsAnyOther)
+{
+    for (int type : {0, 19}) {
+        PreparedMls mls(type);
+        std::mt19937 rng(static_cast<unsigned>(type));
+        std::uniform_int_distribution<long long> value(-1000, 1000);
+        std::vector<long long> x(static_cast<std::size_t>(mls.period));
+        for (long long& v : x) v = value(rng);
+        x.back() = prelith::WithinBlocksDone;
+        std::vector<std::int32_t> samples = mls.Input(x);
+        const std::vector<std::int32_t> expected = ReferenceDeconvolution(mls, samples);
+        mls.Deconvolve(samples);
+        ASSERT_EQ(samples, expected) << "order " << mls.order;
+    }
+}
+
+// Everything a call hands on lives in the channel's own samples: two channels
+// taken call by call in turn give what each gives alone.
+TEST(Deconvolution, ChannelsTakenCallByCallInTurnStayApart)
+{
+    PreparedMls mls(13);
+    std::vector<std::int32_t> left = mls.Input(mls.Record({{5, 300}, {70, -120}}));
+    std::vector<std::int32_t> right = mls.Input(mls.Record({{900, 250}}, 40));
+    const std::vector<std::int32_t> expectedLeft = ReferenceDeconvolution(mls, left);
+    const std::vector<std::int32_t> expectedRight = ReferenceDeconvolution(mls, right);
+    ac(left.data(), mls.workArea.data(), mls.length);
+    ac(right.data(), mls.workArea.data(), mls.length);
+    ad(left.data(), mls.length, mls.order);
+    ad(right.data(), mls.length, mls.order);
+    ae(right.data(), mls.workArea.data(), mls.length);
+    ae(left.data(), mls.workArea.data(), mls.length);
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_EQ(right, expectedRight);
 }
 
 TEST(DeconvolutionCalls, ThatDoNotMatchThePreparedSequenceClearOrLeaveTheSamples)

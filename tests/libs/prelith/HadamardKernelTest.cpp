@@ -16,8 +16,6 @@
 namespace velquor::test {
 namespace {
 
-using Kernel = void (*)(std::int32_t*, int, std::int64_t*);
-
 std::vector<std::int32_t> Random(int order, std::int64_t limit, unsigned seed)
 {
     std::mt19937_64 rng(seed);
@@ -30,7 +28,7 @@ std::vector<std::int32_t> Random(int order, std::int64_t limit, unsigned seed)
 struct Variant {
     const char* name;
     const char* feature;  // nullptr: every x86-64 processor
-    Kernel kernel;
+    const prelith::HadamardKernelSet& kernels;
 };
 
 const Variant Variants[] = {
@@ -77,8 +75,17 @@ TEST(HadamardKernels, EveryVariantMatchesThePlainTransform)
                 const std::vector<std::int32_t> x = Random(order, limit, static_cast<unsigned>(order));
                 const std::vector<std::int32_t> expected = PlainTransform(x);
                 std::vector<std::int32_t> samples = x;
-                v.kernel(samples.data(), order, scratch);
+                v.kernels.transform(samples.data(), order, scratch);
                 ASSERT_EQ(samples, expected) << v.name << " order " << order << " inputs up to " << limit;
+
+                // The two passes between arrays: the same D inside the bound, a refusal beyond it.
+                std::vector<std::uint32_t> withinBlocks(x.size());
+                const bool fits = v.kernels.blockStages(x.data(), withinBlocks.data(), order);
+                ASSERT_EQ(fits, limit == bound) << v.name << " order " << order;
+                if (!fits) continue;
+                std::vector<std::int32_t> d(x.size());
+                v.kernels.crossStages(withinBlocks.data(), d.data(), order);
+                ASSERT_EQ(d, expected) << v.name << " order " << order << " in two passes";
             }
         }
     }
