@@ -30,6 +30,9 @@
  *    wide wherever a sum could leave the int32 range.
  *    Inside the input bound every result fits an int32; beyond it a result
  *    saturates at the int32 range instead of wrapping.
+ *  - Between the calls the samples hold a state of the library's own: call
+ *    ac, ad and ae in that order on one array (another channel's calls may
+ *    come in between).
  *  - af divides by N * G * PRELITH_FULL_SCALE, so element 1 + j becomes
  *    h[j] / 32768 times whatever factor the caller applied after ae.
  *    A unity-gain loopback whose recorded sample t equals played sample t
