@@ -5,8 +5,10 @@
 //
 // Windows shown inside others: TransportIndicators in MainForm's control bar,
 // ColourScaleBar in FreqViewVal and TimeViewVal, GraphSubWindow (the frame of
-// the graph windows) and KnobSliderPanel in SpecChild, KeptImageView in the
-// Tessaly and Brennic pictures. The mixer companion's TForm1 ("Audio
+// the graph windows) and KnobSliderPanel in SpecChild, TimePaintBox in the
+// TimeChild pictures, ValuesWindow (the frame of FreqViewVal and
+// TimeViewVal), WindowPreview on the Settings-Advanced page, KeptImageView in
+// the Tessaly and Brennic pictures. The mixer companion's TForm1 ("Audio
 // Mixer") is pictured by dorvane_gallery beside this tool, run from here so
 // that Dorvane links nothing of the program. The plug-ins' windows come
 // last, each after measurements of its own model of the card: the impedance
