@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "mainwin/ClickableLabel.h"
 #include "mainwin/ExternalPrograms.h"
 #include "platform/MessageBox.h"
 
@@ -23,17 +24,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, QRect at) 
     l->setGeometry(at);
     return l;
 }
-
-class UrlLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> clicked;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (clicked) clicked();
-    }
-};
 
 }  // namespace
 
@@ -89,7 +79,7 @@ TAboutWnd::TAboutWnd(const TAboutBox& box, QWidget* parent) : QDialog(parent) {
     lblCopyright = Label(this, "lblCopyright", QString::fromStdString(box.Copyright), QRect(left, 64, 225, 25));
     lblCopyright->setWordWrap(true);
     const std::string url = box.Url.empty() ? MakerPagesUrl() : box.Url;
-    auto* link = new UrlLabel(QString::fromStdString(url), this);
+    auto* link = new ClickableLabel(QString::fromStdString(url), this);
     link->setObjectName("lblUrl");
     link->setGeometry(left, 94, textWidth, 18);
     link->setStyleSheet("color: blue;");

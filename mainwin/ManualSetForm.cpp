@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "core/shared/SettingsStore.h"
+#include "mainwin/ClickableLabel.h"
 #include "mainwin/ExternalPrograms.h"
 #include "mainwin/MainValues.h"
 #include "platform/MessageBox.h"
@@ -17,17 +18,6 @@ namespace velquor {
 TManualSetForm* ManualSetForm = nullptr;
 
 namespace {
-
-class LinkLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> clicked;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (clicked) clicked();
-    }
-};
 
 QLabel* Placed(QLabel* label, const char* name, QRect at) {
     label->setObjectName(name);
@@ -47,7 +37,7 @@ TManualSetForm::TManualSetForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
                                this),
                     "Label1", QRect(72, 12, 500, 36));
     Label2 = Placed(new QLabel("Velquor manual can be downloaded here:", this), "Label2", QRect(72, 56, 250, 18));
-    auto* link = new LinkLabel(QString::fromStdString(MakerPagesUrl()), this);
+    auto* link = new ClickableLabel(QString::fromStdString(MakerPagesUrl()), this);
     link->clicked = [this] { Label3Click(); };
     Label3 = Placed(link, "Label3", QRect(72, 76, 500, 18));
     Label3->setStyleSheet("color: blue; text-decoration: underline;");
