@@ -138,9 +138,7 @@ inline V Loaded(const std::int32_t* p)
         std::memcpy(&v, p, sizeof v);
         return __builtin_convertvector(v, Vec);
     } else {
-        V v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
+        return LoadWords<V>(reinterpret_cast<const std::uint32_t*>(p));
     }
 }
 
