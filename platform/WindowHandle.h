@@ -19,8 +19,9 @@ constexpr WindowHandle NoWindow = 0;
 bool PostMessage(WindowHandle window, unsigned message, std::intptr_t wParam, std::intptr_t lParam);
 
 // Delivers queued messages until none is left (tests; a stand-in for the message loop):
-// runs the current thread's posted events and event loop, again while messages posted
-// by the handlers arrive. Messages for windows of other threads are left to those threads.
+// runs the current thread's posted events and event loop, again while its handlers post
+// more. Messages posted meanwhile by other threads wait for the next call; those for
+// windows of other threads are left to those threads.
 void ProcessPostedMessages();
 
 }  // namespace velquor

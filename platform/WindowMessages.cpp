@@ -28,6 +28,7 @@ HandleTable& Table() {
 std::atomic<WindowHandle> nextHandle{1};
 std::atomic<long> queuedMessages{0};     // posted, neither delivered nor dropped yet
 std::atomic<long> deliveredMessages{0};  // handed to onMessage, ever
+thread_local long postsFromThisThread = 0;
 
 QEvent::Type MessageEventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -83,17 +84,23 @@ bool PostMessage(WindowHandle window, unsigned message, std::intptr_t wParam, st
     auto it = t.windows.find(window);
     if (it == t.windows.end()) return false;
     QCoreApplication::postEvent(it->second, new MessageEvent(message, wParam, lParam));
+    ++postsFromThisThread;
     return true;
 }
 
 void ProcessPostedMessages() {
-    // Handlers may post again: go on while messages are queued and the last round
-    // delivered any (messages for windows of other threads are those threads' work).
+    // Handlers may post again: go on while messages are queued, the last round
+    // delivered any and its handlers (this thread) posted more. A thread that posts
+    // without end is not chased, or this would never return; messages for windows of
+    // other threads are those threads' work.
     for (int round = 0; round < 100000; ++round) {
         const long deliveredBefore = deliveredMessages.load();
+        const long postedBefore = postsFromThisThread;
         QCoreApplication::sendPostedEvents();
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (queuedMessages.load() == 0 || deliveredMessages.load() == deliveredBefore) break;
+        if (queuedMessages.load() == 0 || deliveredMessages.load() == deliveredBefore ||
+            postsFromThisThread == postedBefore)
+            break;
     }
 }
 

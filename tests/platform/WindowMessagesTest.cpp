@@ -1,5 +1,7 @@
 #include "platform/WindowMessages.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -21,6 +23,7 @@ public:
     std::vector<Message> received;
     std::vector<QThread*> threads;
     int forwardCount = 0;  // message 2 posts message 2 again this many times
+    std::function<void()> afterEach;
 
 protected:
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override {
@@ -30,6 +33,7 @@ protected:
             --forwardCount;
             PostMessage(handle(), 2, wParam + 1, 0);
         }
+        if (afterEach) afterEach();
     }
 };
 
@@ -130,6 +134,36 @@ TEST_F(WindowMessagesTest, AThreadPostingWhileWindowsComeAndGoNeverCrashes) {
     poster.join();
     ProcessPostedMessages();
     EXPECT_LE(delivered, accepted.load());
+}
+
+TEST_F(WindowMessagesTest, AnotherThreadThatAnswersEveryMessageDoesNotHoldUpTheCall) {
+    // Each delivery has another thread post the next message before the handler
+    // returns, so the queue never runs dry; the call returns all the same.
+    RecordingWindow w;
+    const WindowHandle h = w.handle();
+    std::atomic<bool> stop{false};
+    std::atomic<long> asked{0}, answered{0};
+    w.afterEach = [&] {
+        const long wanted = ++asked;
+        while (answered.load() < wanted && !stop) std::this_thread::yield();
+    };
+    std::thread answerer([&] {
+        while (!stop) {
+            if (answered.load() < asked.load()) {
+                PostMessage(h, 4, answered.load() + 1, 0);
+                ++answered;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    });
+    PostMessage(h, 4, 0, 0);
+    ProcessPostedMessages();
+    const std::size_t deliveredByOneCall = w.received.size();
+    stop = true;
+    answerer.join();
+    EXPECT_GE(deliveredByOneCall, 1u);
+    EXPECT_LT(deliveredByOneCall, 10u);
 }
 
 TEST_F(WindowMessagesTest, ProcessPostedMessagesFollowsMessagesPostedByHandlers) {
