@@ -7,7 +7,7 @@
 // is exact because the final values fit. Otherwise they run in 64 bits and D
 // saturates. The 32-bit route checks the bound as it loads the first stages
 // and leaves the samples untouched until it knows, so it can hand over. Its
-// two passes are also offered apart, between any two arrays, for the calls
+// two passes are also offered apart, between two arrays or in place, for the calls
 // that fuse them with the permutations (DeconvolutionSteps.h).
 //
 // Included inside the namespace of its variant, after the pragma that sets
@@ -184,9 +184,9 @@ struct Extremes {
 };
 
 // One block's stages in a buffer of the first-level cache; its first stages
-// run as it is loaded.
+// run as it is loaded. in and out may be the same block.
 template <class V>
-void Block(const std::int32_t* __restrict in, Word<V>* __restrict out, int vectors, Extremes& extremes)
+void Block(const std::int32_t* in, Word<V>* out, int vectors, Extremes& extremes)
 {
     constexpr int lanes = LaneCount<V>;
     alignas(64) V block[(1 << BlockOrderOf<V>) / lanes];

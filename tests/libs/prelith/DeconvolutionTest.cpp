@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,10 @@ TEST(Deconvolution, MatchesTheSimpleRouteBitForBitOnRandomRecordings)
     }
 }
 
-// ac leaves a mark in the last element for ad and ae; a recording can end in
-// that value only beyond the bound, and must not be taken for marked.
-TEST(Deconvolution, RecordingThatEndsInTheMarkIsDeconvolvedAsAnyOther)
+// ac marks its state in the first two elements and leaves the recording
+// where it is; a recording that holds the mark value itself is beyond the
+// bound and takes the long route, which must not take it for marked.
+TEST(Deconvolution, RecordingThatHoldsTheMarkIsDeconvolvedAsAnyOther)
 {
     for (int type : {0, 19}) {
         PreparedMls mls(type);
@@ -116,7 +118,7 @@ TEST(Deconvolution, RecordingThatEndsInTheMarkIsDeconvolvedAsAnyOther)
         std::uniform_int_distribution<long long> value(-1000, 1000);
         std::vector<long long> x(static_cast<std::size_t>(mls.period));
         for (long long& v : x) v = value(rng);
-        x.back() = prelith::WithinBlocksDone;
+        x.front() = x.back() = prelith::WithinBlocksDone;
         std::vector<std::int32_t> samples = mls.Input(x);
         const std::vector<std::int32_t> expected = ReferenceDeconvolution(mls, samples);
         mls.Deconvolve(samples);
@@ -124,15 +126,19 @@ TEST(Deconvolution, RecordingThatEndsInTheMarkIsDeconvolvedAsAnyOther)
     }
 }
 
-// Everything a call hands on lives in the channel's own samples: two channels
-// taken call by call in turn give what each gives alone.
+// Between ac and ae the stages live in the thread's scratch, which another
+// channel's ac takes over; ae then starts over from the recording. Two
+// channels taken call by call in turn, and a channel finished on another
+// thread, give what each gives alone.
 TEST(Deconvolution, ChannelsTakenCallByCallInTurnStayApart)
 {
     PreparedMls mls(13);
     std::vector<std::int32_t> left = mls.Input(mls.Record({{5, 300}, {70, -120}}));
     std::vector<std::int32_t> right = mls.Input(mls.Record({{900, 250}}, 40));
+    std::vector<std::int32_t> third = mls.Input(mls.Record({{1, -77}}, 3));
     const std::vector<std::int32_t> expectedLeft = ReferenceDeconvolution(mls, left);
     const std::vector<std::int32_t> expectedRight = ReferenceDeconvolution(mls, right);
+    const std::vector<std::int32_t> expectedThird = ReferenceDeconvolution(mls, third);
     ac(left.data(), mls.workArea.data(), mls.length);
     ac(right.data(), mls.workArea.data(), mls.length);
     ad(left.data(), mls.length, mls.order);
@@ -141,6 +147,24 @@ TEST(Deconvolution, ChannelsTakenCallByCallInTurnStayApart)
     ae(left.data(), mls.workArea.data(), mls.length);
     EXPECT_EQ(left, expectedLeft);
     EXPECT_EQ(right, expectedRight);
+
+    ac(third.data(), mls.workArea.data(), mls.length);
+    std::thread([&] {
+        ad(third.data(), mls.length, mls.order);
+        ae(third.data(), mls.workArea.data(), mls.length);
+    }).join();
+    EXPECT_EQ(third, expectedThird);
+
+    // This thread's scratch still holds a recording's stages when the same
+    // array, filled anew, is started on another thread.
+    auto refill = [&third](const std::vector<std::int32_t>& from) { std::copy(from.begin(), from.end(), third.begin()); };
+    refill(mls.Input(mls.Record({{5, 300}, {70, -120}})));
+    ac(third.data(), mls.workArea.data(), mls.length);
+    refill(mls.Input(mls.Record({{900, 250}}, 40)));
+    std::thread([&] { ac(third.data(), mls.workArea.data(), mls.length); }).join();
+    ad(third.data(), mls.length, mls.order);
+    ae(third.data(), mls.workArea.data(), mls.length);
+    EXPECT_EQ(third, expectedRight);
 }
 
 TEST(DeconvolutionCalls, ThatDoNotMatchThePreparedSequenceClearOrLeaveTheSamples)
