@@ -1,5 +1,7 @@
 // The gather of rows for processors with AVX-512: sixteen lanes a row apart
-// each jump sixteen rows at a time, and the hardware gathers their samples.
+// each jump sixteen rows at a time. Their samples are read one by one: with
+// the transform in the second-level cache, sixteen plain loads take less time
+// than one gather instruction.
 // The fold-in of the low sixteen bits is four nibble tables of sixteen
 // entries, one register each, so a jump reads no memory.
 
@@ -49,7 +51,9 @@ void GatherRowsAvx512(std::int32_t* lags, const std::int32_t* from, std::uint32_
     // The permutes read the low four bits of each lane only: no masking between them.
     int j = 0;
     for (; j + Lanes <= period; j += Lanes) {
-        _mm512_storeu_si512(lags + j, _mm512_i32gather_epi32(w, from, 4));
+        _mm512_store_si512(rows, w);
+#pragma GCC unroll 16
+        for (int k = 0; k < Lanes; ++k) lags[j + k] = from[rows[k]];
         __m512i next = _mm512_xor_si512(_mm512_srli_epi32(w, 16), _mm512_permutexvar_epi32(w, fold0));
         next = _mm512_xor_si512(next, _mm512_permutexvar_epi32(_mm512_srli_epi32(w, 4), fold1));
         next = _mm512_xor_si512(next, _mm512_permutexvar_epi32(_mm512_srli_epi32(w, 8), fold2));
