@@ -15,9 +15,10 @@ namespace velquor::prelith {
 // samples[0..2^order - 1] in place; scratch holds 2^order words.
 void HadamardWithOffsetRemoved(std::int32_t* samples, int order, std::int64_t* scratch);
 
-// The same in two passes between arrays, 32-bit sums only: the stages within
-// blocks, false when N * max|in| does not fit an int32 (out is of no use then);
-// then the stages across blocks, from what the first pass wrote to D.
+// The same in two passes, 32-bit sums only, between two arrays or in place
+// (in == out): the stages within blocks, false when N * max|in| does not fit
+// an int32 (out is of no use then, and in place the input is gone too); then
+// the stages across blocks, from what the first pass wrote to D.
 bool HadamardStagesWithinBlocks(const std::int32_t* in, std::uint32_t* out, int order);
 void HadamardStagesAcrossBlocks(const std::uint32_t* in, std::int32_t* out, int order);
 

@@ -86,6 +86,13 @@ TEST(HadamardKernels, EveryVariantMatchesThePlainTransform)
                 std::vector<std::int32_t> d(x.size());
                 v.kernels.crossStages(withinBlocks.data(), d.data(), order);
                 ASSERT_EQ(d, expected) << v.name << " order " << order << " in two passes";
+
+                // And in place, as the deconvolution runs them.
+                std::vector<std::int32_t> inPlace = x;
+                auto* words = reinterpret_cast<std::uint32_t*>(inPlace.data());
+                ASSERT_TRUE(v.kernels.blockStages(inPlace.data(), words, order));
+                v.kernels.crossStages(words, inPlace.data(), order);
+                ASSERT_EQ(inPlace, expected) << v.name << " order " << order << " in place";
             }
         }
     }
