@@ -90,12 +90,12 @@ inline V InVector(V a)
     return a;
 }
 
-// Three stages on eight registers.
-template <class V>
-inline void Radix8(V* a)
+// Butterflies on `span` registers (2, 4 or 8) a distance apart each: log2(span) stages.
+template <int span, class V>
+inline void Butterflies(V* a)
 {
-    for (int h = 1; h < 8; h *= 2) {
-        for (int k = 0; k < 8; ++k) {
+    for (int h = 1; h < span; h *= 2) {
+        for (int k = 0; k < span; ++k) {
             if (k & h) continue;
             const V s = a[k] + a[k + h], d = a[k] - a[k + h];
             a[k] = s;
@@ -104,29 +104,55 @@ inline void Radix8(V* a)
     }
 }
 
-// Stages of register distance first, 2 first, ... < count, three at a time where possible.
-template <class V>
-void VectorStages(V* __restrict x, int count, int first)
+// One round over x: the stages of register distance h .. span * h / 2. The
+// last round of a pass hands its registers to finish instead of storing them.
+template <int span, bool last, class V, class Finish>
+inline void Round(V* __restrict x, int count, int h, Finish finish)
 {
-    int h = first;
-    for (; 8 * h <= count; h *= 8) {
-        for (int i = 0; i < count; i += 8 * h) {
-            for (int k = 0; k < h; ++k) {
-                V a[8];
-                for (int m = 0; m < 8; ++m) a[m] = x[i + k + m * h];
-                Radix8(a);
-                for (int m = 0; m < 8; ++m) x[i + k + m * h] = a[m];
+    for (int i = 0; i < count; i += span * h) {
+        for (int k = 0; k < h; ++k) {
+            V a[span];
+            for (int m = 0; m < span; ++m) a[m] = x[i + k + m * h];
+            Butterflies<span>(a);
+            for (int m = 0; m < span; ++m) {
+                if constexpr (last) {
+                    finish(i + k + m * h, a[m]);
+                } else {
+                    x[i + k + m * h] = a[m];
+                }
             }
         }
     }
-    for (; 2 * h <= count; h *= 2) {
-        for (int i = 0; i < count; i += 2 * h) {
-            for (int k = 0; k < h; ++k) {
-                const V a = x[i + k], b = x[i + k + h];
-                x[i + k] = a + b;
-                x[i + k + h] = a - b;
-            }
-        }
+}
+
+template <int span, class V, class Finish>
+inline void Round(V* __restrict x, int count, int h, bool last, Finish finish)
+{
+    if (last) {
+        Round<span, true>(x, count, h, finish);
+    } else {
+        Round<span, false>(x, count, h, finish);
+    }
+}
+
+// Stages of register distance first, 2 first, ... < count, three at a time
+// where possible. The last round hands its registers to finish(index, value)
+// instead of storing them, so the caller's store costs no extra pass over x.
+template <class V, class Finish>
+void VectorStages(V* __restrict x, int count, int first, Finish finish)
+{
+    int h = first;
+    if (2 * h > count) {
+        for (int i = 0; i < count; ++i) finish(i, x[i]);
+        return;
+    }
+    while (2 * h <= count) {
+        const int span = 8 * h <= count ? 8 : 4 * h <= count ? 4 : 2;
+        const bool last = 2 * span * h > count;
+        if (span == 8) Round<8>(x, count, h, last, finish);
+        if (span == 4) Round<4>(x, count, h, last, finish);
+        if (span == 2) Round<2>(x, count, h, last, finish);
+        h *= span;
     }
 }
 
@@ -186,10 +212,12 @@ struct Extremes {
 // One block's stages in a buffer of the first-level cache; its first stages
 // run as it is loaded. in and out may be the same block.
 template <class V>
-void Block(const std::int32_t* in, Word<V>* out, int vectors, Extremes& extremes)
+void Block(const std::int32_t* in, Word<V>* out, int vectors, Extremes& seen)
 {
     constexpr int lanes = LaneCount<V>;
     alignas(64) V block[(1 << BlockOrderOf<V>) / lanes];
+    // A copy of its own stays in registers; the caller's might alias the samples.
+    Extremes extremes = seen;
     for (int i = 0; i < vectors; i += 8) {
         V a[8];
         for (int m = 0; m < 8; ++m) {
@@ -197,11 +225,11 @@ void Block(const std::int32_t* in, Word<V>* out, int vectors, Extremes& extremes
             extremes.See(a[m]);
             a[m] = InVector(a[m]);
         }
-        Radix8(a);
+        Butterflies<8>(a);
         for (int m = 0; m < 8; ++m) block[i + m] = a[m];
     }
-    VectorStages(block, vectors, 8);
-    for (int i = 0; i < vectors; ++i) StoreWords(out + i * lanes, block[i]);
+    seen = extremes;
+    VectorStages(block, vectors, 8, [out](int i, V v) { StoreWords(out + i * lanes, v); });
 }
 
 // The stages within blocks, samples -> words; false when the 32-bit route
@@ -214,6 +242,24 @@ bool BlockStages(const std::int32_t* samples, int order, Word<V>* words)
     Extremes extremes;
     for (int base = 0; base < length; base += block) Block<V>(samples + base, words + base, block / LaneCount<V>, extremes);
     return LaneCount<V> == Lanes || extremes.WithinBound(order);
+}
+
+// A chunk's rows from words (row r at r * block), `span` rows at a time with
+// the stages between them.
+template <int span, class V>
+void LoadChunk(V* chunk, const Word<V>* words, int rows, int block)
+{
+    constexpr int chunkVectors = ChunkColumnsOf<V> / LaneCount<V>;
+    for (int r = 0; r < rows; r += span) {
+        for (int c = 0; c < chunkVectors; ++c) {
+            V a[span];
+            for (int m = 0; m < span; ++m) {
+                a[m] = LoadWords<V>(words + static_cast<std::ptrdiff_t>(r + m) * block + c * LaneCount<V>);
+            }
+            Butterflies<span>(a);
+            for (int m = 0; m < span; ++m) chunk[(r + m) * chunkVectors + c] = a[m];
+        }
+    }
 }
 
 // The stages across blocks, words -> D in samples, on gathered chunks of
@@ -235,19 +281,23 @@ void CrossStages(const Word<V>* words, int order, std::int32_t* samples)
     constexpr int chunkVectors = columns / lanes;
     const int rows = length >> blockOrder;
     alignas(64) V chunk[ChunkBytes / sizeof(V)];
-    V h0{};
+    // H[0]: the sum of the blocks' sums, which their first elements hold.
+    Word<V> first = 0;
+    for (int r = 0; r < rows; ++r) first += words[static_cast<std::ptrdiff_t>(r) * block];
+    const V h0 = V{} + first;
     for (int column = 0; column < block; column += columns) {
-        for (int r = 0; r < rows; ++r) {
-            const Word<V>* from = words + static_cast<std::ptrdiff_t>(r) * block + column;
-            for (int c = 0; c < chunkVectors; ++c) chunk[r * chunkVectors + c] = LoadWords<V>(from + c * lanes);
+        // Eight rows at a time where there are eight, their stages done as they load.
+        const int loadSpan = rows >= 8 ? 8 : 1;
+        if (loadSpan == 8) {
+            LoadChunk<8>(chunk, words + column, rows, block);
+        } else {
+            LoadChunk<1>(chunk, words + column, rows, block);
         }
-        VectorStages(chunk, rows * chunkVectors, chunkVectors);
-        // The first chunk holds H[0].
-        if (column == 0) h0 = V{} + chunk[0][0];
-        for (int r = 0; r < rows; ++r) {
-            std::int32_t* to = samples + static_cast<std::ptrdiff_t>(r) * block + column;
-            for (int c = 0; c < chunkVectors; ++c) StoreDifference(to + c * lanes, h0, chunk[r * chunkVectors + c]);
-        }
+        std::int32_t* to = samples + column;
+        VectorStages(chunk, rows * chunkVectors, loadSpan * chunkVectors, [to, block, h0](int i, V v) {
+            const int r = i / chunkVectors, c = i % chunkVectors;
+            StoreDifference(to + static_cast<std::ptrdiff_t>(r) * block + c * lanes, h0, v);
+        });
     }
 }
 
@@ -260,5 +310,6 @@ void Transform(std::int32_t* samples, int order, std::int64_t* scratch)
 }
 
 bool BlockStages32(const std::int32_t* in, std::uint32_t* out, int order) { return BlockStages<Narrow>(in, order, out); }
+
 
 void CrossStages32(const std::uint32_t* in, std::int32_t* out, int order) { CrossStages<Narrow>(in, order, out); }
