@@ -63,20 +63,22 @@ constexpr V PartnerLanes()
     return m;
 }
 
+// All ones in the lanes with bit H set.
 template <class V, int H>
-constexpr V SumOrDifference()
+constexpr V UpperLanes()
 {
     V m{};
-    for (int k = 0; k < LaneCount<V>; ++k) m[k] = (k & H) ? k + LaneCount<V> : k;
+    for (int k = 0; k < LaneCount<V>; ++k) m[k] = (k & H) ? ~m[k] : 0;
     return m;
 }
 
-// Lane k pairs with lane k ^ H: the lower takes the sum, the upper the difference.
+// Lane k pairs with lane k ^ H: the lower takes the sum, the upper the
+// difference (its partner minus itself).
 template <int H, class V>
 inline V LaneStage(V a)
 {
     const V partner = __builtin_shuffle(a, PartnerLanes<V, H>());
-    return __builtin_shuffle(a + partner, partner - a, SumOrDifference<V, H>());
+    return partner + (UpperLanes<V, H>() ? -a : a);
 }
 
 // The stages of distance 1 .. lanes / 2, inside one register.
