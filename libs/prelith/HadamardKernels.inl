@@ -68,7 +68,7 @@ template <class V, int H>
 constexpr V UpperLanes()
 {
     V m{};
-    for (int k = 0; k < LaneCount<V>; ++k) m[k] = (k & H) ? ~m[k] : 0;
+    for (int k = 0; k < LaneCount<V>; ++k) m[k] = (k & H) ? -1 : 0;
     return m;
 }
 
