@@ -212,7 +212,7 @@ struct Extremes {
 };
 
 // One block's stages in a buffer of the first-level cache; its first stages
-// run as it is loaded. in and out may be the same block.
+// run as it is loaded, its last as it is stored. in and out may be the same block.
 template <class V>
 void Block(const std::int32_t* in, Word<V>* out, int vectors, Extremes& seen)
 {
@@ -266,7 +266,7 @@ void LoadChunk(V* chunk, const Word<V>* words, int rows, int block)
 
 // The stages across blocks, words -> D in samples, on gathered chunks of
 // columns: row r of a chunk is block r, so the row-major chunk is itself a
-// contiguous transform.
+// contiguous transform. Its first stages run as the rows load, its last as D is stored.
 template <class V>
 void CrossStages(const Word<V>* words, int order, std::int32_t* samples)
 {
