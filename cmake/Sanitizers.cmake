@@ -10,6 +10,13 @@
 set(VQ_SANITIZE "" CACHE STRING "address (ASan + UBSan), thread (TSan) or empty")
 set(VQ_SANITIZER_ENV "")
 set(VQ_SANITIZER_DIR ${CMAKE_SOURCE_DIR}/tests/sanitizers)
+if(NOT VQ_SANITIZE STREQUAL "")
+  # A report needs files and lines only: line tables take a fraction of the
+  # compile and link time of full debug information.
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " -g1 " CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
+endif()
 if(VQ_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
