@@ -313,5 +313,4 @@ void Transform(std::int32_t* samples, int order, std::int64_t* scratch)
 
 bool BlockStages32(const std::int32_t* in, std::uint32_t* out, int order) { return BlockStages<Narrow>(in, order, out); }
 
-
 void CrossStages32(const std::uint32_t* in, std::int32_t* out, int order) { CrossStages<Narrow>(in, order, out); }
