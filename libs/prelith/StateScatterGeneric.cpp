@@ -1,5 +1,5 @@
 // The scatter in plain C++: one eight-byte load of the packed bits gives the
-// states of eight samples.
+// states of 32 samples (with at most 32 bits of order, each lies within it).
 
 #include <cstring>
 
@@ -9,14 +9,19 @@ namespace velquor::prelith {
 
 void ScatterStatesGeneric(std::int32_t* to, const std::int32_t* recorded, const unsigned char* bits, int order)
 {
+    constexpr int PerWindow = 32;
     const int period = (1 << order) - 1;
     const std::uint32_t indexMask = static_cast<std::uint32_t>(period);
-    for (int t = 0; t < period; t += 8) {
+    int t = 0;
+    for (; t + PerWindow <= period; t += PerWindow) {
         std::uint64_t window;
         std::memcpy(&window, bits + t / 8, sizeof window);
-        const int count = period - t < 8 ? period - t : 8;
-        for (int i = 0; i < count; ++i) to[static_cast<std::uint32_t>(window >> i) & indexMask] = recorded[t + i];
+#pragma GCC unroll 32
+        for (int i = 0; i < PerWindow; ++i) to[static_cast<std::uint32_t>(window >> i) & indexMask] = recorded[t + i];
     }
+    std::uint64_t window;
+    std::memcpy(&window, bits + t / 8, sizeof window);
+    for (int i = 0; t + i < period; ++i) to[static_cast<std::uint32_t>(window >> i) & indexMask] = recorded[t + i];
 }
 
 }  // namespace velquor::prelith
