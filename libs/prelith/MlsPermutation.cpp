@@ -18,6 +18,13 @@ bool HasAvx512()
     return __builtin_cpu_supports("avx512f");
 }
 
+RowGather FastestRowGather()
+{
+    if (HasAvx512()) return GatherRowsAvx512;
+    if (__builtin_cpu_supports("avx2")) return GatherRowsAvx2;
+    return GatherRowsGeneric;
+}
+
 }  // namespace
 
 void ToTransformOrder(std::int32_t* transformOrder, const std::int32_t* samples, const std::int32_t* workArea,
@@ -33,7 +40,7 @@ void ToTransformOrder(std::int32_t* transformOrder, const std::int32_t* samples,
 
 void ToLagOrder(std::int32_t* samples, const std::int32_t* transformOrder, const std::int32_t* workArea, int order)
 {
-    static const RowGather gatherRows = HasAvx512() ? GatherRowsAvx512 : GatherRowsGeneric;
+    static const RowGather gatherRows = FastestRowGather();
     const int length = 1 << order;
     const std::uint32_t indexMask = static_cast<std::uint32_t>(length - 1);
     const std::uint32_t mask = static_cast<std::uint32_t>(workArea[work_area::Mask]) & indexMask;

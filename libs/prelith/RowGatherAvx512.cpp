@@ -15,32 +15,14 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace velquor::prelith {
-namespace {
-
-constexpr int Lanes = 16;
-
-// table[k][x]: what nibble k of value x folds in over sixteen rows.
-void FillNibbleJumps(std::uint32_t (*table)[16], std::uint32_t mask, int order)
-{
-    std::uint32_t bitJump[Lanes];
-    for (int b = 0; b < Lanes; ++b) bitJump[b] = RowsOn(1u << b, Lanes, mask, order);
-    for (int k = 0; k < 4; ++k) {
-        table[k][0] = 0;
-        for (unsigned x = 1; x < 16; ++x) {
-            const unsigned lowest = x & (0u - x);
-            table[k][x] = table[k][x ^ lowest] ^ bitJump[4 * k + __builtin_ctz(lowest)];
-        }
-    }
-}
-
-}  // namespace
 
 void GatherRowsAvx512(std::int32_t* lags, const std::int32_t* from, std::uint32_t firstRow, std::uint32_t mask,
                       int order)
 {
+    constexpr int Lanes = 16;
     const int period = (1 << order) - 1;
     alignas(64) std::uint32_t nibbles[4][16];
-    FillNibbleJumps(nibbles, mask, order);
+    FillChunkJumps<4, 4>(nibbles, Lanes, mask, order);
     const __m512i fold0 = _mm512_load_si512(nibbles[0]), fold1 = _mm512_load_si512(nibbles[1]);
     const __m512i fold2 = _mm512_load_si512(nibbles[2]), fold3 = _mm512_load_si512(nibbles[3]);
 

@@ -21,6 +21,12 @@ bool HasAvx512()
     return __builtin_cpu_supports("avx512f");
 }
 
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 template <class Function>
 struct Variant {
     const char* name;
@@ -91,6 +97,7 @@ TEST(RowGather, EveryVariantFollowsTheRowRecurrence)
     using Gather = void (*)(std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, int);
     const Variant<Gather> variants[] = {
         {"generic", true, prelith::GatherRowsGeneric},
+        {"avx2", HasAvx2(), prelith::GatherRowsAvx2},
         {"avx512", HasAvx512(), prelith::GatherRowsAvx512},
     };
     for (const Register& r : Registers) {
