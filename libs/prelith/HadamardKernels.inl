@@ -12,7 +12,8 @@
 //
 // Included inside the namespace of its variant, after the pragma that sets
 // the target, with <cstring>, <cstdint>, <algorithm>, <limits> and
-// <type_traits> included.
+// <type_traits> included. The AVX2 variant also defines HADAMARD_AVX2_SIGN,
+// with <immintrin.h> included.
 
 constexpr int Lanes = HADAMARD_LANES;
 typedef std::int64_t Vec __attribute__((vector_size(8 * Lanes)));
@@ -78,6 +79,14 @@ template <int H, class V>
 inline V LaneStage(V a)
 {
     const V partner = __builtin_shuffle(a, PartnerLanes<V, H>());
+#ifdef HADAMARD_AVX2_SIGN
+    // Without mask registers, one sign instruction negates the upper lanes
+    // where a subtraction and a blend would take two.
+    if constexpr (std::is_same_v<V, Narrow>) {
+        const __m256i signs = (__m256i)(UpperLanes<V, H>() | 1);
+        return partner + (V)_mm256_sign_epi32((__m256i)a, signs);
+    }
+#endif
     return partner + (UpperLanes<V, H>() ? -a : a);
 }
 

@@ -1,5 +1,7 @@
 // The Hadamard kernels for processors with AVX2 (4 64-bit lanes, twice as many of 32).
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +15,10 @@
 namespace velquor::prelith::avx2 {
 
 #define HADAMARD_LANES 4
+#define HADAMARD_AVX2_SIGN
 #include "libs/prelith/HadamardKernels.inl"
 #undef HADAMARD_LANES
+#undef HADAMARD_AVX2_SIGN
 
 }  // namespace velquor::prelith::avx2
 
