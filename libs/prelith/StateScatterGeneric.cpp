@@ -1,5 +1,5 @@
 // The scatter in plain C++: one eight-byte load of the packed bits gives the
-// states of 32 samples (with at most 32 bits of order, each lies within it).
+// states of 32 samples (any order up to 32 keeps each state within the window).
 
 #include <cstring>
 
