@@ -33,14 +33,14 @@ inline std::uint32_t RowsOn(std::uint32_t w, int steps, std::uint32_t mask, int 
 template <int ChunkBits, int Chunks>
 void FillChunkJumps(std::uint32_t (*table)[1 << ChunkBits], int steps, std::uint32_t mask, int order)
 {
+    constexpr int Bits = ChunkBits * Chunks;
+    std::uint32_t bitJump[Bits];
+    for (int b = 0; b < Bits; ++b) bitJump[b] = b < steps ? RowsOn(1u << b, steps, mask, order) : 0;
     for (int k = 0; k < Chunks; ++k) {
-        for (unsigned x = 0; x < (1u << ChunkBits); ++x) {
-            std::uint32_t fold = 0;
-            for (int b = 0; b < ChunkBits; ++b) {
-                const int bit = ChunkBits * k + b;
-                if ((x >> b & 1u) != 0 && bit < steps) fold ^= RowsOn(1u << bit, steps, mask, order);
-            }
-            table[k][x] = fold;
+        table[k][0] = 0;
+        for (unsigned x = 1; x < (1u << ChunkBits); ++x) {
+            const unsigned lowest = x & (0u - x);
+            table[k][x] = table[k][x ^ lowest] ^ bitJump[ChunkBits * k + __builtin_ctz(lowest)];
         }
     }
 }
