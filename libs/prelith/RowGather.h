@@ -26,6 +26,13 @@ inline std::uint32_t RowsOn(std::uint32_t w, int steps, std::uint32_t mask, int 
     return w;
 }
 
+// The rows of the first `lanes` lags, one lane each: w_0 = firstRow, then one row on per lane.
+inline void FirstRows(std::uint32_t* rows, int lanes, std::uint32_t firstRow, std::uint32_t mask, int order)
+{
+    rows[0] = firstRow;
+    for (int k = 1; k < lanes; ++k) rows[k] = PreviousRow(rows[k - 1], mask, order);
+}
+
 // The fold-in of a jump of `steps` rows split into chunks of the low bits,
 // for lookups in registers: table[k][x] is what chunk k folds in when its
 // value is x. Bits past the low `steps` fold in nothing, so a lookup needs

@@ -23,8 +23,7 @@ void GatherRowsAvx2(std::int32_t* lags, const std::int32_t* from, std::uint32_t 
     const __m256i fold2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(chunks[2]));
 
     alignas(32) std::uint32_t rows[Lanes];
-    rows[0] = firstRow;
-    for (int k = 1; k < Lanes; ++k) rows[k] = PreviousRow(rows[k - 1], mask, order);
+    FirstRows(rows, Lanes, firstRow, mask, order);
     __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows));
     // The permutes read the low three bits of each lane only: no masking between them.
     int j = 0;

@@ -27,8 +27,7 @@ void GatherRowsAvx512(std::int32_t* lags, const std::int32_t* from, std::uint32_
     const __m512i fold2 = _mm512_load_si512(nibbles[2]), fold3 = _mm512_load_si512(nibbles[3]);
 
     alignas(64) std::uint32_t rows[Lanes];
-    rows[0] = firstRow;
-    for (int k = 1; k < Lanes; ++k) rows[k] = PreviousRow(rows[k - 1], mask, order);
+    FirstRows(rows, Lanes, firstRow, mask, order);
     __m512i w = _mm512_load_si512(rows);
     // The permutes read the low four bits of each lane only: no masking between them.
     int j = 0;

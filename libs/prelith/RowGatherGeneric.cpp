@@ -30,8 +30,7 @@ void GatherRowsGeneric(std::int32_t* lags, const std::int32_t* from, std::uint32
     std::uint32_t jump[JumpEntries];
     FillRowJumps(jump, mask, order);
     std::uint32_t w[JumpRows];
-    w[0] = firstRow;
-    for (int k = 1; k < JumpRows; ++k) w[k] = PreviousRow(w[k - 1], mask, order);
+    FirstRows(w, JumpRows, firstRow, mask, order);
 
     int j = 0;
     for (; j + JumpRows <= period; j += JumpRows) {
