@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "core/engine/EngineValues.h"
@@ -9,6 +10,7 @@
 #include "core/engine/WaveIO.h"
 #include "core/files/DataFileHeader.h"
 #include "core/files/DataFileReaders.h"
+#include "core/files/ScopeSampleUnits.h"
 #include "core/scales/MeasurementKinds.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
@@ -170,6 +172,8 @@ bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (!LoadWavAsScope(scope, path, bytes, rate, align, bits, channels)) return false;
+    const std::size_t loaded = std::min(static_cast<std::size_t>(std::max(bytes, 0)) / 2, scope.size());
+    ScopeFromSamples(std::span<Extended>(scope).first(loaded), ChannelsOfText(channels));
     ensureTimeWindow(ScopeKind);
     ClearBuffer(RecBuffer, PcmInBytesInBuffer + 1);
     TotPowerPeakLeft = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/DataFileWriters.h"
+#include "core/files/ScopeSampleUnits.h"
 #include "core/files/TextExports.h"
 #include "core/scales/BandValues.h"
 #include "core/scales/BinDisplayValue.h"
@@ -43,7 +44,12 @@ std::vector<Extended> scopeChannel(int channel) {
 
 bool saveScope(const std::string& path, const std::string& ext, const std::string& comment) {
     const int frames = inputFrames();
-    if (ext == ".wav") return SaveScopeWav(ScopeData, path, frames, InputSampleRate(), channelText(), comment);
+    if (ext == ".wav") {
+        const int channels = std::clamp(PcmInChannels, 1, 2);
+        std::vector<Extended> samples(ScopeData.begin(), ScopeData.begin() + std::max(frames, 0) * channels);
+        ScopeToSamples(samples, channels);
+        return SaveScopeWav(samples, path, frames, InputSampleRate(), channelText(), comment);
+    }
     if (ext == ".tim") {
         const auto channel = scopeChannel(SaveAsTimChann == 1 ? 1 : 0);
         return SaveTimFile(channel, 1, path, frames, InputSampleRate(), 0, comment);

@@ -104,8 +104,9 @@ TEST_F(LoadTest, WaveAsScopeOrAsImpulseResponse) {
     ASSERT_TRUE(SaveScopeWav(scope, PathOf("s.wav"), 600, 32000, "MONO", ""));
     ASSERT_TRUE(Open("s.wav", ".wav"));
     EXPECT_EQ(host_.Count("CreateNewTime"), 1);
-    EXPECT_EQ(ScopeData[3], scope[3]);
-    EXPECT_EQ(ScopePeakLeft, 3000);
+    // The samples come in as a recording's calibrated values (the constant is not set: 1).
+    EXPECT_EQ(ScopeData[3], scope[3] / 32768);
+    EXPECT_EQ(ScopePeakLeft, 3000.0L / 32768);
     EXPECT_EQ(StoredRate(), 32000);
     EXPECT_EQ(Settings().ReadInteger("PCM_IN", "Channels", 0), 1);
 

@@ -60,7 +60,7 @@ TEST_F(SaveTest, ImpulseResponsesAndSpectraComeBackBitForBit) {
 }
 
 TEST_F(SaveTest, ScopeWaveAndTimeKindsComeBackIntoTheirWindows) {
-    for (int i = 0; i < 4096; ++i) ScopeData[i] = (i % 100) * 30 - 1500;
+    for (int i = 0; i < 4096; ++i) ScopeData[i] = ((i % 100) * 30 - 1500) / 32768.0L;  // whole 16-bit steps
     const std::vector<Extended> scope(ScopeData.begin(), ScopeData.end());
     ScopeSelection = {5, 50, true};
     ASSERT_TRUE(Save(0, "s.wav", ".wav"));
@@ -89,6 +89,52 @@ TEST_F(SaveTest, ScopeWaveAndTimeKindsComeBackIntoTheirWindows) {
     ASSERT_TRUE(Load("i.wav", ".wav"));
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[300]), 1.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[16]), 0.032, 1e-4);  // 16 / 500 at 16 bits
+}
+
+// A recording's scope data are calibrated (sample / 32768 x the channel's
+// constant): the wave file holds the recorded samples again, and loading it
+// gives the same values back.
+TEST_F(SaveTest, ScopeWaveHoldsTheRecordedSamplesOfCalibratedData) {
+    PcmInChannels = 2;
+    PcmInBytesInBuffer = 5 * 4;  // five stereo frames
+    struct Frame {
+        Extended left, right;         // calibrated values, constants 1 and 2.5
+        std::int16_t fileL, fileR;    // the samples the file must hold
+    };
+    const Frame frames[] = {
+        {0.5L, 1.25L, 16384, 16384},
+        {-1.0L, -2.5L, -32768, -32768},
+        {1.0L / 32768, -2.5L / 32768, 1, -1},
+        {-0.123L, 0.0L, -4030, 0},       // -0.123 x 32768 = -4030.46
+        {1.0L, 3.0L, 32767, 32767},      // full scale and beyond saturate
+    };
+    AmpliCalibration.ConstantMoltLeftScope = 1;
+    AmpliCalibration.ConstantMoltRightScope = 2.5L;
+    for (int i = 0; i < 5; ++i) {
+        ScopeData[2 * i] = frames[i].left;
+        ScopeData[2 * i + 1] = frames[i].right;
+    }
+    ASSERT_TRUE(Save(0, "cal.wav", ".wav"));
+
+    const std::string bytes = ReadFileBytes(temp_ / "cal.wav");
+    ASSERT_GE(bytes.size(), 44u + 20u);
+    EXPECT_EQ(bytes[22], 2);  // channels
+    const auto sample = [&bytes](int k) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * k]) |
+                                         static_cast<std::uint8_t>(bytes[45 + 2 * k]) << 8);
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(sample(2 * i), frames[i].fileL) << i;
+        EXPECT_EQ(sample(2 * i + 1), frames[i].fileR) << i;
+    }
+
+    std::fill_n(ScopeData.begin(), 10, 0.0L);
+    ASSERT_TRUE(Load("cal.wav", ".wav"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(static_cast<double>(ScopeData[2 * i]), static_cast<double>(frames[i].left), 1e-12) << i;
+        EXPECT_NEAR(static_cast<double>(ScopeData[2 * i + 1]), static_cast<double>(frames[i].right), 1e-12) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(ScopeData[6]), -4030.0 / 32768, 1e-12);
 }
 
 TEST_F(SaveTest, PrecisionNotesAndTypesByKind) {
