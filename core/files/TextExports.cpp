@@ -22,6 +22,12 @@ bool finish(const std::string& fileName) {
     return false;
 }
 
+// A heading is one column: the separator and the line end are left out of it.
+std::string oneField(std::string text, const SpectrumTextFormat& format) {
+    std::erase_if(text, [&format](char c) { return c == format.separator || c == format.endOfLine; });
+    return text;
+}
+
 // Writes what has gathered once it is large, so a long export never holds the whole text.
 void flushLarge(std::string& block) {
     if (block.size() < 65536) return;
@@ -41,7 +47,7 @@ bool SaveSpectrumText(const std::string& FileName, const std::string& Title, con
     std::string block;
     if (!Format.simpleForm) {
         block += oneLine(Title) + Format.endOfLine;
-        for (const std::string& h : Headings) block += h + gap;
+        for (const std::string& h : Headings) block += oneField(h, Format) + gap;
         block += Format.endOfLine;
     }
     for (const std::vector<Extended>& row : Rows) {

@@ -21,7 +21,8 @@ struct SpectrumTextFormat {
 };
 
 // Without simple form: the title line, then a heading line (the headings
-// with the same separators); then one line per row. A row is the frequency
+// with the same separators, each without the separator and end-of-line
+// characters it may hold); then one line per row. A row is the frequency
 // followed by the values of the chosen columns.
 bool SaveSpectrumText(const std::string& FileName, const std::string& Title, const std::vector<std::string>& Headings,
                       const std::vector<std::vector<Extended>>& Rows, const SpectrumTextFormat& Format);
