@@ -63,13 +63,23 @@ ChannelPeaks ImpedanceAnalysis::FindChannelPeaks() const {
     return p;
 }
 
-void ImpedanceAnalysis::ShiftChannels(int l, int s) {
-    l = std::min(l, plugin::BankElements - 1);
-    if (s == 0 || l <= 0) return;
+ImpedanceAnalysis::Period ImpedanceAnalysis::CircularPeriod() const {
+    Period p;
+    p.First = Banks[0][0] == 0 && Banks[1][0] == 0 ? 1 : 0;
+    // DataLength is at least 4096: a shorter period (MLS order 12) ends before it.
+    p.Last = std::clamp(DataLength, p.First, plugin::BankElements - 1);
+    while (p.Last > p.First && Banks[0][p.Last] == 0 && Banks[1][p.Last] == 0) --p.Last;
+    return p;
+}
+
+void ImpedanceAnalysis::ShiftChannels(const Period& period, int s) {
+    const int first = std::max(period.First, 0);
+    const int length = std::min(period.Last, plugin::BankElements - 1) - first + 1;
+    if (length <= 1 || s % length == 0) return;
     for (auto& bank : Banks) {
-        for (int i = 0; i < l; ++i) scratch_[static_cast<std::size_t>(((i + s) % l + l) % l)] = bank[i];
-        std::copy_n(scratch_.begin(), l, bank.begin());
-        bank[l] = s > 0 ? bank[0] : 0;
+        for (int i = 0; i < length; ++i)
+            scratch_[static_cast<std::size_t>(((i + s) % length + length) % length)] = bank[first + i];
+        std::copy_n(scratch_.begin(), length, bank.begin() + first);
     }
 }
 
@@ -101,7 +111,7 @@ bool ImpedanceAnalysis::ComputeImpedance(const AnalysisSettings& settings, Probe
     LoadedFFTSize = -1;
     if (!HasData()) return false;
     const ChannelPeaks peaks = FindChannelPeaks();
-    ShiftChannels(DataLength, AlignedPeakIndex - peaks.Index1);
+    ShiftChannels(CircularPeriod(), AlignedPeakIndex - peaks.Index1);
 
     FFTSize = FftSizeOfIndex(settings.FftIndex);
     FFTOrder = MinFftOrder + std::clamp(settings.FftIndex, 0, MaxFftOrder - MinFftOrder);

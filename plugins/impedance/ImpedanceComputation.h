@@ -65,9 +65,18 @@ public:
     void ComputeSpectraRatio(int bankA, int bankB, int count, int order, const std::string& windowName);
 
     ChannelPeaks FindChannelPeaks() const;
-    // Rotates both banks: new[(i + s) mod l] = old[i], i = 0..l-1; element l
-    // becomes new[0] for s > 0 and 0 for s < 0.
-    void ShiftChannels(int l, int s);
+    // One period of the circular responses, elements First..Last. The host's
+    // MLS responses leave element 0 unused (0 in both banks) and hold their
+    // period in elements 1..P, the last one that carries a sample; data with
+    // a sample in element 0 (a loaded file) starts there. Last is the last
+    // element up to DataLength that carries a sample in either bank.
+    struct Period {
+        int First = 0, Last = 0;
+    };
+    Period CircularPeriod() const;
+    // Rotates the period of both banks by s samples:
+    // new[First + (i - First + s) mod length] = old[i] for i = First..Last.
+    void ShiftChannels(const Period& period, int s);
 
 private:
     void Transform(Curve& spectrum, int bank, int count, int order, const std::string& windowName);

@@ -38,23 +38,77 @@ TEST_F(ImpedanceComputationTest, DataLengthIsTheLastNonZeroSampleWithinFourK) {
     }
 }
 
-TEST_F(ImpedanceComputationTest, ChannelsRotateSoThatTheSecondPeakSitsAtSample100) {
-    const int l = 4096;
-    for (int i = 0; i <= l; ++i) banks[0][i] = i, banks[1][i] = i % 7 * 0.01L;
+TEST_F(ImpedanceComputationTest, ChannelsRotateWithinTheirPeriodSoThatTheSecondPeakSitsAtSample100) {
+    // The host's layout: element 0 unused, one period in elements 1..4095
+    // (MLS order 12), DataLength 4096.
+    const int p = 4095;
+    for (int i = 1; i <= p; ++i) banks[0][i] = i, banks[1][i] = i % 7 * 0.01L + 0.001L;
     banks[1][250] = -3;  // the peak, negative
-    analysis.DataLength = l;
-    const ChannelPeaks p = analysis.FindChannelPeaks();
-    EXPECT_EQ(p.Index1, 250);
-    EXPECT_EQ(p.Index0, l);
-    analysis.ShiftChannels(l, 100 - p.Index1);
+    analysis.DataLength = 4096;
+    const ChannelPeaks peaks = analysis.FindChannelPeaks();
+    EXPECT_EQ(peaks.Index1, 250);
+    EXPECT_EQ(peaks.Index0, p);
+    const ImpedanceAnalysis::Period period = analysis.CircularPeriod();
+    EXPECT_EQ(period.First, 1);
+    EXPECT_EQ(period.Last, p);
+    analysis.ShiftChannels(period, 100 - peaks.Index1);
     EXPECT_EQ(banks[1][100], -3);
-    EXPECT_EQ(banks[0][0], 150);
-    EXPECT_EQ(banks[0][l - 150], 0);  // the first 150 samples wrap to the end
-    EXPECT_EQ(banks[0][l - 1], 149);
-    EXPECT_EQ(banks[0][l], 0);  // a backward rotation clears element L
-    analysis.ShiftChannels(l, 5);
-    EXPECT_EQ(banks[0][5], 150);
-    EXPECT_EQ(banks[0][l], banks[0][0]);  // a forward one repeats element 0
+    EXPECT_EQ(banks[0][0], 0);  // the unused element stays out of the period
+    EXPECT_EQ(banks[0][1], 151);
+    EXPECT_EQ(banks[0][p - 149], 1);  // the first 150 samples wrap to the end of the period
+    EXPECT_EQ(banks[0][p], 150);
+    EXPECT_EQ(banks[0][p + 1], 0);
+    analysis.ShiftChannels(period, 5);
+    EXPECT_EQ(banks[0][1], 146);  // the end of the period wraps to element 1
+    EXPECT_EQ(banks[0][6], 151);
+
+    // A loaded response carries a sample in element 0: its period starts there.
+    SetUp();
+    const int last = 4999;
+    for (int i = 0; i <= last; ++i) banks[0][i] = i + 1, banks[1][i] = 0.5L;
+    banks[1][30] = 2;
+    analysis.DataLength = last;
+    const ImpedanceAnalysis::Period loaded = analysis.CircularPeriod();
+    EXPECT_EQ(loaded.First, 0);
+    EXPECT_EQ(loaded.Last, last);
+    analysis.ShiftChannels(loaded, 100 - analysis.FindChannelPeaks().Index1);
+    EXPECT_EQ(banks[1][100], 2);
+    EXPECT_EQ(banks[0][0], last + 1 - 70 + 1);
+    EXPECT_EQ(banks[0][69], last + 1);
+    EXPECT_EQ(banks[0][last], last + 1 - 70);
+}
+
+// The host's circular response of one MLS period (65,535 samples in elements
+// 1..65,535, element 0 unused), delayed by `delay` samples.
+void FillHostPeriod(TimeBanks& banks, const ImpedanceJig& jig, int delay) {
+    const int p = JigPoints;
+    for (int channel = 0; channel < 2; ++channel) {
+        const std::vector<double> h = JigBranchResponse(jig, channel, JigRate);
+        auto& bank = banks[channel];
+        std::fill(bank.begin(), bank.end(), 0.0L);
+        for (std::size_t j = 0; j < h.size(); ++j) bank[1 + (j + delay) % p] += h[j];
+    }
+}
+
+TEST_F(ImpedanceComputationTest, AResponseAcrossTheEndOfThePeriodIsAlignedWhole) {
+    const ImpedanceJig driver;
+    const AnalysisSettings s{4, AnalysisWindow::Rectangular, 1000, 0, 0};
+    FillHostPeriod(banks, driver, 0);
+    analysis.TakeNewData(JigPoints + 1);
+    ASSERT_TRUE(analysis.ComputeImpedance(s, calibration));
+    const auto aligned = std::make_unique<TimeBanks>(banks);
+    // The R1 channel peaks at lag JigDelay: these delays put it at the last
+    // element of the period, at element 1 and just after it, so that the
+    // response runs across the period's end.
+    for (int delay : {JigPoints - JigDelay - 1, JigPoints - JigDelay, JigPoints - JigDelay + 40}) {
+        SCOPED_TRACE(delay);
+        FillHostPeriod(banks, driver, delay);
+        analysis.TakeNewData(JigPoints + 1);
+        analysis.ImpedanceComputed = false;
+        ASSERT_TRUE(analysis.ComputeImpedance(s, calibration));
+        EXPECT_TRUE(banks == *aligned);  // no sample lost or added
+        EXPECT_LE(WorstRelativeError(analysis.ImpedanceCurve, driver, 65536, 20, 20000), 1e-3);
+    }
 }
 
 TEST_F(ImpedanceComputationTest, JigChannelsGiveTheLoadInOhmsInEveryWindow) {

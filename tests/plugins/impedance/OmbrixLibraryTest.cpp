@@ -85,9 +85,11 @@ TEST_F(OmbrixLibraryTest, ARefreshHandsBackTheChannelsAlignedOnTheSecondPeak) {
     for (int k = 0; k <= n; ++k)
         if (std::fabs(returned[1][k]) > std::fabs(returned[1][peak])) peak = k;
     EXPECT_EQ(peak, 100);
+    // Elements 1..n are rotated as one period; element 0 stays unused.
     const int shift = 100 - (JigDelay + 1);
-    for (int k : {0, 50, 400, 30000})
-        EXPECT_EQ(returned[0][k], channel[0][((k - shift) % n + n) % n]) << k;
+    EXPECT_EQ(returned[0][0], 0);
+    for (int k : {1, 50, 400, 30000, n})
+        EXPECT_EQ(returned[0][k], channel[0][1 + ((k - 1 - shift) % n + n) % n]) << k;
 }
 
 }  // namespace
