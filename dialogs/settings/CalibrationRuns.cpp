@@ -129,6 +129,13 @@ int LatencyProposal() {
     IrPeak1 = peak;
     int index2 = 0;
     FindPeak(ImpulseResponse2.data(), LatencyTestBytes / 4, index2, IrPeak2);
+    // A loop-back of almost no latency peaks in the last elements of the
+    // circular response (the format's own offset puts lag 0 a sample or two
+    // before the period's end). 1 - p would then be nearly a whole period
+    // back, right only for this period's length: every longer sequence would
+    // show its peak thousands of samples late. Such a peak is an early lag.
+    constexpr int period = (1 << LatencyTestOrder) - 1;
+    if (index > period - EarlyLagSamples) index -= period;
     return 1 - index;
 }
 

@@ -22,6 +22,9 @@ struct SavedMeasurementState {
 // The test formats: stereo 16 bits, one block, one step.
 constexpr int LatencyTestBytes = 16384;   // 4096 stereo frames
 constexpr int LatencyTestSignalType = 2;  // 4K MLS
+constexpr int LatencyTestOrder = 12;
+// Peaks this close to the end of the test period count as lags before 0.
+constexpr int EarlyLagSamples = 4;
 constexpr int LevelTestBytes = 131072;    // 32768 stereo frames
 constexpr int LevelTestSignalType = 21;   // 1 kHz sine
 constexpr int LevelCalibPlayLoops = 32768;
@@ -54,7 +57,8 @@ bool StartCalibrationCycle(bool withOutput);
 // Rate of the level test: 48000 when the saved input rate is 48000, else 44100.
 int LevelTestRate(int savedInputRate);
 
-// 1 - p, with p the 1-based peak of channel 1 over the test's 4096 points.
+// 1 - p, with p the 1-based peak of channel 1 over the test's 4096 points;
+// a peak in the last EarlyLagSamples of the period counts as p - period.
 int LatencyProposal();
 
 // Largest magnitudes of channel 1 and 2 in the recorded stereo 16-bit block.

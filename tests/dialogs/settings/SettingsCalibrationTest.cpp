@@ -110,6 +110,21 @@ TEST_F(CalibrationTest, LatencyProposalsFollowTheLoopBackDelay) {
     EXPECT_EQ(peakIndex(4096), 1);
 }
 
+// The proposal is found on a 4K sequence but serves every length: a loop-back
+// of almost no latency (the simulated card's default) must not be wrapped a
+// whole test period back, which put a 16K sequence's peak at element 12289.
+TEST_F(CalibrationTest, TheProposalPutsTheFirstSampleFirstForLongerSequencesToo) {
+    for (int latency : {0, 1, 2, 145}) {
+        useCard("Loopback", 1.0, latency);
+        form_->show();
+        const int proposal = detectLatency();
+        form_->BitBtn1->click();
+        ASSERT_TRUE(measureInTestFormat(16384 * 4, 6)) << latency;  // 16K MLS, stereo 16 bits
+        EXPECT_EQ(peakIndex(16384), 1) << "latency " << latency << ", proposal " << proposal;
+        Settings().WriteInteger("MLS", "Wrap", 0);
+    }
+}
+
 TEST_F(CalibrationTest, WrapIsTheOnlyKeyAnOkAfterDetectionChanges) {
     form_->show();
     detectLatency();
