@@ -110,6 +110,27 @@ LevelOutcome ComputeChannelLevel(const AmpliCalibrationInfo& info, Extended stat
     return {level, {}};
 }
 
+void TakeStatedLevels(AmpliCalibrationInfo& info, Extended left, Extended right) {
+    struct Channel {
+        Extended stated;
+        Extended AmpliCalibrationInfo::*level;
+        Extended AmpliCalibrationInfo::*percent;
+        Extended AmpliCalibrationInfo::*multiplier;
+        const char* name;
+    };
+    const Channel channels[2] = {
+        {left, &AmpliCalibrationInfo::LevelSetCalSignalPFSLeft, &AmpliCalibrationInfo::CalSignalPFSLeft,
+         &AmpliCalibrationInfo::ConstantMoltLeftScope, "LEFT"},
+        {right, &AmpliCalibrationInfo::LevelSetCalSignalPFSRight, &AmpliCalibrationInfo::CalSignalPFSRight,
+         &AmpliCalibrationInfo::ConstantMoltRightScope, "RIGHT"}};
+    for (const Channel& c : channels) {
+        if (c.stated == info.*c.level) continue;
+        const LevelOutcome outcome = ComputeChannelLevel(info, c.stated, info.*c.percent, c.name);
+        if (outcome.level) info.*c.multiplier = outcome.level->multiplier;
+        info.*c.level = c.stated;
+    }
+}
+
 std::optional<std::string> ReadCalibrationKeys(IniFile& ini, AmpliCalibrationInfo& info) {
     AmpliCalibrationInfo read = info;
     for (const NumberKey& n : NumberKeys) {

@@ -43,6 +43,12 @@ struct LevelOutcome {
 LevelOutcome ComputeChannelLevel(const AmpliCalibrationInfo& info, Extended stated, Extended percent,
                                  const std::string& channelName);
 
+// Takes the levels typed for both channels into the record. A level that
+// differs from the record's re-derives that channel's multiplier from its
+// measured percentage, so the scale always follows the level that is stored
+// with it; a channel that cannot be computed keeps its multiplier.
+void TakeStatedLevels(AmpliCalibrationInfo& info, Extended left, Extended right);
+
 // 1 for a Peak view, 2 for RMS.
 Extended SpectrumConstantOf(int sampledKind);
 

@@ -226,8 +226,7 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     c.MicCompensation = CheckBox18->isChecked();
     c.InputEqFileOp = itemOr(RadioGroup4->ItemIndex(), work_.InputEqFileOp);
     c.OutputEqFileOp = itemOr(RadioGroup5->ItemIndex(), work_.OutputEqFileOp);
-    c.Calibration.LevelSetCalSignalPFSLeft = v.levelLeft;
-    c.Calibration.LevelSetCalSignalPFSRight = v.levelRight;
+    TakeStatedLevels(c.Calibration, v.levelLeft, v.levelRight);
     return c;
 }
 

@@ -69,6 +69,17 @@ protected:
         return runUntilIdle();
     }
 
+    // The INTERNAL sine stated as 1 Volt peak on both channels, run to its end.
+    bool calibrateOneVolt() {
+        form_->show();
+        form_->RadioGroup6->ClickItem(0);
+        form_->Edit10->setText("1");
+        form_->Edit16->setText("1");
+        click(form_->Button10);
+        click(form_->Button14);
+        return runUntilIdle();
+    }
+
     static int peakIndex(int n) {
         int index = 0;
         Extended peak = 0;
@@ -231,18 +242,29 @@ TEST_F(CalibrationTest, InternalLevelsFollowTheCardGainOnBothChannels) {
 }
 
 TEST_F(CalibrationTest, AfterOkTheSameSineReadsOneVoltPeak) {
-    form_->show();
-    form_->RadioGroup6->ClickItem(0);
-    form_->Edit10->setText("1");
-    form_->Edit16->setText("1");
-    click(form_->Button10);
-    click(form_->Button14);
-    ASSERT_TRUE(runUntilIdle());
+    ASSERT_TRUE(calibrateOneVolt());
     EXPECT_EQ(form_->Edit11->text(), "1.00");
     form_->BitBtn1->click();
     ASSERT_FALSE(form_->isVisible());
     ASSERT_TRUE(measureInTestFormat(131072, 21));
     EXPECT_LT(std::fabs(20 * std::log10(std::fabs(ScopePeakLeft))), 0.05) << static_cast<double>(ScopePeakLeft);
+}
+
+// The level typed after the run is the one stored; the scale must follow it,
+// or the page shows one Scope Value and the measurement another.
+TEST_F(CalibrationTest, ALevelTypedAfterTheRunIsTheOneTheScaleFollows) {
+    ASSERT_TRUE(calibrateOneVolt());
+    form_->Edit10->selectAll();
+    QTest::keyClicks(form_->Edit10, "2");
+    EXPECT_EQ(form_->Edit11->text(), "----");
+    form_->BitBtn1->click();
+    ASSERT_FALSE(form_->isVisible());
+    ASSERT_TRUE(measureInTestFormat(131072, 21));
+    EXPECT_LT(std::fabs(20 * std::log10(std::fabs(ScopePeakLeft) / 2)), 0.05) << static_cast<double>(ScopePeakLeft);
+    EXPECT_LT(std::fabs(20 * std::log10(std::fabs(ScopePeakRight))), 0.05) << static_cast<double>(ScopePeakRight);
+    form_->show();
+    EXPECT_EQ(form_->Edit11->text(), "2.00");
+    form_->BitBtn2->click();
 }
 
 TEST_F(CalibrationTest, ASilentChannelKeepsItsValuesAndSaysSo) {
