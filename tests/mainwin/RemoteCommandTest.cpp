@@ -9,6 +9,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/windows/InfoWin.h"
+#include "mainwin/ImpulseProcessing.h"
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 #include "tests/mainwin/MainWindowFixture.h"
@@ -98,6 +99,44 @@ TEST_F(RemoteCommandTest, StartThenExportsWriteTheCurrentResponse) {
     deliver(MessageBytes(0x0430, 0x0430, 12));
     EXPECT_EQ(ReadFileBytes(wav)[22], 2);
     EXPECT_EQ(messageTexts().size(), 1u);
+}
+
+// The WAV export scales the frames it writes by their own peak, wherever it lies.
+TEST_F(RemoteCommandTest, WavExportPeaksAtSaveWavMaxValAlsoAtElementZero) {
+    startProgram(SimulatedClock::Fast);
+    ASSERT_EQ(PcmInChannels, 1);
+    ASSERT_EQ(RecordingFrames(), 4096);
+    const auto wav = temp_ / "moved.wav";
+    Settings().WriteString("Shared", "SaveFileName", wav.string());
+    const auto samples = [&wav](int count) {
+        const std::string bytes = ReadFileBytes(wav);
+        std::vector<int> v;
+        for (int i = 0; i < count && 44 + 2 * i + 1 < static_cast<int>(bytes.size()); ++i)
+            v.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
+                                                  static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8));
+        return v;
+    };
+
+    // "Move peak to X = 0" puts the peak into element 0, which the peak variables never see.
+    ImpulseResponse1.fill(0);
+    ImpulseResponse1[1] = -0.8L;
+    ImpulseResponse1[5] = 0.2L;
+    ImpulseResponse1[9] = -0.0001L;
+    ASSERT_TRUE(MoveImpulsePeakTo(4096, 0));
+    ASSERT_LT(IrPeak1, 0.5L);
+    deliver(MessageBytes(0x0430, 0x0430, 12));
+    // -0.8 -> -32767; 0.2 -> 32767 / 4 = 8191.75; -0.0001 -> -4.1 (each over the peak 0.8)
+    EXPECT_EQ(samples(9), (std::vector<int>{-32767, 0, 0, 0, 8192, 0, 0, 0, -4}));
+
+    // Data edited after the peaks were found: the file still peaks at SaveWavMaxVal.
+    SaveWavMaxVal = 1000;
+    ImpulseResponse1.fill(0);
+    ImpulseResponse1[3] = 0.25L;
+    ImpulseResponse1[4] = -0.125L;
+    IrPeak1 = 0.8L;
+    deliver(MessageBytes(0x0430, 0x0430, 12));
+    EXPECT_EQ(samples(5), (std::vector<int>{0, 0, 0, 1000, -500}));
+    EXPECT_TRUE(messageTexts().empty());
 }
 
 }  // namespace velquor::test
