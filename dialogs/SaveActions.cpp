@@ -68,11 +68,9 @@ bool saveImpulse(const std::string& path, const std::string& ext, const std::str
     if (ext == ".ire") return SaveImpulseFile(ImpulseResponse1, right, path, count, InputSampleRate(), channelText(),
                                               comment);
     if (ext == ".wav") {
-        int i1 = 0, i2 = 0;
-        Extended p1 = 0, p2 = 0;
-        FindPeak(ImpulseResponse1.data(), count, i1, p1);
-        FindPeak(ImpulseResponse2.data(), count, i2, p2);
-        if (PcmInChannels != 2) p2 = 0;
+        // Scaled by the frames written (0..count - 1), element 0 included.
+        const Extended p1 = PeakOfFrames(ImpulseResponse1, 0, count - 1);
+        const Extended p2 = PcmInChannels == 2 ? PeakOfFrames(ImpulseResponse2, 0, count - 1) : 0;
         return ExportImpulseWav(ImpulseResponse1, right, path, 0, count - 1, InputSampleRate(), 10, 80, channelText(),
                                 comment, p1, p2, SaveWavMaxVal);
     }

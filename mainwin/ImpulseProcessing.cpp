@@ -25,10 +25,17 @@ void ClearWork(int last) {
     for (int k = 0; k <= last; ++k) Work()[k] = {};
 }
 
-// Peaks into the program's peak variables, over `count` elements as each command counts them.
+// Peaks into the program's peak variables, over `count` elements as each
+// command counts them, and element 0: a wrap (or "Move peak to X = 0") leaves
+// the response in elements 0..F - 1, so its peak may sit there.
 void FindPeaks(int count) {
     FindPeak(ImpulseResponse1.data(), count, IrPeakIndex1, IrPeak1);
     FindPeak(ImpulseResponse2.data(), count, IrPeakIndex2, IrPeak2);
+    const auto takeElementZero = [](const ImpulseResponseData& ir, int& index, Extended& peak) {
+        if (std::fabs(ir[0]) > peak) index = 0, peak = std::fabs(ir[0]);
+    };
+    takeElementZero(ImpulseResponse1, IrPeakIndex1, IrPeak1);
+    takeElementZero(ImpulseResponse2, IrPeakIndex2, IrPeak2);
 }
 
 bool WrapChannel(ImpulseResponseData& ir, int frames, int order, long double shift) {

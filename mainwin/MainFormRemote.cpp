@@ -2,9 +2,6 @@
 // synchronous cycle, export the impulse response as text or WAV).
 
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/files/DataFileWriters.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -20,16 +17,6 @@ namespace {
 constexpr const char* RemoteComment = "Remote exporting";
 
 std::string ChannelText() { return PcmInChannels == 1 ? "MONO" : "STEREO"; }
-
-// The largest magnitude among the elements 0..frames - 1 that the WAV file holds. The peak
-// variables cannot stand in: their search starts at element 1, so a peak moved to element 0
-// is missed, and editing the data leaves them behind.
-Extended ExportedPeak(const ImpulseResponseData& response, int frames) {
-    const auto end = response.begin() + std::clamp(frames, 0, static_cast<int>(response.size()));
-    Extended peak = 0;
-    for (auto it = response.begin(); it != end; ++it) peak = std::max(peak, std::fabs(*it));
-    return peak;
-}
 
 }  // namespace
 
@@ -59,7 +46,7 @@ void TMainForm::RemoteCommand(std::intptr_t code) {
         ExportImpulseWav(ImpulseResponse1, ImpulseResponse2, name, 0, frames - 1, PcmInSamplingFrequency,
                          static_cast<std::uint8_t>(PcmInBits * PcmInChannels / 8),
                          static_cast<std::uint8_t>(PcmInBits), ChannelText(), RemoteComment,
-                         ExportedPeak(ImpulseResponse1, frames), ExportedPeak(ImpulseResponse2, frames),
+                         PeakOfFrames(ImpulseResponse1, 0, frames - 1), PeakOfFrames(ImpulseResponse2, 0, frames - 1),
                          SaveWavMaxVal);
     }
 }

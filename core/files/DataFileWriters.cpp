@@ -87,6 +87,14 @@ bool SaveBandFile(const Extended* values, int count, ExtraInfoKind kind, int idT
 
 }  // namespace
 
+Extended PeakOfFrames(std::span<const Extended> values, int first, int last) {
+    const std::int64_t from = std::max(first, 0);
+    const std::int64_t to = std::min<std::int64_t>(last, static_cast<std::int64_t>(values.size()) - 1);
+    Extended peak = 0;
+    for (std::int64_t i = from; i <= to; ++i) peak = std::max(peak, std::fabs(values[static_cast<std::size_t>(i)]));
+    return peak;
+}
+
 bool ExportImpulseWav(std::span<const Extended> Left, std::span<const Extended> Right, const std::string& FileName,
                       int First, int Last, int SampleRate, std::uint8_t /*BlockAlign*/, std::uint8_t /*Bits*/,
                       const std::string& ChannelText, const std::string& Title, Extended Peak1, Extended Peak2,

@@ -17,6 +17,11 @@
 
 namespace velquor {
 
+// The largest magnitude among values[first..last] (clamped to the array): the
+// peak of the frames an impulse WAV holds, whatever element the response's
+// peak was moved to and however it was edited since the last peak search.
+Extended PeakOfFrames(std::span<const Extended> values, int first, int last);
+
 // Impulse responses as 16-bit PCM, frames First..Last (inclusive, bounded by
 // the arrays), channel 2 from Right for "STEREO", interleaved. One factor for
 // both channels scales the larger of |Peak1|, |Peak2| to MaxValue (limited to

@@ -91,6 +91,26 @@ TEST_F(SaveTest, ScopeWaveAndTimeKindsComeBackIntoTheirWindows) {
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[16]), 0.032, 1e-4);  // 16 / 500 at 16 bits
 }
 
+// An impulse wave file is scaled by the frames it holds (0..F - 1): a peak in
+// element 0, where "Move peak to X = 0" puts it, is full scale, not clipped.
+TEST_F(SaveTest, ImpulseWavePeaksAtTheMaximumAlsoInElementZero) {
+    PcmInChannels = 1;
+    MLSLength = 4096;
+    SaveWavMaxVal = 1000;
+    ImpulseResponse1.fill(0);
+    ImpulseResponse1[0] = -0.8L;
+    ImpulseResponse1[2] = 0.2L;
+    ASSERT_TRUE(Save(1, "peak0.wav", ".wav"));
+    const std::string bytes = ReadFileBytes(temp_ / "peak0.wav");
+    const auto sample = [&bytes](int i) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8);
+    };
+    EXPECT_EQ(sample(0), -1000);
+    EXPECT_EQ(sample(1), 0);
+    EXPECT_EQ(sample(2), 250);
+}
+
 // A recording's scope data are calibrated (sample / 32768 x the channel's
 // constant): the wave file holds the recorded samples again, and loading it
 // gives the same values back.

@@ -125,6 +125,23 @@ TEST_F(ImpulseProcessingTest, MovePeakBringsChannelOnesPeakToXAndChannelTwoAlong
     EXPECT_EQ(index, 110);
 }
 
+// Moved to X = 0, the peak sits in element 0: the peak variables must see it
+// there, or a second move (and every user of the peak) takes a noise sample.
+TEST_F(ImpulseProcessingTest, APeakMovedToElementZeroIsTheOneThePeakVariablesHold) {
+    for (int n = 0; n < F; ++n) ImpulseResponse1[n] = ImpulseResponse2[n] = 1e-4L * (n % 7);
+    ImpulseResponse1[300] = -1;
+    ImpulseResponse2[310] = 0.5L;
+    ASSERT_TRUE(MoveImpulsePeakTo(F, 0));
+    EXPECT_EQ(IrPeakIndex1, 0);
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 1.0, 1e-9);
+    EXPECT_EQ(IrPeakIndex2, 10);
+    ASSERT_TRUE(MoveImpulsePeakTo(F, 0));  // already there: nothing moves
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[0]), -1.0, 1e-9);
+    ASSERT_TRUE(MoveImpulsePeakTo(F, 100));
+    EXPECT_EQ(IrPeakIndex1, 100);
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[100]), -1.0, 1e-9);
+}
+
 TEST_F(ImpulseProcessingTest, SpectrumStepsScaleEveryBinButTheFirst) {
     OrdineFFT = 12;
     const int n = FFTLength();

@@ -117,13 +117,12 @@ TEST_F(RemoteCommandTest, WavExportPeaksAtSaveWavMaxValAlsoAtElementZero) {
         return v;
     };
 
-    // "Move peak to X = 0" puts the peak into element 0, which the peak variables never see.
+    // "Move peak to X = 0" puts the peak into element 0, the file's first frame.
     ImpulseResponse1.fill(0);
     ImpulseResponse1[1] = -0.8L;
     ImpulseResponse1[5] = 0.2L;
     ImpulseResponse1[9] = -0.0001L;
     ASSERT_TRUE(MoveImpulsePeakTo(4096, 0));
-    ASSERT_LT(IrPeak1, 0.5L);
     deliver(MessageBytes(0x0430, 0x0430, 12));
     // -0.8 -> -32767; 0.2 -> 32767 / 4 = 8191.75; -0.0001 -> -4.1 (each over the peak 0.8)
     EXPECT_EQ(samples(9), (std::vector<int>{-32767, 0, 0, 0, 8192, 0, 0, 0, -4}));
