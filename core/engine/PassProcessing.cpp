@@ -17,6 +17,7 @@
 #include "core/host/SamplingInfoHost.h"
 #include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
 #include "core/signal/PrelithBinding.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "platform/ColourTable.h"
@@ -225,15 +226,18 @@ void MeasureScope() {
             c.peakIndex = index;
         }
     };
-    int count = 0;
+    const int count = stereo ? values / 2 : values;
+    // The offset sums cover one period of the sequence: a shorter MLS repeats
+    // within the recording, and a sum over all of it would hold several
+    // periods and a few stray samples.
+    const int period = MLSType < FirstNonMlsSignalType ? std::min(count, MLSLength) : count;
     if (!stereo) {
-        count = values;
-        for (int k = 0; k < count; ++k) take(left, rec.raw(scopeSource(k, false, rec.wide())), calLeft, k, k, k <= count - 2);
+        for (int k = 0; k < count; ++k)
+            take(left, rec.raw(scopeSource(k, false, rec.wide())), calLeft, k, k, k <= period - 2);
     } else {
-        count = values / 2;
         for (int k = 0; k < count; ++k) {
-            take(left, rec.raw(k, 0), calLeft, k, 2 * k, k <= count - 2);
-            take(right, rec.raw(k, 1), calRight, k, 2 * k + 1, k <= count - 2);
+            take(left, rec.raw(k, 0), calLeft, k, 2 * k, k <= period - 2);
+            take(right, rec.raw(k, 1), calRight, k, 2 * k + 1, k <= period - 2);
         }
     }
     totalPower(left, count, TotPowerPeakLeft, TotPowerRmsLeft);
