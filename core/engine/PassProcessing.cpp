@@ -87,7 +87,7 @@ struct Channel {
     int channel;
 };
 
-void deconvolve(Channel c, int n, bool stereo) {
+void deconvolve(Channel c, int n, bool stereo, int passesBefore) {
     const RecordedSamples rec = recording();
     const Extended peakUnits = c.calibration != 0 ? std::fabs(c.scopePeak * FullScaleValue / c.calibration) : 0;
     c.scale = peakUnits > 0 ? static_cast<Extended>(DeconvolutionInputBound) / (peakUnits * n) : DeconvolutionGainLimit;
@@ -113,7 +113,7 @@ void deconvolve(Channel c, int n, bool stereo) {
     c.samples[0] = c.samples[1] = 0;
 
     if (AverageRepeat) {
-        const Extended passes = AveragesDone;
+        const Extended passes = passesBefore;
         for (int i = 0; i <= n; ++i)
             c.response[i] = ImpulseResponseWork[i] / (passes + 1) + c.response[i] * passes / (passes + 1);
     } else {
@@ -267,13 +267,16 @@ void ComputeImpulseResponses() {
     const int n = MLSLength;
     if (n < 4 || n >= InSamplesElements || n >= ImpulseResponseElements || !PrelithLoaded()) return;
     const bool stereo = PcmInChannels == 2;
+    // A run's first pass starts the mean, whatever the arrays still hold.
+    if (AveragesDone == 0) ResponsePasses = 0;
     deconvolve({InSamples1, InSamplesScale1, ScopePeakLeft, OffsetSumLeft, AmpliCalibration.ConstantMoltLeftScope,
                 IrPeakIndex1, IrNormPeak1, ImpulseResponse1, 0},
-               n, stereo);
+               n, stereo, ResponsePasses);
     if (stereo)
         deconvolve({InSamples2, InSamplesScale2, ScopePeakRight, OffsetSumRight,
                     AmpliCalibration.ConstantMoltRightScope, IrPeakIndex2, IrNormPeak2, ImpulseResponse2, 1},
-                   n, stereo);
+                   n, stereo, ResponsePasses);
+    ++ResponsePasses;
     FindResponsePeaks();
 }
 

@@ -74,6 +74,7 @@ void ClearMeasurementArrays(InputOpening opening) {
     std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, Extended{0});
     IrPeakIndex1 = IrPeakIndex2 = 0;
     IrNormPeak1 = IrNormPeak2 = IrPeak1 = IrPeak2 = 0;
+    ResponsePasses = 0;
 }
 
 }  // namespace

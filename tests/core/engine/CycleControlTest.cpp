@@ -163,6 +163,28 @@ TEST_F(MeasurementCycleTest, AsynchronousPassesAverageAcrossTheRestarts) {
     }
 }
 
+// The responses are computed only while someone looks at them. A window
+// opened during a run (the Sampling Info window is at hand while a cycle
+// runs) starts the mean with the next pass: a loopback of gain 0.8 at 50 %
+// still shows 0.4, not the share of the passes it missed.
+TEST_F(MeasurementCycleTest, AResponseFirstComputedMidRunAveragesOnlyItsOwnPasses) {
+    useCard("Loopback", 0.8, 0);
+    RemoveOffset = false;
+    AverageRepeat = true;
+    BlocksToBeAveraged = 4;
+    IrWindowCount = 0;
+    ASSERT_TRUE(startCycle());
+    for (int step = 0; step < 4000 && AveragesDone < 2; ++step) advance(2048);
+    ASSERT_EQ(AveragesDone, 2);
+    EXPECT_EQ(peakOf(ImpulseResponse1, MLSLength).value, 0) << "nothing computed yet";
+    IrWindowCount = 1;
+    for (int step = 0; step < 4000 && (Recording || Playing); ++step) advance(2048);
+    ASSERT_EQ(AveragesDone, 4);
+    const Peak p = peakOf(ImpulseResponse1, MLSLength);
+    EXPECT_NEAR(static_cast<double>(p.value), 0.4, 2e-5);
+    EXPECT_LT(p.restDb, -80);
+}
+
 struct GuardCase {
     const char* name;
     std::function<void(RecordingDisplay&)> arm;
