@@ -168,10 +168,7 @@ TEST_F(MeasurementCycleTest, AsynchronousPassesAverageAcrossTheRestarts) {
 // runs) starts the mean with the next pass: a loopback of gain 0.8 at 50 %
 // still shows 0.4, not the share of the passes it missed.
 TEST_F(MeasurementCycleTest, AResponseFirstComputedMidRunAveragesOnlyItsOwnPasses) {
-    useCard("Loopback", 0.8, 0);
-    RemoveOffset = false;
-    AverageRepeat = true;
-    BlocksToBeAveraged = 4;
+    averageLoopback(0.8, 4);
     IrWindowCount = 0;
     ASSERT_TRUE(startCycle());
     for (int step = 0; step < 4000 && AveragesDone < 2; ++step) advance(2048);

@@ -86,10 +86,7 @@ TEST_F(PassPhaseTest, LagZeroLandsWhereTheFormatsShortestPlanPutsIt) {
 // An MLS shorter than the 4096-frame recording repeats within it; every pass
 // must start at the same phase of the sequence, or averaging smears the peak.
 TEST_F(PassPhaseTest, AveragingShortSequencesKeepsOnePeakAtFullHeight) {
-    useCard("Loopback", 1.0, 0);
-    RemoveOffset = false;
-    AverageRepeat = true;
-    BlocksToBeAveraged = 4;
+    averageLoopback(1.0, 4);
     StepBlocks = 2;
     for (SimulatedClock clock : {SimulatedClock::Manual, SimulatedClock::Fast}) {
         useFormat(1, 16, MinBufferOrder, MinBufferOrder);
