@@ -149,7 +149,8 @@ bool AsyncRestartTick() {
     if (CurrentInputBuffer >= 1 && WaveInBufferPending(CurrentInputBuffer)) return false;
     SetAsyncRestartEnabled(false);
     // The opens show their own messages; a start that fails shows its status.
-    bool ok = (AsyncRecordOnly || OpenOutput()) && OpenInput();
+    // The run goes on: the passes after the restart average into its responses.
+    bool ok = (AsyncRecordOnly || OpenOutput()) && OpenInput(InputOpening::SameRun);
     if (ok) {
         if (AsyncRecordOnly) StartWaveIn(WaveInHandle);
         else StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);

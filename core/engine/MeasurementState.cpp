@@ -7,6 +7,7 @@ int ScopePeakIndexLeft = 0, ScopePeakIndexRight = 0;
 Extended TotPowerPeakLeft = 0, TotPowerPeakRight = 0, TotPowerRmsLeft = 0, TotPowerRmsRight = 0;
 Extended OffsetSumLeft = 0, OffsetSumRight = 0;
 int AveragesDone = 0;
+int ResponsePasses = 0;
 std::array<int, IrPeakPositionCount + 1> IrPeakPositions{};
 Extended ExpectedPeakPosition = 0;
 bool PeakPositionError = false;

@@ -17,8 +17,12 @@ extern Extended TotPowerPeakLeft, TotPowerPeakRight, TotPowerRmsLeft, TotPowerRm
 // Sums of the raw values over one stimulus period (offset removal).
 extern Extended OffsetSumLeft, OffsetSumRight;
 
-// Passes processed since the measurement started; weights the running mean.
+// Passes processed since the measurement started.
 extern int AveragesDone;
+// Passes averaged into the stored impulse responses since they were last
+// cleared; weights their running mean (fewer than AveragesDone when the
+// responses were first needed in the middle of a run).
+extern int ResponsePasses;
 constexpr int IrPeakPositionCount = 4096;
 extern std::array<int, IrPeakPositionCount + 1> IrPeakPositions;  // elements 1..4096
 extern Extended ExpectedPeakPosition;

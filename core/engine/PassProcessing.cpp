@@ -17,6 +17,7 @@
 #include "core/host/SamplingInfoHost.h"
 #include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
+#include "core/shared/SignalOrder.h"
 #include "core/signal/PrelithBinding.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "platform/ColourTable.h"
@@ -86,7 +87,7 @@ struct Channel {
     int channel;
 };
 
-void deconvolve(Channel c, int n, bool stereo) {
+void deconvolve(Channel c, int n, bool stereo, int passesBefore) {
     const RecordedSamples rec = recording();
     const Extended peakUnits = c.calibration != 0 ? std::fabs(c.scopePeak * FullScaleValue / c.calibration) : 0;
     c.scale = peakUnits > 0 ? static_cast<Extended>(DeconvolutionInputBound) / (peakUnits * n) : DeconvolutionGainLimit;
@@ -112,7 +113,7 @@ void deconvolve(Channel c, int n, bool stereo) {
     c.samples[0] = c.samples[1] = 0;
 
     if (AverageRepeat) {
-        const Extended passes = AveragesDone;
+        const Extended passes = passesBefore;
         for (int i = 0; i <= n; ++i)
             c.response[i] = ImpulseResponseWork[i] / (passes + 1) + c.response[i] * passes / (passes + 1);
     } else {
@@ -225,15 +226,18 @@ void MeasureScope() {
             c.peakIndex = index;
         }
     };
-    int count = 0;
+    const int count = stereo ? values / 2 : values;
+    // The offset sums cover one period of the sequence: a shorter MLS repeats
+    // within the recording, and a sum over all of it would hold several
+    // periods and a few stray samples.
+    const int period = MLSType < FirstNonMlsSignalType ? std::min(count, MLSLength) : count;
     if (!stereo) {
-        count = values;
-        for (int k = 0; k < count; ++k) take(left, rec.raw(scopeSource(k, false, rec.wide())), calLeft, k, k, k <= count - 2);
+        for (int k = 0; k < count; ++k)
+            take(left, rec.raw(scopeSource(k, false, rec.wide())), calLeft, k, k, k <= period - 2);
     } else {
-        count = values / 2;
         for (int k = 0; k < count; ++k) {
-            take(left, rec.raw(k, 0), calLeft, k, 2 * k, k <= count - 2);
-            take(right, rec.raw(k, 1), calRight, k, 2 * k + 1, k <= count - 2);
+            take(left, rec.raw(k, 0), calLeft, k, 2 * k, k <= period - 2);
+            take(right, rec.raw(k, 1), calRight, k, 2 * k + 1, k <= period - 2);
         }
     }
     totalPower(left, count, TotPowerPeakLeft, TotPowerRmsLeft);
@@ -263,13 +267,16 @@ void ComputeImpulseResponses() {
     const int n = MLSLength;
     if (n < 4 || n >= InSamplesElements || n >= ImpulseResponseElements || !PrelithLoaded()) return;
     const bool stereo = PcmInChannels == 2;
+    // A run's first pass starts the mean, whatever the arrays still hold.
+    if (AveragesDone == 0) ResponsePasses = 0;
     deconvolve({InSamples1, InSamplesScale1, ScopePeakLeft, OffsetSumLeft, AmpliCalibration.ConstantMoltLeftScope,
                 IrPeakIndex1, IrNormPeak1, ImpulseResponse1, 0},
-               n, stereo);
+               n, stereo, ResponsePasses);
     if (stereo)
         deconvolve({InSamples2, InSamplesScale2, ScopePeakRight, OffsetSumRight,
                     AmpliCalibration.ConstantMoltRightScope, IrPeakIndex2, IrNormPeak2, ImpulseResponse2, 1},
-                   n, stereo);
+                   n, stereo, ResponsePasses);
+    ++ResponsePasses;
     FindResponsePeaks();
 }
 

@@ -63,16 +63,18 @@ int OutputLoops() {
     return static_cast<int>(std::clamp<Extended>(loops, 2, std::numeric_limits<int>::max()));
 }
 
-void ClearMeasurementArrays() {
+void ClearMeasurementArrays(InputOpening opening) {
     ScopeData.fill(0);
     InSamples1.fill(0);
     InSamples2.fill(0);
+    ScopePeakIndexLeft = ScopePeakIndexRight = 0;
+    ScopePeakLeft = ScopePeakRight = 0;
+    if (opening == InputOpening::SameRun) return;
     std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, Extended{0});
     std::fill_n(ImpulseResponse2.begin(), ImpulseResponseClearCount, Extended{0});
     IrPeakIndex1 = IrPeakIndex2 = 0;
-    ScopePeakIndexLeft = ScopePeakIndexRight = 0;
     IrNormPeak1 = IrNormPeak2 = IrPeak1 = IrPeak2 = 0;
-    ScopePeakLeft = ScopePeakRight = 0;
+    ResponsePasses = 0;
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ void AllocateInput() {
     InputAllocated = true;
 }
 
-bool OpenInput() {
+bool OpenInput(InputOpening opening) {
     ClearBuffer(RecBuffer, 2097152);
     SetPcmFormat(WaveInFormat, PcmInChannels, PcmInSamplingFrequency, PcmInBits);
     InputFrameBytes = BytesPerFrame(PcmInChannels, PcmInBits);
@@ -182,7 +184,7 @@ bool OpenInput() {
         return false;
     }
     BlocksPerCycle = BlocksToBeAveraged;
-    ClearMeasurementArrays();
+    ClearMeasurementArrays(opening);
     RecordStartTick = TickCountMs();
     PassElapsedMs = PrevPassElapsedMs = 0;
     const Extended bytesPerSecond = static_cast<Extended>(InputSampleRate()) * std::max(InputFrameBytes, 1);

@@ -35,7 +35,10 @@ void StopPlaying();
 
 void ReleaseInput();
 void AllocateInput();
-bool OpenInput();
+// NewRun clears the impulse responses; SameRun (the restart of an
+// asynchronous run) keeps them, so that its passes average into them.
+enum class InputOpening { NewRun, SameRun };
+bool OpenInput(InputOpening opening = InputOpening::NewRun);
 void StartRecording();
 void StopRecording();
 

@@ -136,6 +136,52 @@ TEST_F(MeasurementCycleTest, AsynchronousModeRestartsAfterEveryPassUntilStopped)
     EXPECT_TRUE(display_.controlsEnabled);
 }
 
+// A restart of an asynchronous run opens recording again, but the run goes
+// on: its passes average into the responses (a loopback of gain 0.8 at 50 %
+// keeps its peak of 0.4), and a restart does not blank them.
+TEST_F(MeasurementCycleTest, AsynchronousPassesAverageAcrossTheRestarts) {
+    useCard("Loopback", 0.8, 0);
+    RemoveOffset = false;
+    AsyncMode = true;
+    for (bool average : {true, false}) {
+        SCOPED_TRACE(average ? "average" : "repeat");
+        AverageRepeat = average;
+        ASSERT_TRUE(startCycle());
+        for (int step = 0; step < 4000 && AveragesDone < 4; ++step) {
+            advance(2048);
+            if (AveragesDone < 4 && AsyncRestartEnabled()) AsyncRestartTick();
+        }
+        ASSERT_EQ(AveragesDone, 4);
+        const int n = MLSLength;
+        const Peak before = peakOf(ImpulseResponse1, n);
+        // 16-bit quantisation of 0.4 allows a fraction of a step.
+        EXPECT_NEAR(static_cast<double>(before.value), 0.4, 2e-5);
+        EXPECT_LT(before.restDb, -80);
+        ASSERT_TRUE(AsyncRestartTick());
+        EXPECT_EQ(peakOf(ImpulseResponse1, n).value, before.value) << "the restart keeps the response";
+        EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+    }
+}
+
+// The responses are computed only while someone looks at them. A window
+// opened during a run (the Sampling Info window is at hand while a cycle
+// runs) starts the mean with the next pass: a loopback of gain 0.8 at 50 %
+// still shows 0.4, not the share of the passes it missed.
+TEST_F(MeasurementCycleTest, AResponseFirstComputedMidRunAveragesOnlyItsOwnPasses) {
+    averageLoopback(0.8, 4);
+    IrWindowCount = 0;
+    ASSERT_TRUE(startCycle());
+    for (int step = 0; step < 4000 && AveragesDone < 2; ++step) advance(2048);
+    ASSERT_EQ(AveragesDone, 2);
+    EXPECT_EQ(peakOf(ImpulseResponse1, MLSLength).value, 0) << "nothing computed yet";
+    IrWindowCount = 1;
+    for (int step = 0; step < 4000 && (Recording || Playing); ++step) advance(2048);
+    ASSERT_EQ(AveragesDone, 4);
+    const Peak p = peakOf(ImpulseResponse1, MLSLength);
+    EXPECT_NEAR(static_cast<double>(p.value), 0.4, 2e-5);
+    EXPECT_LT(p.restDb, -80);
+}
+
 struct GuardCase {
     const char* name;
     std::function<void(RecordingDisplay&)> arm;

@@ -61,6 +61,15 @@ protected:
         Settings().WriteFloat("SimulatedCard", "NoiseLevel", NoiseOffLevel);
     }
 
+    // A zero-latency loopback of `gain`, averaging `blocks` passes, offset kept:
+    // each pass's response is then gain x 0.5 at one lag and nothing elsewhere.
+    void averageLoopback(double gain, int blocks) {
+        useCard("Loopback", gain, 0);
+        RemoveOffset = false;
+        AverageRepeat = true;
+        BlocksToBeAveraged = blocks;
+    }
+
     // Starts a cycle with the current settings; false (with the reason) when it did not start.
     bool startCycle() {
         ApplyMeasurementSettings();

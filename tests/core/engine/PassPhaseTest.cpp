@@ -86,10 +86,7 @@ TEST_F(PassPhaseTest, LagZeroLandsWhereTheFormatsShortestPlanPutsIt) {
 // An MLS shorter than the 4096-frame recording repeats within it; every pass
 // must start at the same phase of the sequence, or averaging smears the peak.
 TEST_F(PassPhaseTest, AveragingShortSequencesKeepsOnePeakAtFullHeight) {
-    useCard("Loopback", 1.0, 0);
-    RemoveOffset = false;
-    AverageRepeat = true;
-    BlocksToBeAveraged = 4;
+    averageLoopback(1.0, 4);
     StepBlocks = 2;
     for (SimulatedClock clock : {SimulatedClock::Manual, SimulatedClock::Fast}) {
         useFormat(1, 16, MinBufferOrder, MinBufferOrder);
@@ -105,6 +102,36 @@ TEST_F(PassPhaseTest, AveragingShortSequencesKeepsOnePeakAtFullHeight) {
             EXPECT_NEAR(static_cast<double>(p.value), 0.5, 2e-5);  // 50 % output level, unity gain
             EXPECT_LT(p.restDb, -80);
             EXPECT_FALSE(PeakPositionError) << PeakCheckText;
+        }
+    }
+}
+
+// Removing the offset takes the mean of one period of the sequence. When the
+// sequence repeats within the recording, a sum over the whole recording is
+// several periods plus a few stray samples, and every lag of the response
+// carried that error. A loopback of gain g at level a gives a g (1 - 1/N) at
+// lag 0 and -a g / N at every other lag, whatever the recording's length.
+TEST_F(PassPhaseTest, OffsetRemovalTakesOnePeriodOfAShortSequence) {
+    useCard("Loopback", 0.8, 0);
+    RemoveOffset = true;
+    BlocksToBeAveraged = 1;
+    struct Case { int lengthOrder, mlsOrder, channels, bits; };
+    for (const Case c : {Case{12, 10, 1, 16}, Case{12, 11, 2, 24}, Case{14, 12, 1, 32}, Case{13, 12, 2, 16},
+                         Case{12, 12, 1, 16}}) {
+        SCOPED_TRACE(::testing::Message() << "length order " << c.lengthOrder << ", MLS order " << c.mlsOrder << ", "
+                                          << c.channels << " x " << c.bits << " bits");
+        useFormat(c.channels, c.bits, c.lengthOrder, c.mlsOrder);
+        ASSERT_TRUE(runCycle());
+        const int n = MLSLength;
+        const double level = 0.5 * 0.8;
+        for (const ImpulseResponseData* ir : {&ImpulseResponse1, &ImpulseResponse2}) {
+            if (ir == &ImpulseResponse2 && c.channels == 1) continue;
+            const Peak p = peakOf(*ir, n - 1);
+            EXPECT_NEAR(static_cast<double>(p.value), level * (1 - 1.0 / n), 2e-5);
+            double worst = 0;
+            for (int i = 1; i < n; ++i)
+                if (i != p.index) worst = std::max(worst, std::fabs(static_cast<double>((*ir)[i]) + level / n));
+            EXPECT_LT(worst, 2e-6) << "largest departure of a lag from -a g / N";
         }
     }
 }
