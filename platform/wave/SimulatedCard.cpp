@@ -20,11 +20,13 @@ constexpr std::size_t ChunkFrames = 512;
 constexpr auto RealTimeTick = std::chrono::milliseconds(2);
 constexpr auto FastIdleWait = std::chrono::milliseconds(20);
 
-// Approximately Gaussian noise (sum of four uniforms), deterministic per open.
+// Approximately Gaussian noise (sum of four uniforms). One sequence per
+// process, continued from open to open: a run that reopens the card (an
+// asynchronous measurement) must not hear the same noise in every pass, or
+// averaging the passes would not lower it.
 class NoiseSource {
 public:
     void reset(double levelDb) {
-        state_ = 0x9E3779B97F4A7C15ull;
         // A sum of four uniforms in [-0.5, 0.5) has the standard deviation 1/sqrt 3.
         scale_ = levelDb <= NoiseOffLevel ? 0.0 : std::pow(10.0, levelDb / 20.0) * std::sqrt(3.0);
     }
@@ -42,7 +44,7 @@ private:
         state_ ^= state_ >> 27;
         return static_cast<double>((state_ * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
     }
-    std::uint64_t state_ = 1;
+    std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
     double scale_ = 0.0;
 };
 

@@ -225,6 +225,23 @@ TEST(SimulatedCard, NoiseHasTheSetLevel) {
     EXPECT_NEAR(20.0 * std::log10(rms), -40.0, 0.5);
 }
 
+// Each open goes on with the noise sequence: two recordings of silence are
+// uncorrelated, so averaging passes of reopened runs lowers the noise.
+TEST(SimulatedCard, NoiseOfTheNextOpenIsNotARepeat) {
+    SimulatedCardConfig config;
+    config.NoiseLevel = -40.0;
+    const auto first = RecordThrough(config, 1, {}, 1, 16, 8192);
+    const auto second = RecordThrough(config, 1, {}, 1, 16, 8192);
+    ASSERT_EQ(first.size(), second.size());
+    double cross = 0.0, power = 0.0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        cross += double(first[i]) * second[i];
+        power += double(first[i]) * first[i];
+    }
+    ASSERT_GT(power, 0.0);
+    EXPECT_LT(std::fabs(cross / power), 0.05);  // about 1/sqrt(8192) for independent noise
+}
+
 TEST(SimulatedCard, RealTimeClockKeepsToTheSampleRate) {
     const auto start = std::chrono::steady_clock::now();
     const auto recorded = RecordThrough(Quiet("Loopback"), 1, TestSignal(100), 1, 16, 4800, SimulatedClock::RealTime);
