@@ -25,17 +25,18 @@ void ClearWork(int last) {
     for (int k = 0; k <= last; ++k) Work()[k] = {};
 }
 
-// Peaks into the program's peak variables, over `count` elements as each
-// command counts them, and element 0: a wrap (or "Move peak to X = 0") leaves
-// the response in elements 0..F - 1, so its peak may sit there.
-void FindPeaks(int count) {
-    FindPeak(ImpulseResponse1.data(), count, IrPeakIndex1, IrPeak1);
-    FindPeak(ImpulseResponse2.data(), count, IrPeakIndex2, IrPeak2);
-    const auto takeElementZero = [](const ImpulseResponseData& ir, int& index, Extended& peak) {
-        if (std::fabs(ir[0]) > peak) index = 0, peak = std::fabs(ir[0]);
-    };
-    takeElementZero(ImpulseResponse1, IrPeakIndex1, IrPeak1);
-    takeElementZero(ImpulseResponse2, IrPeakIndex2, IrPeak2);
+// FindPeak over elements 1..count, and element 0: a wrap (or "Move peak to
+// X = 0") leaves the response in elements 0..F - 1, so its peak may sit there.
+void FindPeakFromZero(const ImpulseResponseData& ir, int count, int& index, Extended& peak) {
+    FindPeak(ir.data(), count, index, peak);
+    if (std::fabs(ir[0]) > peak) index = 0, peak = std::fabs(ir[0]);
+}
+
+// Peaks into the program's peak variables, over the whole response 0..F - 1:
+// a wrap to the left moves a peak from element 0 into element F - 1.
+void FindPeaks(int frames) {
+    FindPeakFromZero(ImpulseResponse1, frames - 1, IrPeakIndex1, IrPeak1);
+    FindPeakFromZero(ImpulseResponse2, frames - 1, IrPeakIndex2, IrPeak2);
 }
 
 bool WrapChannel(ImpulseResponseData& ir, int frames, int order, long double shift) {
@@ -89,7 +90,7 @@ bool WeightResponses(int frames, ResponseFilter filter, bool inverse) {
         ClearCompensationTable(table);
         BuildTable(filter, FFTOrder(), rate);
     }
-    FindPeaks(frames - 2);
+    FindPeaks(frames);
     return done;
 }
 
@@ -108,7 +109,7 @@ bool PinkResponses(int frames, bool inverse) {
         }
         for (int i = 0; i <= frames; ++i) (*ir)[i] = Work()[i + 1].Re;
     }
-    FindPeaks(frames - 2);
+    FindPeaks(frames);
     return done;
 }
 
@@ -156,13 +157,13 @@ bool NormalizeImpulseResponses(int frames) {
     if (WholeResponseOrder(frames) == 0) return false;
     int index = 0;
     Extended peak1 = 0, peak2 = 0;
-    FindPeak(ImpulseResponse1.data(), frames + 1, index, peak1);
-    FindPeak(ImpulseResponse2.data(), frames + 1, index, peak2);
+    FindPeakFromZero(ImpulseResponse1, frames + 1, index, peak1);
+    FindPeakFromZero(ImpulseResponse2, frames + 1, index, peak2);
     Extended p = peak1 > peak2 ? peak1 : peak2;
     if (p == 0) p = 1;
     for (ImpulseResponseData* ir : Channels)
         for (int i = 0; i <= frames + 1; ++i) (*ir)[i] /= p;
-    FindPeaks(frames - 1);
+    FindPeaks(frames);
     return true;
 }
 
@@ -182,13 +183,13 @@ bool WrapImpulseResponses(int frames, long double shift) {
     if (order == 0) return false;
     bool done = true;
     for (ImpulseResponseData* ir : Channels) done = WrapChannel(*ir, frames, order, shift) && done;
-    FindPeaks(frames - 2);
+    FindPeaks(frames);
     return done;
 }
 
 bool MoveImpulsePeakTo(int frames, int x) {
     if (WholeResponseOrder(frames) == 0) return false;
-    FindPeaks(frames - 1);
+    FindPeaks(frames);
     return WrapImpulseResponses(frames, x - IrPeakIndex1);
 }
 

@@ -31,12 +31,8 @@ bool ValidOrderAndRate(int order, int sampleRate) {
     return order >= 0 && order <= MaxFftOrder && sampleRate > 0;
 }
 
-// The bank element whose bin lies at or above / at or below f Hz, exactly in
-// integers: element k sits at (k - 1) x rate / N.
-std::int64_t FirstElementAtOrAbove(std::int64_t hz, std::int64_t n, std::int64_t rate) {
-    const std::int64_t scaled = hz * n;
-    return (scaled <= 0 ? 0 : (scaled + rate - 1) / rate) + 1;
-}
+// Element k sits at (k - 1) x rate / N. The last element whose bin lies at
+// or below hz Hz, exactly in integers.
 std::int64_t LastElementAtOrBelow(std::int64_t hz, std::int64_t n, std::int64_t rate) {
     return hz < 0 ? 0 : hz * n / rate + 1;
 }
@@ -45,10 +41,16 @@ Extended ElementFrequency(int k, std::int64_t n, int rate) {
     return static_cast<Extended>(static_cast<std::int64_t>(k - 1) * rate) / static_cast<Extended>(n);
 }
 
-// Entries of the elements from lowHz to highHz (whole hertz) := value.
+// The element a whole frequency writes: the nearest, round(hz / df + 1).
+std::int64_t NearestElement(std::int64_t hz, std::int64_t n, int rate) {
+    return Round(static_cast<Extended>(hz) * static_cast<Extended>(n) / rate + 1);
+}
+
+// Entries of the elements that lowHz to highHz (whole hertz) write := value;
+// with bins finer than 1 Hz also the elements between two whole hertz.
 void FillRange(std::int64_t lowHz, std::int64_t highHz, Extended value, std::int64_t n, int rate) {
-    const std::int64_t first = std::max<std::int64_t>(1, FirstElementAtOrAbove(lowHz, n, rate));
-    const std::int64_t last = std::min<std::int64_t>(CompensationTableLast, LastElementAtOrBelow(highHz, n, rate));
+    const std::int64_t first = std::max<std::int64_t>(1, NearestElement(lowHz, n, rate));
+    const std::int64_t last = std::min<std::int64_t>(CompensationTableLast, NearestElement(highHz, n, rate));
     for (std::int64_t k = first; k <= last; ++k) MicCompCurve[static_cast<std::size_t>(k)] = value;
 }
 

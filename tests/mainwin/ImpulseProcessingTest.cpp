@@ -142,6 +142,27 @@ TEST_F(ImpulseProcessingTest, APeakMovedToElementZeroIsTheOneThePeakVariablesHol
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[100]), -1.0, 1e-9);
 }
 
+// A peak at either end of the response (after "X = 0", or a wrap to the left
+// from there): normalising must divide by it, the peak variables must hold it.
+TEST_F(ImpulseProcessingTest, APeakAtEitherEndIsNormalisedAndFound) {
+    for (int n = 0; n < F; ++n) ImpulseResponse1[n] = ImpulseResponse2[n] = 1e-4L * (n % 7);
+    ImpulseResponse1[0] = -2;
+    ImpulseResponse1[5] = 1.5L;
+    ImpulseResponse2[0] = 0.5L;
+    ASSERT_TRUE(NormalizeImpulseResponses(F));
+    EXPECT_DOUBLE_EQ(static_cast<double>(ImpulseResponse1[0]), -1.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(ImpulseResponse1[5]), 0.75);
+    EXPECT_DOUBLE_EQ(static_cast<double>(ImpulseResponse2[0]), 0.25);
+    EXPECT_EQ(IrPeakIndex1, 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(IrPeak1), 1.0);
+
+    ASSERT_TRUE(WrapImpulseResponses(F, -1));
+    EXPECT_NEAR(static_cast<double>(ImpulseResponse1[F - 1]), -1.0, 1e-12);
+    EXPECT_EQ(IrPeakIndex1, F - 1);
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 1.0, 1e-12);
+    EXPECT_EQ(IrPeakIndex2, F - 1);
+}
+
 TEST_F(ImpulseProcessingTest, SpectrumStepsScaleEveryBinButTheFirst) {
     OrdineFFT = 12;
     const int n = FFTLength();

@@ -131,7 +131,10 @@ TEST_F(MicCompensation, ManufacturerFileIsAStaircaseUpToHalfTheRate) {
     ASSERT_TRUE(BuildMicCompensation(order, rate, unused.freqs, unused.gains, 4, 0));
     EXPECT_EQ(MicCompCurve[1], -1.0L);     // 0 Hz
     EXPECT_EQ(MicCompCurve[9], -1.0L);     // 93.75 Hz
-    EXPECT_EQ(MicCompCurve[86], -1.0L);    // 996.1 Hz: the segment from 100 Hz keeps its start value
+    EXPECT_EQ(MicCompCurve[85], -1.0L);    // 984.4 Hz
+    // 996.1 Hz: the element that 1000 Hz writes (round(1000 / df + 1)), so the
+    // point at 1000 Hz holds it, not the segment that ends there.
+    EXPECT_EQ(MicCompCurve[86], -2.5L);
     EXPECT_EQ(MicCompCurve[87], -2.5L);    // 1007.8 Hz
     EXPECT_EQ(MicCompCurve[1707], -2.5L);  // 19992 Hz
     EXPECT_EQ(MicCompCurve[1708], -3.0L);  // 20004 Hz
