@@ -246,6 +246,8 @@ void TForm1::SourceClick(QListWidget* box, QComboBox* combo, QCheckBox* lock, bo
     const bool checked = box->item(row)->checkState() == Qt::Checked;
     // Output: checked = playing (not muted); input: checked = selected.
     mixer_->WriteLineVolume(e.destination, e.source, -1, -1, (checked == input) ? 1 : 0);
+    // The ticks show what the mixer holds: a selector may keep its item, or move another.
+    AudioMixer1ControlChange(AudioMixer1, mixer_->MixerID(), -1);
 }
 
 void TForm1::AudioMixer1ControlChange(TAudioMixer*, int, int) {

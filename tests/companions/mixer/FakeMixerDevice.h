@@ -2,6 +2,7 @@
 // A mixer device of fixed lines for the tests: values by control id, every
 // write recorded, and a switch that makes it vanish (every call fails).
 
+#include <algorithm>
 #include <map>
 
 #include "companions/mixer/MixerDevice.h"
@@ -14,6 +15,7 @@ public:
         std::vector<mixer::MixerDestinationLines> lines;
         std::map<std::uint32_t, std::vector<std::int32_t>> values;
         std::vector<std::uint32_t> writes;  // control ids in write order
+        std::vector<std::uint32_t> oneOf;   // selectors that keep their item when told to select none
         bool gone = false;
     };
     explicit FakeMixerDevice(std::shared_ptr<Shared> shared) : s_(std::move(shared)) {}
@@ -29,6 +31,8 @@ public:
     bool writeDetails(std::uint32_t id, int, int, const std::vector<std::int32_t>& values) override {
         if (s_->gone) return false;
         s_->writes.push_back(id);
+        const bool none = std::none_of(values.begin(), values.end(), [](std::int32_t v) { return v != 0; });
+        if (none && std::find(s_->oneOf.begin(), s_->oneOf.end(), id) != s_->oneOf.end()) return true;
         s_->values[id] = values;
         return true;
     }

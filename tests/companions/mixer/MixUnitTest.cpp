@@ -199,6 +199,26 @@ TEST_F(MixUnitTest, AnotherProgramsSelectionMovesTheCheckMarks) {
     EXPECT_EQ(state().get(V::PlayLineMute), 1);
 }
 
+// A recording-source enumeration always selects one item: unticking the
+// selected source leaves it selected, and its tick must stay to say so.
+TEST_F(MixUnitTest, TicksShowTheSelectionTheMixerKeeps) {
+    MixerLine playback{"Master", 2, {{1, CtlVolume, 0, 0, "Volume"}}};
+    MixerLine capture{"Capture", 2, {{2, CtlMux, FlagUniform | FlagMultiple, 2, "Input Source"}}};
+    MixerLine line{"Line", 2, {{3, CtlVolume, 0, 0, "Line"}}};
+    MixerLine mic{"Mic", 1, {{4, CtlVolume, 0, 0, "Mic"}}};
+    auto dev = useFake({{playback, {}}, {capture, {line, mic}}});
+    dev->values = {{1, {100, 100}}, {2, {0, 1}}, {3, {100, 100}}, {4, {100}}};
+    dev->oneOf = {2};
+    auto form = open();
+    EXPECT_EQ(Items(form->CheckListBox1).join(", "), "Line [ ], Mic [x]");
+    form->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(dev->values[2], (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(Items(form->CheckListBox1).join(", "), "Line [ ], Mic [x]");
+    form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dev->values[2], (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(Items(form->CheckListBox1).join(", "), "Line [x], Mic [ ]");
+}
+
 TEST_F(MixUnitTest, NoMixerShowsTheMessageAndEnds) {
     mixer::testing_hooks::SetMixerBackends(false, false);
     TForm1 form;
