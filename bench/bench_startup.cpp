@@ -34,6 +34,19 @@ std::filesystem::path programPath(const char* argv0) {
 }
 
 // Seconds from spawn to the "first paint" line; negative on failure.
+std::string exchangeBlockSuffix() { return "-startup-" + std::to_string(getpid()); }
+
+// The killed starts never remove their exchange block (a file under /dev/shm on Linux).
+void removeExchangeBlock() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = exchangeBlockSuffix();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 double timeOneStart(const std::filesystem::path& program, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "config" / "Velquor");
     std::filesystem::create_directories(folder / "runtime");
@@ -43,9 +56,13 @@ double timeOneStart(const std::filesystem::path& program, const std::filesystem:
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("XDG_CONFIG_HOME=", 0) && v.rfind("XDG_RUNTIME_DIR=", 0) && v.rfind("QT_QPA_PLATFORM=", 0))
+        if (v.rfind("XDG_CONFIG_HOME=", 0) && v.rfind("XDG_RUNTIME_DIR=", 0) && v.rfind("QT_QPA_PLATFORM=", 0) &&
+            v.rfind("VQ_SHARED_BLOCK_SUFFIX=", 0))
             env.push_back(v);
     }
+    // Its own plug-in exchange block: a start replaces the block of that name, and a
+    // Velquor the user has open would lose its plug-ins' data.
+    env.push_back("VQ_SHARED_BLOCK_SUFFIX=" + exchangeBlockSuffix());
     env.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
     env.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
     env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -97,11 +114,13 @@ int main(int, char** argv) {
         const double t = timeOneStart(program, folder);
         std::filesystem::remove_all(folder);
         if (t < 0) {
+            removeExchangeBlock();
             std::fprintf(stderr, "run %d: %s did not paint its main window\n", run + 1, program.c_str());
             return 1;
         }
         times.push_back(t);
     }
+    removeExchangeBlock();
     std::sort(times.begin(), times.end());
     const double median = (times[Runs / 2 - 1] + times[Runs / 2]) / 2;
     std::printf("Velquor start to first paint, %d runs: median %.3f s, min %.3f s, max %.3f s (goal: median below %.1f s) %s\n",

@@ -64,10 +64,8 @@ void TTimeChild::showEvent(QShowEvent* event) {
 void TTimeChild::resizeEvent(QResizeEvent* event) {
     if (GraphHost* host = CurrentGraphHost()) {
         const int limit = host->ChildWidthLimit();
-        if (limit > 0 && width() > limit) {
-            resize(limit, height());
-            return;
-        }
+        // A resize from inside this event sends no second one: lay out at the new width here.
+        if (limit > 0 && width() > limit) resize(limit, height());
     }
     layoutControls();
     XZoomMax = XZoomMaxOf(CurrentTimeFormat(), model_.W);

@@ -46,11 +46,6 @@ void logStatusLines(const char* last) {
     info->EnableLog(info->Visible() && !BlindedMode);
 }
 
-void resetAveraging() {
-    std::fill_n(ImpulseResponseWork.begin(), std::clamp(MLSLength, 0, ImpulseResponseElements), 0);
-    AveragesDone = 0;
-}
-
 CycleCommandResult startSynchronous() {
     if (!CheckFullDuplexRate(PcmInSamplingFrequency)) {
         ShowMessageOverPlugins(SyncFailedText, MsgType::Error);
@@ -62,9 +57,7 @@ CycleCommandResult startSynchronous() {
         display()->ConfinaMouseMain();
         display()->ShowStatus("ADJUSTING  ", Colour::Yellow);
     }
-    resetAveraging();
-    ExpectedPeakPosition = 0;
-    PeakPositionError = false;
+    ResetAveraging();
     AverageStartTick = TickCountMs();
     AverageTimeEstimate = 0;
 
@@ -97,6 +90,13 @@ CycleCommandResult startSynchronous() {
 }
 
 }  // namespace
+
+void ResetAveraging() {
+    std::fill_n(ImpulseResponseWork.begin(), std::clamp(MLSLength, 0, ImpulseResponseElements), 0);
+    AveragesDone = 0;
+    ExpectedPeakPosition = 0;
+    PeakPositionError = false;
+}
 
 CycleCommandResult SampAndMLSCycle() {
     if (Recording && Playing) {
@@ -131,7 +131,7 @@ void SamplingOnOff() {
         logStatusLines("Manual Stop of Measurement Cycle");
         return;
     }
-    resetAveraging();
+    ResetAveraging();
     StartRecording();
     if (SamplingInfoHost* info = CurrentSamplingInfoHost()) {
         info->ClearLog();

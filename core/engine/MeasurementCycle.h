@@ -14,6 +14,10 @@ enum class CycleCommandResult { Started, Stopped, Failed };
 // Starts a synchronous play-and-record cycle, or stops the running one.
 CycleCommandResult SampAndMLSCycle();
 
+// Empties the average and the peak-position check for a cycle that starts:
+// every start, the calibrations' included.
+void ResetAveraging();
+
 // Record only, and play only.
 void SamplingOnOff();
 void PlayOnOff();

@@ -6,6 +6,7 @@
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
+#include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
@@ -106,8 +107,7 @@ CalibrationOpen OpenCalibrationDevices(bool withOutput, bool playNow) {
 }
 
 bool StartCalibrationCycle(bool withOutput) {
-    std::fill_n(ImpulseResponseWork.begin(), std::clamp(MLSLength, 0, ImpulseResponseElements), Extended{0});
-    AveragesDone = 0;
+    ResetAveraging();
     if (withOutput) StartPlayAndRecord(WaveOutHandle, WaveOutHeader, WaveInHandle);
     else StartWaveIn(WaveInHandle);
     if (WaveIOStatus != "OK") {

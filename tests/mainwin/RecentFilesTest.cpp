@@ -93,6 +93,8 @@ TEST(MRUFiles, FileRoundTripKeepsOrderAndLength) {
 TEST_F(MainWindowTest, RecentFilesStandUnderExitAndAClickReloadsInTheirFolder) {
     startProgram();
     TMRUFiles& mru = *main_->MRUFiles;
+    // The list beside the built program holds what a user of that build opened: start without it.
+    mru.LoadFromFile(temp_.path() / "no list.txt");
     EXPECT_EQ(CaptionsAfterExit(main_->FileMenu), (std::vector<std::string>{"-", "MRU Files - Show Open Dialog"}));
     mru.AddFile("/data/R&D/first.ire");
     mru.AddFile("/data/second.wav");

@@ -136,6 +136,21 @@ TEST_F(CalibrationTest, TheProposalPutsTheFirstSampleFirstForLongerSequencesToo)
     }
 }
 
+// The peak-position check starts again with the calibration's cycle: a 16K
+// measurement before it left its expected position, and the calibration's 4K
+// peak was reported as an error against it.
+TEST_F(CalibrationTest, TheCalibrationCycleChecksItsPeakAfresh) {
+    useCard("Loopback", 1.0, 0);
+    ASSERT_TRUE(measureInTestFormat(16384 * 4, 6));
+    ASSERT_GT(ExpectedPeakPosition, 4096);
+    PeakPositionError = true;  // as a disturbed earlier measurement leaves it
+    form_->show();
+    detectLatency();
+    form_->BitBtn2->click();
+    EXPECT_FALSE(PeakPositionError) << PeakCheckText;
+    EXPECT_LT(ExpectedPeakPosition, 4096) << PeakCheckText;
+}
+
 TEST_F(CalibrationTest, WrapIsTheOnlyKeyAnOkAfterDetectionChanges) {
     form_->show();
     detectLatency();
