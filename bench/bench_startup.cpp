@@ -33,7 +33,6 @@ std::filesystem::path programPath(const char* argv0) {
     (void)argv0;
 }
 
-// Seconds from spawn to the "first paint" line; negative on failure.
 std::string exchangeBlockSuffix() { return "-startup-" + std::to_string(getpid()); }
 
 // The killed starts never remove their exchange block (a file under /dev/shm on Linux).
@@ -47,6 +46,7 @@ void removeExchangeBlock() {
     }
 }
 
+// Seconds from spawn to the "first paint" line; negative on failure.
 double timeOneStart(const std::filesystem::path& program, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "config" / "Velquor");
     std::filesystem::create_directories(folder / "runtime");
