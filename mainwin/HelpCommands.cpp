@@ -65,7 +65,8 @@ HelpCommands::HelpCommands(TMainForm& form) : QObject(&form), form_(form) {
     bind(form_.SpeedButton20, &HelpCommands::ShowInternalMixer1Click);
     bind(form_.Action("ShowMixerApplication1"), &HelpCommands::ShowInternalMixer1Click);
     bind(form_.SpeedButton26, &HelpCommands::SpeedButton26Click);
-    form_.MdiArea->installEventFilter(this);
+    area_ = form_.MdiArea;
+    area_->installEventFilter(this);
 }
 
 void HelpCommands::buildHelpMenu() {
@@ -139,7 +140,7 @@ void HelpCommands::PlaceQuickHelp() {
 
 bool HelpCommands::eventFilter(QObject* watched, QEvent* event) {
     // The main window's layout reads the setting (FormResize) before the box follows it.
-    if (watched == form_.MdiArea && event->type() == QEvent::Resize)
+    if (watched == area_ && event->type() == QEvent::Resize)
         QTimer::singleShot(0, this, [this] { PlaceQuickHelp(); });
     return QObject::eventFilter(watched, event);
 }

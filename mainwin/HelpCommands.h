@@ -52,6 +52,9 @@ private:
     void runManualSetForm();
 
     TMainForm& form_;
+    // The watched area, kept apart: its events still arrive while the main
+    // window is being destroyed, when form_'s members may no longer be read.
+    QObject* area_ = nullptr;
 };
 
 }  // namespace velquor

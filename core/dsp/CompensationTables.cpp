@@ -100,6 +100,14 @@ bool ReadPoint(std::ifstream& in, Extended& freq, Extended& gain, bool& failed) 
             failed = true;
             return false;
         }
+        // A response whose factor leaves the range of a double would turn the
+        // spectrum into infinities or zeros.
+        const double factor = static_cast<double>(GainFactorDb(-*parsed));
+        if (i == 1 && (!std::isfinite(factor) || factor == 0.0)) {
+            MessageDlg("'" + text + "' dB is beyond the range of a microphone response", MsgType::Error);
+            failed = true;
+            return false;
+        }
         values[i] = *parsed;
     }
     freq = values[0];

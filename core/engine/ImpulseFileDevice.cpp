@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "core/files/DataFileReaders.h"
@@ -77,8 +78,16 @@ bool LoadDeviceResponse(const std::string& fileName, std::vector<double>& respon
         error = "the file holds no samples";
         return false;
     }
-    response.resize(count);
-    for (std::size_t i = 0; i < count; ++i) response[i] = static_cast<double>(left[i]) * scale;
+    std::vector<double> values(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = static_cast<double>(left[i]) * scale;
+        // One such sample would turn everything the card records into no number.
+        if (!std::isfinite(values[i])) {
+            error = "sample " + std::to_string(i + 1) + " is not a number a card can play";
+            return false;
+        }
+    }
+    response = std::move(values);
     return true;
 }
 

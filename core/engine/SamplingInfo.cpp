@@ -60,7 +60,8 @@ std::string SecondsToHMS(std::int64_t seconds) {
 // ---- sampling settings ----------------------------------------------------------
 
 int SamplesPerChannel(int bytesInBuffer, int channels, int bits) {
-    const int frameBytes = channels * (bits / 8);
+    // 64 bits: a settings file may hold any channel count and width.
+    const std::int64_t frameBytes = std::int64_t{channels} * (bits / 8);
     if (frameBytes <= 0 || bytesInBuffer <= 0) return 0;
     return static_cast<int>(Round(static_cast<Extended>(bytesInBuffer) / frameBytes));
 }
@@ -70,7 +71,7 @@ std::string SamplingSettingsText(int sampleRate, int bits, int channels) {
 }
 
 std::string BufferSizeText(int bytesInBuffer, int bits, int channels) {
-    const int frameBytes = (bits / 8) * channels;
+    const std::int64_t frameBytes = std::int64_t{bits / 8} * channels;
     const std::int64_t kilo =
         frameBytes > 0 ? Round(static_cast<Extended>(bytesInBuffer) / (static_cast<Extended>(frameBytes) * 1024)) : 0;
     return "Buffer size: " + IntToStr(kilo) + "K - ";

@@ -23,7 +23,8 @@ int BlocksOfComboIndex(int index) {
 }
 
 std::optional<int> ComboIndexOfBlocks(int blocks, bool endlessToo) {
-    if (blocks <= 16) return std::max(blocks - 1, -1);  // 0 and below: no entry
+    if (blocks <= 0) return -1;  // no entry
+    if (blocks <= 16) return blocks - 1;
     for (int i = 0; i < static_cast<int>(LargeCounts.size()); ++i)
         if (LargeCounts[i] == blocks) return 16 + i;
     if (endlessToo && blocks == EndlessBlocks) return EndlessBlocksIndex;

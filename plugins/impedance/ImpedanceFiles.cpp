@@ -69,7 +69,8 @@ bool ParseFiveNumbers(const std::string& line, Extended (&v)[5]) {
         std::size_t end = at;
         while (end < line.size() && !IsBlank(line[end])) ++end;
         const auto number = TryStrToFloat(line.substr(at, end - at));
-        if (!number || !std::isfinite(*number)) return false;
+        // The curve holds doubles: a number beyond their range is no number there.
+        if (!number || !std::isfinite(static_cast<double>(*number))) return false;
         x = *number;
         at = end;
         while (at < line.size() && IsBlank(line[at])) ++at;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -96,9 +97,23 @@ CalFileStatus ReadCalFile(const std::filesystem::path& file, int sampleRate, Pro
         message = "Calibration file sample rate must be " + std::to_string(sampleRate) + " Hz!";
         return CalFileStatus::RateMismatch;
     }
+    // Every value is checked before the first is taken: a value that is no
+    // number would turn every impedance divided by it into one.
     std::size_t at = 4;
     for (int i = 0; i < CalibrationSizes; ++i) {
         at += 4;  // the block's leading integer
+        for (int k = 0; k <= (4096 << i) / 2; ++k, at += 16) {
+            if (std::isfinite(std::bit_cast<double>(GetLE(&bytes[at], 8))) &&
+                std::isfinite(std::bit_cast<double>(GetLE(&bytes[at + 8], 8))))
+                continue;
+            message = "The calibration file holds a value that is not a number (N = " + std::to_string(4096 << i) +
+                      ", point " + std::to_string(k) + ")";
+            return CalFileStatus::NotRecognized;
+        }
+    }
+    at = 4;
+    for (int i = 0; i < CalibrationSizes; ++i) {
+        at += 4;
         auto& curve = calibration.Curves[i];
         for (int k = 0; k <= (4096 << i) / 2; ++k) {
             curve[k].Re = std::bit_cast<double>(GetLE(&bytes[at], 8));

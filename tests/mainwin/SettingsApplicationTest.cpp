@@ -1,5 +1,6 @@
 // Applying the settings after the Settings dialog, and the averaging combo.
 
+#include <climits>
 #include <optional>
 
 #include <QComboBox>
@@ -54,6 +55,7 @@ TEST(AveragingCombo, MapsIndexesAndCountsBothWays) {
     }
     EXPECT_EQ(BlocksOfComboIndex(22), EndlessBlocks);
     EXPECT_EQ(BlocksOfComboIndex(-1), 0);  // no entry selected
+    for (int none : {0, -5, INT_MIN}) EXPECT_EQ(ComboIndexOfBlocks(none, true), -1) << none;
     EXPECT_EQ(ComboIndexOfBlocks(EndlessBlocks, true), 22);
     EXPECT_FALSE(ComboIndexOfBlocks(EndlessBlocks, false).has_value());
     for (int other : {17, 100, 2048, 8192}) EXPECT_FALSE(ComboIndexOfBlocks(other, false).has_value()) << other;

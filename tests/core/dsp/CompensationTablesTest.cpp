@@ -165,6 +165,23 @@ TEST_F(MicCompensation, BadLineStopsAndKeepsWhatWasWritten) {
     EXPECT_EQ(MicCompCurve[300], kUntouched);  // 3504 Hz: its segment never came
 }
 
+TEST_F(MicCompensation, ResponseBeyondTheRangeOfAGainStops) {
+    MicCompMode = 1;
+    const LinePoints unused;
+    for (const char* response : {"1e4000", "-7000", "7000"}) {
+        SCOPED_TRACE(response);
+        MicCompCurve.fill(kUntouched);
+        testing_hooks::ClearShownMessages();
+        WriteDataFile(std::string("100\n1\n1000\n2\n5000\n") + response + "\n20000\n3\n");
+        ASSERT_TRUE(BuildMicCompensation(12, 48000, unused.freqs, unused.gains, 4, 0));
+        const auto shown = testing_hooks::ShownMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, std::string("'") + response + "' dB is beyond the range of a microphone response");
+        EXPECT_EQ(MicCompCurve[50], -1.0L);
+        EXPECT_EQ(MicCompCurve[300], kUntouched);
+    }
+}
+
 TEST_F(MicCompensation, MissingFileBuildsNothing) {
     MicCompMode = 1;
     const LinePoints unused;

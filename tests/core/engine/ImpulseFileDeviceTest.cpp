@@ -86,11 +86,15 @@ TEST_F(ImpulseFileDeviceTest, MeasuresTheResponsesOfAnIreAndAWavFile) {
 TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     const std::string text = (temp_ / "response.txt").string();
     WriteFileBytes(text, "0.5\n");
+    const std::string huge = (temp_ / "huge.ire").string();  // beyond the range of a double
+    ASSERT_TRUE(SaveImpulseFile(std::vector<Extended>{0.5L, 1e400L}, {}, huge, 2, 48000, "MONO", ""));
     struct Case { std::string file; std::string reason; };
     const Case cases[] = {
         {(temp_ / "missing.ire").string(), "the file cannot be read"},
         {text, "only .wav and .ire files hold an impulse response"},
         {writeIre("slow.ire", BandPass(0, 0), 44100), "recorded at 44100 Hz, the card runs at 48000 Hz"},
+        {writeIre("nan.ire", {0.5, -0.25, std::nan(""), 0.125}, 48000), "sample 3 is not a number a card can play"},
+        {huge, "sample 2 is not a number a card can play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

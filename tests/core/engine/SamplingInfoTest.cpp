@@ -42,6 +42,9 @@ TEST(SamplingInfoText, SamplingSettingsTexts) {
     EXPECT_EQ(BufferSizeText(8192, 16, 2), "Buffer size: 2K - ");
     EXPECT_EQ(BufferSizeText(65536 * 3, 24, 1), "Buffer size: 64K - ");
     EXPECT_EQ(BufferSizeText(8192, 4, 2), "Buffer size: 0K - ");  // no whole byte: no division by zero
+    // Widths and channel counts of a damaged settings file: no overflow of their product.
+    EXPECT_EQ(BufferSizeText(1 << 30, 2147483647, 2147483647), "Buffer size: 0K - ");
+    EXPECT_EQ(SamplesPerChannel(1 << 30, 2147483647, 2147483647), 0);
     EXPECT_EQ(SamplingSettingsText(44100, 16, 1), "44100 Hz/16Bit/MONO");
     EXPECT_EQ(SamplingSettingsText(48000, 24, 2), "48000 Hz/24Bit/STEREO");
     EXPECT_EQ(SamplesPerChannel(8192, 2, 16), 2048);

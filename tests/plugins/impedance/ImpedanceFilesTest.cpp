@@ -59,6 +59,15 @@ TEST_F(ImpedanceFilesTest, RefusedCalFilesChangeNothing) {
     WriteText(dir / "short.cal", whole.substr(0, whole.size() - 3));
     WriteText(dir / "long.cal", whole + "x");
     WriteText(dir / "empty.cal", "");
+    // The right rate, but one value of the 16384 curve is a NaN or an infinity.
+    const std::size_t firstOf16384 = 4 + 4 + 16 * 2049 + 4 + 16 * 4097 + 4;
+    std::string nan = whole, inf = whole;
+    nan.replace(0, 4, std::string("\x80\xbb\x00\x00", 4));
+    inf.replace(0, 4, std::string("\x80\xbb\x00\x00", 4));
+    nan.replace(firstOf16384 + 16 * 3, 8, std::string("\x00\x00\x00\x00\x00\x00\xf8\x7f", 8));
+    inf.replace(firstOf16384 + 16 * 3 + 8, 8, std::string("\x00\x00\x00\x00\x00\x00\xf0\xff", 8));
+    WriteText(dir / "nan.cal", nan);
+    WriteText(dir / "inf.cal", inf);
     struct Case { const char* file; CalFileStatus status; const char* message; };
     const Case cases[] = {
         {"slow.cal", CalFileStatus::RateMismatch, "Calibration file sample rate must be 48000 Hz!"},
@@ -66,6 +75,10 @@ TEST_F(ImpedanceFilesTest, RefusedCalFilesChangeNothing) {
         {"long.cal", CalFileStatus::NotRecognized, "The file format is not recognized"},
         {"empty.cal", CalFileStatus::NotRecognized, "The file format is not recognized"},
         {"missing.cal", CalFileStatus::CannotOpen, nullptr},
+        {"nan.cal", CalFileStatus::NotRecognized,
+         "The calibration file holds a value that is not a number (N = 16384, point 3)"},
+        {"inf.cal", CalFileStatus::NotRecognized,
+         "The calibration file holds a value that is not a number (N = 16384, point 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -104,6 +117,8 @@ TEST_F(ImpedanceFilesTest, HostileImpedanceFilesAreRefusedWhole) {
         {"rate 0", "curve\n0 Hz\n4096 points\nf\n100 0 0 1 2\n", false},
         {"rate not whole", "curve\n48000.5 Hz\n4096 points\nf\n", false},
         {"NaN", head + "100 0 0 NAN 2\n", false},
+        {"beyond a double", head + "100 0 0 1e400 2\n", false},
+        {"frequency beyond a double", head + "-1e4000 0 0 1 2\n", false},
         {"four numbers", head + "100 0 0 1\n", false},
         {"letters", head + "100 0 0 1 x\n", false},
         {"three lines", "curve\n48000\n4096\n", false},
