@@ -25,6 +25,7 @@
 #include "core/shared/SharedTypes.h"
 #include "core/signal/SignalBuffer.h"
 #include "core/signal/StimulusFiles.h"
+#include "fuzz/FuzzTargetChoice.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "plugins/impedance/ImpedanceFiles.h"
@@ -193,13 +194,8 @@ const Target Targets[] = {
 };
 
 const Target& SelectedTarget() {
-    static const Target* target = [] {
-        for (const Target& t : Targets)
-            if (std::strcmp(t.name, VQ_FUZZ_TARGET) == 0) return &t;
-        std::fprintf(stderr, "no fuzz target named %s\n", VQ_FUZZ_TARGET);
-        std::abort();
-    }();
-    return *target;
+    static const Target& target = ChooseFuzzTarget(Targets, VQ_FUZZ_TARGET);
+    return target;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/files/DataFileReaders.h"
 #include "core/files/ExtraInfoTrailer.h"
 #include "core/files/FreeFieldReference.h"
+#include "fuzz/FuzzTargetChoice.h"
 #include "platform/MessageBox.h"
 
 #ifndef VQ_FUZZ_TARGET
@@ -167,13 +168,8 @@ const Target Targets[] = {
 };
 
 const Target& SelectedTarget() {
-    static const Target* target = [] {
-        for (const Target& t : Targets)
-            if (std::strcmp(t.name, VQ_FUZZ_TARGET) == 0) return &t;
-        std::fprintf(stderr, "no fuzz target named %s\n", VQ_FUZZ_TARGET);
-        std::abort();
-    }();
-    return *target;
+    static const Target& target = ChooseFuzzTarget(Targets, VQ_FUZZ_TARGET);
+    return target;
 }
 
 // The input as a scratch file of this process, removed at exit; message
