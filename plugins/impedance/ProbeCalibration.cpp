@@ -97,30 +97,24 @@ CalFileStatus ReadCalFile(const std::filesystem::path& file, int sampleRate, Pro
         message = "Calibration file sample rate must be " + std::to_string(sampleRate) + " Hz!";
         return CalFileStatus::RateMismatch;
     }
-    // Every value is checked before the first is taken: a value that is no
-    // number would turn every impedance divided by it into one.
+    // The curves change only when every value is a number: one that is not
+    // would turn every impedance divided by it into none.
+    auto curves = calibration.Curves;
     std::size_t at = 4;
     for (int i = 0; i < CalibrationSizes; ++i) {
         at += 4;  // the block's leading integer
         for (int k = 0; k <= (4096 << i) / 2; ++k, at += 16) {
-            if (std::isfinite(std::bit_cast<double>(GetLE(&bytes[at], 8))) &&
-                std::isfinite(std::bit_cast<double>(GetLE(&bytes[at + 8], 8))))
-                continue;
-            message = "The calibration file holds a value that is not a number (N = " + std::to_string(4096 << i) +
-                      ", point " + std::to_string(k) + ")";
-            return CalFileStatus::NotRecognized;
+            const ComplexValue value{std::bit_cast<double>(GetLE(&bytes[at], 8)),
+                                     std::bit_cast<double>(GetLE(&bytes[at + 8], 8))};
+            if (!std::isfinite(value.Re) || !std::isfinite(value.Im)) {
+                message = "The calibration file holds a value that is not a number (N = " +
+                          std::to_string(4096 << i) + ", point " + std::to_string(k) + ")";
+                return CalFileStatus::NotRecognized;
+            }
+            curves[i][k] = value;
         }
     }
-    at = 4;
-    for (int i = 0; i < CalibrationSizes; ++i) {
-        at += 4;
-        auto& curve = calibration.Curves[i];
-        for (int k = 0; k <= (4096 << i) / 2; ++k) {
-            curve[k].Re = std::bit_cast<double>(GetLE(&bytes[at], 8));
-            curve[k].Im = std::bit_cast<double>(GetLE(&bytes[at + 8], 8));
-            at += 16;
-        }
-    }
+    calibration.Curves = std::move(curves);
     calibration.Calibrated = true;
     message.clear();
     return CalFileStatus::Loaded;
