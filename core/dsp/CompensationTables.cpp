@@ -81,6 +81,12 @@ void ReportBadNumber(const std::string& text) {
     MessageDlg("'" + text + "' is not a valid floating point value", MsgType::Error);
 }
 
+// A gain factor that a double holds as a finite number other than 0.
+bool FitsADouble(Extended factor) {
+    const double d = static_cast<double>(factor);
+    return std::isfinite(d) && d != 0.0;
+}
+
 // The next point (frequency line, response line) of the data file. False at
 // the end of the file, and, after the parser's message, at a line that is no
 // number or a frequency without its response.
@@ -102,8 +108,7 @@ bool ReadPoint(std::ifstream& in, Extended& freq, Extended& gain, bool& failed) 
         }
         // A response whose factor leaves the range of a double would turn the
         // spectrum into infinities or zeros.
-        const double factor = static_cast<double>(GainFactorDb(-*parsed));
-        if (i == 1 && (!std::isfinite(factor) || factor == 0.0)) {
+        if (i == 1 && !FitsADouble(GainFactorDb(-*parsed))) {
             MessageDlg("'" + text + "' dB is beyond the range of a microphone response", MsgType::Error);
             failed = true;
             return false;
