@@ -20,19 +20,23 @@ namespace {
 
 Extended ScopeMultiplier(Extended k) { return k > 0 ? k : 1; }
 
-// One raw sample in the input format: 16-bit words, or 32-bit words holding
-// the 16-bit units times 65536 (24- and 32-bit input).
+// One raw sample in the recorder's layout: 16-bit words, or the 16-bit units
+// times 65536 as 32-bit words (32-bit input) or as their three high bytes
+// (24-bit input, packed as the card delivers it).
 void WriteRawSample(int index, Extended value, Extended multiplier) {
     const Extended s = Round(std::clamp<Extended>(value / multiplier * FullScaleValue, -1e9L, 1e9L));
     if (PcmInBits == 16) {
         const auto v = static_cast<std::int16_t>(std::clamp<Extended>(s, -32768, 32767));
         const std::size_t at = static_cast<std::size_t>(index) * 2;
         if (at + 2 <= RecBuffer.size()) std::memcpy(&RecBuffer[at], &v, 2);
-    } else {
-        const auto v = static_cast<std::int32_t>(std::clamp<Extended>(s * 65536, -2147483648.0L, 2147483647.0L));
-        const std::size_t at = static_cast<std::size_t>(index) * 4;
-        if (at + 4 <= RecBuffer.size()) std::memcpy(&RecBuffer[at], &v, 4);
+        return;
     }
+    const auto word = static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(std::clamp<Extended>(s * 65536, -2147483648.0L, 2147483647.0L)));
+    const std::size_t bytes = PcmInBits == 24 ? 3 : 4;
+    const std::size_t at = static_cast<std::size_t>(index) * bytes;
+    if (at + bytes > RecBuffer.size()) return;
+    for (std::size_t b = 0; b < bytes; ++b) RecBuffer[at + b] = static_cast<std::uint8_t>(word >> (8 * (b + 4 - bytes)));
 }
 
 void WriteScope(const std::vector<Extended>& time, int count) {

@@ -6,6 +6,7 @@
 
 #include "GraphsFixture.h"
 #include "core/engine/MeasurementState.h"
+#include "core/engine/RecordedSamples.h"
 #include "core/engine/WaveIO.h"
 #include "platform/math/ComplexFFT.h"
 
@@ -61,6 +62,24 @@ TEST_F(InverseTransformTest, ScopeWriteBackSaturatesAndCountsABadMultiplierAsOne
     EXPECT_EQ(RawSample(9), 16384);   // 2 / 4 of full scale
     EXPECT_NEAR(static_cast<double>(ScopePeakLeft), 2.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(ScopePeakRight), 2.0, 1e-12);
+}
+
+// The write-back must read back through the recorder's own sample layout.
+TEST_F(InverseTransformTest, WideScopeWriteBackUsesTheRecordersLayout) {
+    for (int bits : {24, 32}) {
+        SCOPED_TRACE(bits);
+        PcmInChannels = 1;
+        PcmInBits = bits;
+        RecBuffer.fill(0xAA);
+        AmpliCalibration.ConstantMoltLeftScope = 1;
+        Impulse(0, -0.75);
+        ASSERT_TRUE(InverseTransformSelection(2));
+        const RecordedSamples recorded(std::span<const std::uint8_t>(RecBuffer.data(), RecBuffer.size()), 1, bits);
+        for (int i = 1; i <= 8; ++i) {
+            const double expected = i == 4 ? -0.75 * 32768 : 0;  // time sample 3
+            EXPECT_EQ(static_cast<double>(recorded.toUnits(recorded.raw(i))), expected) << i;
+        }
+    }
 }
 
 TEST_F(InverseTransformTest, PluginWindowOnlyClearsTheSelections) {
