@@ -23,13 +23,6 @@ std::string Fixed(Extended v, int precision, int digits) {
     return FloatToStrF(v, FloatFormat::Fixed, precision, digits);
 }
 
-std::string SignalTypeName(int type) {
-    if (type == 20) return "Latency Sweep";
-    if (type == 21) return "Sine 1 kHz";
-    if (type == 22) return "Custom Signal";
-    return "MLS Order " + IntToStr(SignalOrderOfType(ClampedSignalType(type))) + " (Type " + IntToStr(type) + ")";
-}
-
 Extended WindowPeak(int kind) {
     return kind == 0 ? LargerMagnitude(ScopePeakLeft, ScopePeakRight) : LargerMagnitude(IrPeak1, IrPeak2);
 }
@@ -143,7 +136,7 @@ void InfoBox(TimePlotContext& ctx) {
         m.Format.Channels == 2 ? "I.R. Peaks t=" + peakTime + " (L)" + AmpliCalibration.LabelLin
                                : "I.R. Peak: t=" + peakTime + " " + AmpliCalibration.LabelLin,
         AverageRepeat ? "Mode: Average - " + IntToStr(AveragesDone) + " Cycles" : "Mode: Single Cycle",
-        SignalTypeName(MLSType),
+        SignalTypeText(MLSType),
         "Fs: " + IntToStr(m.Format.SampleRate) + " Hz - Dt: " + Fixed(1000 / fs, 7, 3) + " ms",
         "Filename: " + c.Caption,
     };

@@ -27,8 +27,9 @@ TimeValuesTable ComputeTimeValues(int kind, const TimeFormat& format, Extended& 
     TimeValuesTable t;
     const std::string plusMinus = "\u00B1 ";
     const auto general3 = [](Extended v) { return FloatToStrF(v, FloatFormat::General, 3, 0); };
-    t.TopLabel = plusMinus + general3(scaleMax);
-    t.MiddleLabel = plusMinus + general3(scaleMax / 2);
+    // The scale spans magnitudes: a negative peak reference labels it by its size.
+    t.TopLabel = plusMinus + general3(std::fabs(scaleMax));
+    t.MiddleLabel = plusMinus + general3(std::fabs(scaleMax) / 2);
     t.BottomLabel = "0";
     t.ScrollMax = std::max(0, TimeValuesScrollMax(format));
     t.Position = std::clamp(scrollPosition, 0, t.ScrollMax);

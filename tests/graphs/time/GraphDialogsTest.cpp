@@ -218,6 +218,19 @@ TEST_F(GraphDialogsTest, ValuesRangeRowsAndTimes) {
     values.close();
 }
 
+TEST_F(GraphDialogsTest, ValuesScaleSpansTheMagnitudeOfANegativePeak) {
+    // A response of inverted polarity: its largest value is negative.
+    IrPeak1 = -0.9L;
+    IrPeak2 = 0.45L;
+    TTimeChild& w = Open(1);
+    Click(w.SpeedButton14);  // View Values
+    TTimeViewVal& values = TimeViewVal();
+    ASSERT_TRUE(values.isVisible());
+    EXPECT_EQ(values.TopLabel()->text().toStdString(), "\u00B1 0.9");
+    EXPECT_EQ(values.MiddleLabel()->text().toStdString(), "\u00B1 0.45");
+    values.close();
+}
+
 TEST_F(GraphDialogsTest, IntervalInput) {
     struct Case {
         const char *from, *to;

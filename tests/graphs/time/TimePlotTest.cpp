@@ -123,6 +123,44 @@ TEST_F(TimePlotTest, HidingChannelOneHidesTheFreeFieldAndTheInfoBox) {
     EXPECT_EQ(PathOf(Build(c), TimeGraphPalette.FreeFieldNoDataSelected), nullptr);
 }
 
+TEST_F(TimePlotTest, InformationBoxLinesByRateChannelsAndSignal) {
+    struct Case {
+        int rate, channels, signalType, peakIndex;
+        Extended peak;
+        const char *peakLine, *signalLine, *rateLine;
+    };
+    // Peak time = index / rate x 1000 to 3 decimals; the signal line is the settings list's item text.
+    const Case cases[] = {
+        {48000, 1, 4, 38, 0.290192L, "I.R. Peak: t=0.792 ms,  Y=0.3 Volts Peak", "8K     MLS  (Taps 13,4,3,1)",
+         "Fs: 48000 Hz - Dt: 0.021 ms"},
+        {44100, 2, 22, 441, -0.26L, "I.R. Peaks t=10.000 ms,  Y=-0.3 (L)Volts Peak", "Custom Signal",
+         "Fs: 44100 Hz - Dt: 0.023 ms"},
+        {8000, 1, 20, 3, 0.5L, "I.R. Peak: t=0.375 ms,  Y=0.5 Volts Peak",
+         "Latency Time Calibration Signal (Modified Sweep)", "Fs: 8000 Hz - Dt: 0.125 ms"},
+    };
+    AmpliCalibration.LabelLin = "Volts Peak";
+    for (const Case& k : cases) {
+        PcmInSamplingFrequency = k.rate;
+        SetInput(8192, k.channels);
+        MLSType = k.signalType;
+        IrPeakIndex1 = k.peakIndex;
+        IrPeak1 = k.peak;
+        TimeWindowControls c;
+        c.Kind = 1;
+        c.InfoMode = 2;
+        c.Caption = "Impulse Response 1";
+        const TimePlotModel m = Build(c);
+        std::vector<std::string> lines;
+        for (const PlotItem& item : m.Items)
+            if (const auto* t = std::get_if<PlotText>(&item); t && t->X == 40 + m.W - 175) lines.push_back(t->Text);
+        ASSERT_EQ(lines.size(), 6u) << k.rate;
+        EXPECT_EQ(lines[1], k.peakLine);
+        EXPECT_EQ(lines[3], k.signalLine);
+        EXPECT_EQ(lines[4], k.rateLine);
+        EXPECT_EQ(lines[5], "Filename: Impulse Response 1");
+    }
+}
+
 TEST_F(TimePlotTest, WarningsOfTheSignalAndInputLength) {
     const auto texts = [&](int kind) {
         TimeWindowControls c;
