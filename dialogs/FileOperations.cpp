@@ -18,7 +18,9 @@ namespace velquor {
 namespace {
 
 const std::string Dashes(52, '-');
-constexpr std::size_t WorkValues = 262146;  // banks 3 and 4 are cleared over 4,194,336 bytes
+
+// Whole banks: a source may fill every element, and bank 4 is scratch of other computations.
+void clearBank(DataBankArray& bank) { std::fill(bank.begin(), bank.end(), ComplexValue{}); }
 
 struct SourceSize {
     bool valid = false;
@@ -88,7 +90,7 @@ bool checkSources(const FileOperation& op, std::vector<SourceSize>& sizes, std::
 // Reads one source into bank 3; false when the reader refused it.
 bool readSource(const std::string& path, FileOpType type, int values, int channels) {
     DataBankArray& bank = DataBank[3];
-    std::fill_n(bank.begin(), WorkValues, ComplexValue{});
+    clearBank(bank);
     int bytes = 0, rate = 0, count = 0;
     std::uint8_t align = 0, bits = 0;
     std::string text;
@@ -180,7 +182,7 @@ bool RunFileOperation(const FileOperation& op, std::vector<std::string>& log) {
                    MsgButtons::YesNo) != MsgResult::Yes)
         return false;
 
-    std::fill_n(DataBank[4].begin(), WorkValues, ComplexValue{});
+    clearBank(DataBank[4]);
     const int values = sizes.front().values;
     const int channels = sizes.front().channels;
     const int first = spectra ? 0 : 1, last = spectra ? values - 1 : values;

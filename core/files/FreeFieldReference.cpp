@@ -4,8 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
 #include "core/files/DataFileReaders.h"
 #include "core/files/ExtraInfoTrailer.h"
+#include "core/files/ReaderChecks.h"
 #include "core/shared/SharedTypes.h"
 
 namespace velquor {
@@ -18,6 +21,15 @@ std::string UpperExtension(const std::string& fileName) {
     std::string ext = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return ext;
+}
+
+// The values of channel 1 of a stereo .ire that the reader stored: its header's
+// count, not the reader's halved count, which drops the last of an odd length.
+int StereoChannelValues(const std::string& fileName, std::span<const Extended> target) {
+    WavHeaderFields h;
+    ReadWavHeaderFields(fileName, h);
+    CloseReadFile();
+    return static_cast<int>(std::min<std::int64_t>(h.DataBytes / IreValueBytes, TargetCapacity(target)));
 }
 
 }  // namespace
@@ -44,8 +56,8 @@ void LoadFreeFieldReference(const std::string& FileName) {
         int selBStart = -1, selBEnd = -1;
         const bool selection = ReadReferenceTrailer(FileName, selStart, selEnd, selBStart, selBEnd);
         loaded = LoadImpulseFile(target, {}, FileName, count, sampleRate, blockAlign, bits, channelText);
-        // The reader halves its count for stereo files; channel 1 was read whole.
-        if (channelText == "STEREO") count *= 2;
+        // Channel 1 of a stereo file was read whole.
+        if (loaded && channelText == "STEREO") count = StereoChannelValues(FileName, target);
         if (!selection) {
             selStart = 0;
             selEnd = count;

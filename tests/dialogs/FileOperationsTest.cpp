@@ -91,6 +91,30 @@ TEST_F(FileOperationsTest, SumOfImpulseResponsesKeepsBothChannels) {
     EXPECT_EQ(t.Comment.rfind("Averaged I.R. Files: \r", 0), 0u);
 }
 
+// Sources longer than the part of the banks cleared by tradition (262,146
+// values): nothing that bank 4 held before reaches the result's last values.
+TEST_F(FileOperationsTest, LongSourcesGetNothingOfWhatTheResultBankHeld) {
+    constexpr int n = 262150;
+    const int last = n - 1;
+    std::fill(DataBank[4].begin(), DataBank[4].end(), ComplexValue{7.0, 7.0});
+    ASSERT_TRUE(Run({Spectrum("a.spe", 1, "", n), Spectrum("b.spe", 3, "", n)}, FileOpType::Spectra, PathOf("s")));
+    static DataBankArray spectrum;
+    int bytes = 0, rate = 0, count = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    ASSERT_TRUE(LoadSpectrumValues(spectrum, PathOf("s.spe"), bytes, rate, align, bits, channels));
+    EXPECT_EQ(spectrum[last].Re, 2.0 * last);
+    EXPECT_EQ(spectrum[last].Im, -2.0);
+
+    std::fill(DataBank[4].begin(), DataBank[4].end(), ComplexValue{7.0, 7.0});
+    ASSERT_TRUE(Run({Impulse("a.ire", n, "MONO", 1, ""), Impulse("b.ire", n, "MONO", 3, "")},
+                    FileOpType::ImpulseResponses, PathOf("i")));
+    std::vector<Extended> left(n + 1);
+    ASSERT_TRUE(LoadImpulseFile(left, {}, PathOf("i.ire"), count, rate, align, bits, channels));
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(left[last], 2.0L * last);
+}
+
 TEST_F(FileOperationsTest, RefusalsSayWhy) {
     const std::string a = Spectrum("a.spe", 1, ""), small = Spectrum("band.spe", 1, "", 34);
     const std::string mono = Impulse("m.ire", 16384, "MONO", 1, ""), stereo = Impulse("s.ire", 8192, "STEREO", 1, "");

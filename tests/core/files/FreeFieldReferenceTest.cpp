@@ -20,6 +20,13 @@ protected:
         for (int i = 0; i < n; ++i) b.F32(i == peakAt ? peak : 0.001f * (i % 10));
         return Write(name, b.str() + std::string(140, ' '));
     }
+    // A stereo .ire at 48 kHz without trailer: channel 1 is 1, 2, .., n; channel 2 -1000.
+    std::string StereoIre(const std::string& name, int n) {
+        Bytes b = WavHeader(n * 10, 48000, 2, 20, 80);
+        for (int i = 0; i < n; ++i) b.Ext(1.0L + i);
+        for (int i = 0; i < n; ++i) b.Ext(-1000.0L);
+        return Write(name, b.str());
+    }
     void LoadAReference() {
         LoadFreeFieldReference(TimFile("first.tim", 1, 8192, 100, 0.5f));
         ASSERT_TRUE(FreeFieldIr.Loaded);
@@ -88,14 +95,10 @@ TEST_F(FreeFieldReferenceTest, EachKindOfFileSetsPointsSelectionAndPeak) {
          },
          2048, 96000, 500, 1500, 700, 3.0L},
         // Without a trailer everything is selected; of a stereo file channel 1 is kept.
-        {"stereo ire without trailer",
-         [&] {
-             Bytes b = WavHeader(100 * 10, 48000, 2, 20, 80);
-             for (int i = 0; i < 100; ++i) b.Ext(1.0L + i);
-             for (int i = 0; i < 100; ++i) b.Ext(-1000.0L);
-             return Write("st.ire", b.str());
-         },
-         100, 48000, 0, 100, 98, 99.0L},  // 98: the last index searched, Points - 2
+        // 98: the last index searched, Points - 2.
+        {"stereo ire without trailer", [&] { return StereoIre("st.ire", 100); }, 100, 48000, 0, 100, 98, 99.0L},
+        // An odd length keeps its last sample although the reader halves its count.
+        {"stereo ire of odd length", [&] { return StereoIre("odd.ire", 101); }, 101, 48000, 0, 101, 99, 100.0L},
     };
     for (const Case& c : cases) {
         LoadAReference();
@@ -109,6 +112,7 @@ TEST_F(FreeFieldReferenceTest, EachKindOfFileSetsPointsSelectionAndPeak) {
         EXPECT_EQ(FreeFieldIr.SelEnd, c.selEnd) << c.what;
         EXPECT_EQ(FreeFieldIr.PeakIndex, c.peakIndex) << c.what;
         EXPECT_EQ(FreeFieldIr.PeakValue, c.peakValue) << c.what;
+        EXPECT_NE(FreeFieldIrData[c.points - 1], 0) << c.what << ": the last sample is kept";
         for (int i = c.points; i <= 8192; ++i)  // the longer first reference is gone
             ASSERT_EQ(FreeFieldIrData[i], 0) << c.what << " element " << i;
         EXPECT_TRUE(TakeMessages().empty()) << c.what;
