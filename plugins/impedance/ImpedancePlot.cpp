@@ -190,17 +190,23 @@ private:
         c_.TextOut(l_.Right - 68, l_.Bottom - 12, "Right Channel (2)");
         const int b = std::clamp(RoundInt(1000 / df_), 0, v_.FftSize / 2);
         LabelStyle(Lime);
-        c_.TextOut(l_.Left + 4, l_.Bottom - 22, "Chan 1, 1Khz, Y = " + Fixed(Level(a_.SpectrumA[b]), 3, 2));
+        c_.TextOut(l_.Left + 4, l_.Bottom - 22, "Chan 1, 1Khz, Y = " + Fixed(Level(Input(0)[b]), 3, 2));
         LabelStyle(Red);
-        c_.TextOut(l_.Left + 4, l_.Bottom - 12, "Chan 2, 1Khz, Y = " + Fixed(Level(a_.SpectrumB[b]), 3, 2));
+        c_.TextOut(l_.Left + 4, l_.Bottom - 12, "Chan 2, 1Khz, Y = " + Fixed(Level(Input(1)[b]), 3, 2));
+    }
+
+    // The spectrum of input 1 or 2: SpectrumA holds the numerator, which is
+    // input 2 in Configuration 2, while the legends name the inputs.
+    const Curve& Input(int input) const {
+        return (input == 0) == (v_.ConfMode != 1) ? a_.SpectrumA : a_.SpectrumB;
     }
 
     Extended Level(const ComplexValue& bin) const { return ChannelLevelDB(bin, v_.ConstantMoltSpec, v_.WindowName); }
 
     void PowerCurves() {
         const Extended range = v_.Range < 4 ? 5 : v_.Range;
-        for (const Curve* s : {&a_.SpectrumA, &a_.SpectrumB}) {
-            c_.Pen = {s == &a_.SpectrumA ? Lime : Red};
+        for (const Curve* s : {&Input(0), &Input(1)}) {
+            c_.Pen = {s == &Input(0) ? Lime : Red};
             BinCurve([&](int k) {
                 const int y = l_.Top + height_ - RoundInt((Level((*s)[k]) - v_.Top + range) / range * height_);
                 return std::clamp(y, l_.Top, l_.Bottom - 1);

@@ -108,6 +108,21 @@ TEST_F(ImpedanceFilesTest, ImpedanceFileRoundTrip) {
     EXPECT_EQ(loaded->Values[4097].Re, 0);
 }
 
+// Measured impedances whose shortest text, read as an 80-bit number and then
+// rounded to a double, lands one step off (found with numpy's longdouble).
+TEST_F(ImpedanceFilesTest, CurveValuesComeBackBitForBit) {
+    const double values[] = {6.006315282544056, 37.22430811445901, -24412.41959893485, -2620.683839350065};
+    Curve curve(CurveElements);
+    for (int k = 1; k <= 4; ++k) curve[k] = {values[k - 1], -values[4 - k]};
+    ASSERT_TRUE(WriteImpedanceFile(dir / "z.txt", 48000, 4096, curve));
+    const auto loaded = ReadImpedanceFile(dir / "z.txt");
+    ASSERT_TRUE(loaded);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(loaded->Values[k].Re, curve[k].Re) << k;
+        EXPECT_EQ(loaded->Values[k].Im, curve[k].Im) << k;
+    }
+}
+
 TEST_F(ImpedanceFilesTest, HostileImpedanceFilesAreRefusedWhole) {
     const std::string head = "curve\n48000 Hz\n4096 points\nf a b re im\n";
     struct Case { const char* name; std::string text; bool accepted; };

@@ -148,6 +148,25 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
 }
 
+// Configuration 2 only swaps numerator and denominator: the power view still
+// draws input 1 as the left channel, so its picture must not change.
+TEST_F(ImpedanceWindowTest, ThePowerViewNamesTheInputsInBothConfigurations) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    w->SetViewData(1);
+    const QImage first = w->Picture().copy();
+    const auto count = [](const QImage& p, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) n += (p.pixel(x, y) & 0xFFFFFF) == colour;
+        return n;
+    };
+    ASSERT_GT(count(first, 0x00FF00u), 200);  // the lime curve of input 1
+    ASSERT_GT(count(first, 0xFF0000u), 200);  // the red one of input 2
+    w->SetConfMode(1);
+    EXPECT_TRUE(w->Picture() == first);
+}
+
 TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
     auto w = Open();
     Measure(*w, ResistorJig(8.5));
