@@ -449,6 +449,39 @@ TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
     cancel();
 }
 
+// A format no card opens (the pages cannot show it either) used to pass
+// through Load and OK into the store, and every measurement then failed.
+TEST_F(SettingsWindowTest, AnImpossibleConfigurationFormatIsRefusedByName) {
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"[PCM_IN]\nChannels=7\n", "PCM_IN/Channels=7"},
+        {"[PCM_IN]\nBits=12\n", "PCM_IN/Bits=12"},
+        {"[PCM_IN]\nBytes in Buffer=-5\n", "PCM_IN/Bytes in Buffer=-5"},
+        {"[PCM_OUT]\nChannels=0\n", "PCM_OUT/Channels=0"},
+        {"[PCM_OUT]\nBits=99\n", "PCM_OUT/Bits=99"},
+    };
+    show();
+    ok();  // the first OK adds the export-character keys
+    for (const auto& c : cases) {
+        WriteFileBytes(temp_ / "odd.ini", std::string("[MLS]\nType=9\n") + c.file);
+        show();
+        const std::string before = storeBytes();
+        answers_.push_back((temp_ / "odd.ini").string());
+        QTest::mouseClick(form_->Button7, Qt::LeftButton);
+        const auto shown = ShownMessageTexts();
+        ASSERT_EQ(shown.size(), 1u) << c.named;
+        EXPECT_NE(shown[0].find(c.named), std::string::npos) << shown[0];
+        EXPECT_EQ(form_->ComboBox1->currentIndex(), 2) << c.named;
+        ok();
+        EXPECT_EQ(storeBytes(), before) << c.named;
+    }
+    ApplyMeasurementSettings();
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+    EXPECT_TRUE(runUntilIdle());
+}
+
 TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     std::vector<std::string> started;
     int tweaks = 0;
