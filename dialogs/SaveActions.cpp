@@ -56,9 +56,7 @@ bool saveScope(const std::string& path, const std::string& ext, const std::strin
     }
     const auto ch1 = scopeChannel(0), ch2 = scopeChannel(1);
     return SaveTimeText(path, comment, ch1, ch2, ScopeexpFrom, ScopeexpTo, InputSampleRate(), ScopeexpChan1,
-                        ScopeexpChan2, static_cast<char>(Settings().ReadInteger("FOptions",
-                                                                                "FreqExportAsciiCharSeparator", 44)),
-                        ExpOpt7);
+                        ScopeexpChan2, static_cast<char>(FreqExportAsciiCharSeparator), ExpOpt7);
 }
 
 bool saveImpulse(const std::string& path, const std::string& ext, const std::string& comment) {
@@ -79,9 +77,7 @@ bool saveImpulse(const std::string& path, const std::string& ext, const std::str
         return SaveTimFile(source, 1, path, count, InputSampleRate(), 1, comment);
     }
     return SaveTimeText(path, comment, ImpulseResponse1, ImpulseResponse2, IRexpFrom, IRexpTo, InputSampleRate(),
-                        IRexpChan1, IRexpChan2,
-                        static_cast<char>(Settings().ReadInteger("FOptions", "FreqExportAsciiCharSeparator", 44)),
-                        ExpOpt7);
+                        IRexpChan1, IRexpChan2, static_cast<char>(FreqExportAsciiCharSeparator), ExpOpt7);
 }
 
 bool octaveView(const Spectrum_ViewState& view) { return view.XAxis == XAxisOctaveBands; }
@@ -168,10 +164,11 @@ bool SaveSpectrumAsText(int kind, const Spectrum_ViewState& view, const std::str
     const std::optional<int> bank = KnownBankOfMeasurementKind(kind);
     if (!bank) return false;
     SpectrumTextFormat format;
-    IniFile& store = Settings();
-    format.separator = static_cast<char>(store.ReadInteger("FOptions", "FreqExportAsciiCharSeparator", 44));
-    format.endOfLine = static_cast<char>(store.ReadInteger("FOptions", "EOLFreqExportAsciiCharSeparator", 44));
-    format.blanks = store.ReadInteger("FOptions", "FreqExportSpacesBetweenValues", 1);
+    // The characters in effect: the settings window sets them as they are
+    // edited, and a Cancel there keeps them until its next show.
+    format.separator = static_cast<char>(FreqExportAsciiCharSeparator);
+    format.endOfLine = static_cast<char>(EOLFreqExportAsciiCharSeparator);
+    format.blanks = FreqExportSpacesBetweenValues;
     format.simpleForm = ExpOpt7;
     const int n = FFTLength(), rate = InputSampleRate();
     std::vector<std::vector<Extended>> rows;

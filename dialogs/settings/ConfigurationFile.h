@@ -15,10 +15,12 @@ struct ConfigurationLoad {
     bool loaded = false;       // false: the copy is as it was
     bool ratesDiffer = false;  // the file's input and output rates differ
     std::string badKey;        // a calibration number that is not a number
+    std::string badFormat;     // "PCM_IN/Channels=7": a format no card opens
 };
 
 // Reads the file into `copy`, leaving Wrap alone. A calibration number that
-// is not a number refuses the whole file.
+// is not a number, or a channel count, sample width or buffer size that no
+// card can use, refuses the whole file.
 ConfigurationLoad LoadConfiguration(const std::filesystem::path& file, SettingsWorkingCopy& copy);
 
 // Writes every key of the file from `copy`; false when the file could not be written.

@@ -242,6 +242,12 @@ void TSettings::Button7Click() {
     const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false});
     if (!file) return;
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
+    if (!load.badFormat.empty()) {
+        MessageDlg("The configuration file \"" + *file + "\" holds an impossible sound-card format \"" +
+                       load.badFormat + "\"; nothing was loaded",
+                   MsgType::Error);
+        return;
+    }
     if (!load.loaded) {
         MessageDlg("The configuration file \"" + *file + "\" holds a value that is not a number in \"" + load.badKey +
                        "\"; nothing was loaded",

@@ -32,6 +32,8 @@ protected:
         LoadWavAs = 0;
         NormWavIRTo1 = false;
         SaveWavMaxVal = 32767;
+        FreqExportAsciiCharSeparator = EOLFreqExportAsciiCharSeparator = 44;
+        FreqExportSpacesBetweenValues = 1;
         SpecWindowCount = 0;
         SetDialogHost(&host_);
     }

@@ -288,9 +288,9 @@ TEST_F(SpectrumTextTest, ColumnsReadAmplitudePowerAndDecibels) {
         ExpOpt2 = c.squ;
         ExpOpt3 = c.db;
         ExpOpt4 = ExpOpt5 = ExpOpt6 = false;
-        Settings().WriteInteger("FOptions", "FreqExportAsciiCharSeparator", c.sep);
-        Settings().WriteInteger("FOptions", "EOLFreqExportAsciiCharSeparator", c.eol);
-        Settings().WriteInteger("FOptions", "FreqExportSpacesBetweenValues", c.blanks);
+        FreqExportAsciiCharSeparator = c.sep;
+        EOLFreqExportAsciiCharSeparator = c.eol;
+        FreqExportSpacesBetweenValues = c.blanks;
         ASSERT_TRUE(Save(2, "s.txt", ".txt"));
         const auto fields = BinLine(PathOf("s.txt"), static_cast<char>(c.sep), static_cast<char>(c.eol));
         std::vector<double> expected{750.0};  // 64 x 48000 / 4096
@@ -309,7 +309,7 @@ TEST_F(SpectrumTextTest, FullFormHasATitleAndHeadingsBeforeTheBins) {
     ExpOpt7 = false;
     ExpOpt1 = true;
     ExpOpt2 = ExpOpt3 = ExpOpt4 = ExpOpt5 = ExpOpt6 = false;
-    Settings().WriteInteger("FOptions", "EOLFreqExportAsciiCharSeparator", 10);
+    EOLFreqExportAsciiCharSeparator = 10;
     ASSERT_TRUE(Save(2, "f.txt", ".txt", "my title"));
     std::stringstream s(ReadFileBytes(PathOf("f.txt")));
     std::string line;
@@ -339,7 +339,7 @@ TEST_F(SaveTest, ChannelOneImpulseTextLoadsBack) {
     IRexpFrom = 10;
     IRexpTo = 12;
     ExpOpt7 = true;
-    Settings().WriteInteger("FOptions", "FreqExportAsciiCharSeparator", 59);
+    FreqExportAsciiCharSeparator = 59;
     ImpulseResponse2[11] = -2;
     ASSERT_TRUE(Save(1, "two.txt", ".txt"));
     std::stringstream s(ReadFileBytes(PathOf("two.txt")));

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <sstream>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/DeviceTables.h"
+#include "core/engine/MeasurementCycle.h"
+#include "core/engine/MeasurementSetup.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "dialogs/settings/RadioGroup.h"
+#include "dialogs/SaveActions.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
@@ -445,6 +449,39 @@ TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
     cancel();
 }
 
+// A format no card opens (the pages cannot show it either) used to pass
+// through Load and OK into the store, and every measurement then failed.
+TEST_F(SettingsWindowTest, AnImpossibleConfigurationFormatIsRefusedByName) {
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"[PCM_IN]\nChannels=7\n", "PCM_IN/Channels=7"},
+        {"[PCM_IN]\nBits=12\n", "PCM_IN/Bits=12"},
+        {"[PCM_IN]\nBytes in Buffer=-5\n", "PCM_IN/Bytes in Buffer=-5"},
+        {"[PCM_OUT]\nChannels=0\n", "PCM_OUT/Channels=0"},
+        {"[PCM_OUT]\nBits=99\n", "PCM_OUT/Bits=99"},
+    };
+    show();
+    ok();  // the first OK adds the export-character keys
+    for (const auto& c : cases) {
+        WriteFileBytes(temp_ / "odd.ini", std::string("[MLS]\nType=9\n") + c.file);
+        show();
+        const std::string before = storeBytes();
+        answers_.push_back((temp_ / "odd.ini").string());
+        QTest::mouseClick(form_->Button7, Qt::LeftButton);
+        const auto shown = ShownMessageTexts();
+        ASSERT_EQ(shown.size(), 1u) << c.named;
+        EXPECT_NE(shown[0].find(c.named), std::string::npos) << shown[0];
+        EXPECT_EQ(form_->ComboBox1->currentIndex(), 2) << c.named;
+        ok();
+        EXPECT_EQ(storeBytes(), before) << c.named;
+    }
+    ApplyMeasurementSettings();
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+    EXPECT_TRUE(runUntilIdle());
+}
+
 TEST_F(SettingsWindowTest, OpenMixerStartsTheChosenProgramOrTheTweakWindow) {
     std::vector<std::string> started;
     int tweaks = 0;
@@ -513,6 +550,42 @@ TEST_F(SettingsWindowTest, CalibrationChoicesPickTheirLabelSet) {
     EXPECT_EQ(form_->Edit13->text(), "mVolts/V RMS");
     EXPECT_EQ(form_->Edit14->text(), "dBmV/V RMS");
     cancel();
+}
+
+// The export characters in effect are the ones the File Options page shows
+// last: a Cancel keeps an edited separator until the next show, and the text
+// exports must write it, not the stored one.
+TEST_F(SettingsWindowTest, TextExportsUseTheExportCharactersInEffect) {
+    show();
+    form_->FreqExpAsciiCode->setValue(59);
+    form_->EOLFreqExpAsciiCode->setValue(10);
+    form_->FreqExpSpacBetValues->setValue(2);
+    for (int i = 0; i < 7; ++i) form_->ExpOptBox[i]->setChecked(i == 0 || i == 6);  // Magnitude (Lin.), simple form
+    form_->IRexpChan2Box->setChecked(true);
+    ok();
+    ApplyMeasurementSettings();
+    ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+    ASSERT_TRUE(runUntilIdle());
+    DataBank[0][64 + 1] = {0.5 * 4096 / 2, 0};  // bin 64 of 4096 at 48 kHz: 750 Hz, magnitude 0.5
+
+    const auto lineOf = [](const std::string& path, int index) {
+        std::stringstream s(ReadFileBytes(path));
+        std::string line;
+        for (int i = 0; i <= index && std::getline(s, line);) ++i;
+        return line;
+    };
+    const std::string spectrum = (temp_ / "s.txt").string(), impulse = (temp_ / "ir.txt").string();
+    ASSERT_TRUE(SaveWindowData(2, Spectrum_ViewState{}, spectrum, ".txt", ""));
+    EXPECT_EQ(lineOf(spectrum, 64), "750;  0.5;  ");
+
+    show();
+    form_->FreqExpAsciiCode->setValue(9);
+    cancel();
+    ASSERT_TRUE(SaveWindowData(2, Spectrum_ViewState{}, spectrum, ".txt", ""));
+    EXPECT_EQ(lineOf(spectrum, 64), "750\t  0.5\t  ");
+    ASSERT_TRUE(SaveWindowData(1, Spectrum_ViewState{}, impulse, ".txt", ""));
+    const std::string first = lineOf(impulse, 0);
+    EXPECT_NE(first.find('\t'), std::string::npos) << first;  // channel 1, tab, channel 2
 }
 
 }  // namespace
