@@ -178,7 +178,8 @@ void TCuSign::done(int result) {
     QDialog::done(result);
 }
 
-int CurrentSignalSamples() { return 1 << std::clamp(SignalOrderOfType(MLSType), 0, 30); }
+// A WAV custom signal keeps the buffer's full order and adds no sample to the period.
+int CurrentSignalSamples() { return (1 << std::clamp(InputBufferSignalOrder(), 1, 30)) - 1; }
 
 void TCuSign::Button2Click() {
     const std::string name = chooseWav ? chooseWav() : std::string();

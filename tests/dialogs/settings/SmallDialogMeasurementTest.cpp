@@ -1,0 +1,107 @@
+// The small setup dialogs driven as a user does, each followed by a
+// measurement on the simulated loop-back card.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTest>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine/MeasurementCycle.h"
+#include "core/engine/MeasurementSetup.h"
+#include "core/engine/MeasurementState.h"
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
+#include "core/shared/SettingsStore.h"
+#include "core/shared/SharedTypes.h"
+#include "core/shared/SignalOrder.h"
+#include "dialogs/CuSign.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberFormat.h"
+#include "tests/dialogs/settings/SettingsFixture.h"
+
+namespace velquor::test {
+namespace {
+
+class SmallDialogMeasurementTest : public SettingsTest {
+protected:
+    // Starts a cycle with the current settings and runs it to its end.
+    bool measure() {
+        ApplyMeasurementSettings();
+        if (SampAndMLSCycle() != CycleCommandResult::Started) return false;
+        return runUntilIdle();
+    }
+    static std::vector<std::string> takeMessages() {
+        std::vector<std::string> texts = ShownMessageTexts();
+        testing_hooks::ClearShownMessages();
+        return texts;
+    }
+};
+
+// Sample i of the mono 16-bit test file: distinct values, far from silence.
+std::int16_t FileSample(int i) { return static_cast<std::int16_t>((i * 7919) % 30000 - 15000); }
+
+std::string WriteMonoWav(const std::string& name, int samples) {
+    std::vector<std::int16_t> data(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) data[static_cast<std::size_t>(i)] = FileSample(i);
+    if (!WriteWavHeader(name, samples * 2, 48000, 2, 16, "MONO")) return {};
+    WriteBlock(data.data(), data.size() * 2);
+    return CloseWriteFile() ? name : std::string();
+}
+
+// A WAV custom signal is played with a period of 2^n - 1 samples, n from the
+// input buffer without the 2^14 limit of the other non-MLS signals: the
+// file must hold that many samples, and then is exactly what is recorded.
+TEST_F(SmallDialogMeasurementTest, WavCustomSignalLengthIsCheckedAgainstThePeriodPlayed) {
+    const struct {
+        int bytesInBuffer, period;
+    } formats[] = {{8192, 4095}, {65536, 32767}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.bytesInBuffer);
+        PcmInBytesInBuffer = f.bytesInBuffer;
+        WritePcmInFormat(1, 48000, 16, f.bytesInBuffer);
+        EnabCustomSignWAV = false;
+        TCuSign form;
+        form.FormShow();
+        const struct {
+            int samples;
+            std::string check;
+        } files[] = {
+            {f.period - 1, "File too short\rPlease select another file or change settings "},
+            {f.period + 1, "Only first " + std::to_string(f.period) + " Samples of file will be considerer\rFile selected"},
+            {f.period, "File selected"},
+        };
+        for (const auto& file : files) {
+            const std::string name = WriteMonoWav((temp_ / ("s" + std::to_string(file.samples) + ".wav")).string(),
+                                                  file.samples);
+            ASSERT_FALSE(name.empty());
+            form.chooseWav = [&name] { return name; };
+            form.Button2Click();
+            const std::vector<std::string> shown = takeMessages();
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string settings = "Current Settings:\r- SampleRate = 48000\r- Samples = " +
+                                         std::to_string(f.period) + "\r- Bit/Sample = 16\r- Channels = 1\r\r";
+            EXPECT_NE(shown[0].find(settings + file.check), std::string::npos) << file.samples << ": " << shown[0];
+            EXPECT_EQ(SignNameWAV == name, file.check.ends_with("File selected")) << file.samples;
+        }
+        form.Button1Click();
+        ASSERT_TRUE(EnabCustomSignWAV);
+        MLSType = CustomSignalType;
+        BlocksToBeAveraged = 1;
+        ASSERT_TRUE(measure());
+        EXPECT_TRUE(takeMessages().empty());
+        // The loop-back recording is the file's first period, shifted by the card's delay.
+        const int frames = f.bytesInBuffer / 2;
+        int lag = 0;
+        while (lag < f.period && Round(ScopeData[0] * 32768) != FileSample(lag)) ++lag;
+        int wrong = 0;
+        for (int k = 0; k < frames; ++k)
+            wrong += Round(ScopeData[static_cast<std::size_t>(k)] * 32768) != FileSample((k + lag) % f.period);
+        EXPECT_EQ(wrong, 0) << "lag " << lag;
+    }
+}
+
+}  // namespace
+}  // namespace velquor::test
