@@ -187,9 +187,11 @@ void TCuSign::Button2Click() {
     WavHeaderFields header;
     ReadWavHeaderFields(name, header);
     CloseReadFile();
-    const int channels = header.ChannelText == "MONO" ? 1 : 2;
-    const int frameBytes = std::max(1, header.Bits / 8) * channels;
-    const int samples = header.DataBytes / frameBytes;
+    const int channels = header.Channels;
+    const int frameBytes = std::max(1, header.Bits / 8) * std::max(1, channels);
+    // Only the bytes the file really holds can be played, whatever its header promises.
+    const std::int64_t held = std::clamp<std::int64_t>(header.FileSize - header.DataOffset, 0, header.DataBytes);
+    const int samples = static_cast<int>(held / frameBytes);
     const CustomSignalFormat now =
         workingFormat ? workingFormat()
                       : CustomSignalFormat{PcmInSamplingFrequency, PcmOutBits, PcmOutChannels, CurrentSignalSamples()};
@@ -211,6 +213,11 @@ void TCuSign::Button2Click() {
     }
     if (channels != now.outputChannels) {
         check += "File Channels wrong\r";
+        accepted = false;
+    }
+    // The output takes integer PCM samples only; any other coding is refused when it is played.
+    if (header.FormatTag != WaveFormatPcm) {
+        check += "File Format not PCM\r";
         accepted = false;
     }
     check += accepted ? "File selected" : "Please select another file or change settings ";

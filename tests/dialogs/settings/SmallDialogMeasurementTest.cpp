@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,90 @@ TEST_F(SmallDialogMeasurementTest, WavCustomSignalLengthIsCheckedAgainstThePerio
             wrong += Round(ScopeData[static_cast<std::size_t>(k)] * 32768) != FileSample((k + lag) % f.period);
         EXPECT_EQ(wrong, 0) << "lag " << lag;
     }
+}
+
+// A RIFF/WAVE file of `frames` frames of 16-bit samples from FileSample,
+// with the header's format tag and channel count as given; the data chunk's
+// size may promise more bytes than follow.
+std::string WriteRawWav(const std::string& name, std::uint16_t tag, std::uint16_t channels, int frames,
+                        int promisedFrames) {
+    auto le = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const std::uint32_t frameBytes = 2u * channels;
+    std::string bytes = "RIFF";
+    le(bytes, 36 + frameBytes * static_cast<std::uint32_t>(promisedFrames), 4);
+    bytes += "WAVEfmt ";
+    le(bytes, 16, 4);
+    le(bytes, tag, 2);
+    le(bytes, channels, 2);
+    le(bytes, 48000, 4);
+    le(bytes, 48000 * frameBytes, 4);
+    le(bytes, frameBytes, 2);
+    le(bytes, 16, 2);
+    bytes += "data";
+    le(bytes, frameBytes * static_cast<std::uint32_t>(promisedFrames), 4);
+    for (int i = 0; i < frames * channels; ++i) le(bytes, static_cast<std::uint16_t>(FileSample(i)), 2);
+    std::ofstream(name, std::ios::binary) << bytes;
+    return name;
+}
+
+// Files whose header the check must not take at its word are refused with
+// the true figures, and the signal chosen before is still the one played.
+TEST_F(SmallDialogMeasurementTest, WavFilesThatCannotBePlayedAsTheyAreAreRefused) {
+    PcmInChannels = PcmOutChannels = 2;
+    PcmInBytesInBuffer = 16384;  // 4096 stereo frames: a period of 4095
+    WritePcmInFormat(2, 48000, 16, PcmInBytesInBuffer);
+    WritePcmOutFormat(2, 48000, 16, 8190);
+    TCuSign form;
+    form.FormShow();
+    const std::string good = WriteRawWav((temp_ / "good.wav").string(), 1, 2, 4095, 4095);
+    form.chooseWav = [&good] { return good; };
+    form.Button2Click();
+    ASSERT_EQ(takeMessages().size(), 1u);
+    ASSERT_EQ(SignNameWAV, good);
+
+    const struct {
+        const char* name;
+        std::uint16_t tag, channels;
+        int frames, promised;
+        const char* file;   // the "Selected File:" figures shown
+        const char* check;  // the reasons shown
+    } cases[] = {
+        {"four.wav", 1, 4, 5000, 5000, "- Samples = 5000\r- Bit/Sample = 16\r- Channels = 4", "File Channels wrong\r"},
+        {"cut.wav", 1, 2, 3000, 5000, "- Samples = 3000\r- Bit/Sample = 16\r- Channels = 2", "File too short\r"},
+        {"float.wav", 3, 2, 5000, 5000, "- Samples = 5000\r- Bit/Sample = 16\r- Channels = 2",
+         "Only first 4095 Samples of file will be considerer\rFile Format not PCM\r"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = WriteRawWav((temp_ / c.name).string(), c.tag, c.channels, c.frames, c.promised);
+        form.chooseWav = [&name] { return name; };
+        form.Button2Click();
+        const std::vector<std::string> shown = takeMessages();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_NE(shown[0].find(std::string("- SampleRate = 48000\r") + c.file + "\r\rCurrent Settings:"),
+                  std::string::npos)
+            << c.name << ": " << shown[0];
+        EXPECT_TRUE(shown[0].ends_with(std::string(c.check) + "Please select another file or change settings "))
+            << c.name << ": " << shown[0];
+        EXPECT_EQ(SignNameWAV, good) << c.name;
+        EXPECT_TRUE(form.CheckBox[7]->isChecked()) << c.name;
+    }
+    form.Button1Click();
+    EXPECT_EQ(Settings().ReadString("MLS", "SignNameWAV", ""), good);
+    MLSType = CustomSignalType;
+    BlocksToBeAveraged = 1;
+    ASSERT_TRUE(measure());
+    EXPECT_TRUE(takeMessages().empty());
+    // Both channels of the recording are the good file's period, shifted alike.
+    int lag = 0;
+    while (lag < 4095 && Round(ScopeData[0] * 32768) != FileSample(2 * lag)) ++lag;
+    int wrong = 0;
+    for (int k = 0; k < 4096; ++k)
+        for (int ch = 0; ch < 2; ++ch)
+            wrong += Round(ScopeData[static_cast<std::size_t>(2 * k + ch)] * 32768) !=
+                     FileSample(2 * ((k + lag) % 4095) + ch);
+    EXPECT_EQ(wrong, 0) << "lag " << lag;
 }
 
 }  // namespace
