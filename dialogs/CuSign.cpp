@@ -190,7 +190,8 @@ void TCuSign::Button2Click() {
     const int channels = header.Channels;
     const int frameBytes = std::max(1, header.Bits / 8) * std::max(1, channels);
     // Only the bytes the file really holds can be played, whatever its header promises.
-    const std::int64_t held = std::clamp<std::int64_t>(header.FileSize - header.DataOffset, 0, header.DataBytes);
+    const std::int64_t held =
+        std::clamp<std::int64_t>(header.FileSize - header.DataOffset, 0, std::max(0, header.DataBytes));
     const int samples = static_cast<int>(held / frameBytes);
     const CustomSignalFormat now =
         workingFormat ? workingFormat()

@@ -154,6 +154,8 @@ TEST_F(SmallDialogMeasurementTest, WavFilesThatCannotBePlayedAsTheyAreAreRefused
     } cases[] = {
         {"four.wav", 1, 4, 5000, 5000, "- Samples = 5000\r- Bit/Sample = 16\r- Channels = 4", "File Channels wrong\r"},
         {"cut.wav", 1, 2, 3000, 5000, "- Samples = 3000\r- Bit/Sample = 16\r- Channels = 2", "File too short\r"},
+        // A data size of 0xFFFFFFFC reads as a negative count.
+        {"huge.wav", 1, 2, 3000, 0x3FFFFFFF, "- Samples = 0\r- Bit/Sample = 16\r- Channels = 2", "File too short\r"},
         {"float.wav", 3, 2, 5000, 5000, "- Samples = 5000\r- Bit/Sample = 16\r- Channels = 2",
          "Only first 4095 Samples of file will be considerer\rFile Format not PCM\r"},
     };
