@@ -178,7 +178,8 @@ void TCuSign::done(int result) {
     QDialog::done(result);
 }
 
-int CurrentSignalSamples() { return 1 << std::clamp(SignalOrderOfType(MLSType), 0, 30); }
+// A WAV custom signal keeps the buffer's full order and adds no sample to the period.
+int CurrentSignalSamples() { return (1 << std::clamp(InputBufferSignalOrder(), 1, 30)) - 1; }
 
 void TCuSign::Button2Click() {
     const std::string name = chooseWav ? chooseWav() : std::string();
@@ -186,9 +187,12 @@ void TCuSign::Button2Click() {
     WavHeaderFields header;
     ReadWavHeaderFields(name, header);
     CloseReadFile();
-    const int channels = header.ChannelText == "MONO" ? 1 : 2;
-    const int frameBytes = std::max(1, header.Bits / 8) * channels;
-    const int samples = header.DataBytes / frameBytes;
+    const int channels = header.Channels;
+    const int frameBytes = std::max(1, header.Bits / 8) * std::max(1, channels);
+    // Only the bytes the file really holds can be played, whatever its header promises.
+    const std::int64_t held =
+        std::clamp<std::int64_t>(header.FileSize - header.DataOffset, 0, std::max(0, header.DataBytes));
+    const int samples = static_cast<int>(held / frameBytes);
     const CustomSignalFormat now =
         workingFormat ? workingFormat()
                       : CustomSignalFormat{PcmInSamplingFrequency, PcmOutBits, PcmOutChannels, CurrentSignalSamples()};
@@ -210,6 +214,11 @@ void TCuSign::Button2Click() {
     }
     if (channels != now.outputChannels) {
         check += "File Channels wrong\r";
+        accepted = false;
+    }
+    // The output takes integer PCM samples only; any other coding is refused when it is played.
+    if (header.FormatTag != WaveFormatPcm) {
+        check += "File Format not PCM\r";
         accepted = false;
     }
     check += accepted ? "File selected" : "Please select another file or change settings ";

@@ -25,7 +25,7 @@ double NearestGridFrequency(int f, double resolution);
 struct CustomSignalFormat {
     int inputRate = 48000, outputBits = 16, outputChannels = 1, samples = 4096;
 };
-// The period of the current test signal in samples, from the program's settings.
+// The period, in samples, that a WAV custom signal is played with under the program's settings.
 int CurrentSignalSamples();
 
 class TCuSign : public QDialog {

@@ -44,16 +44,20 @@ const std::string& SignalTypeText(int signalType) {
     return SignalTypeTexts[signalType];
 }
 
-int SignalOrderOfType(int signalType) {
-    if (signalType >= 0 && signalType < FirstNonMlsSignalType) return MlsOrderOfType[signalType];
-
+int InputBufferSignalOrder() {
     // A damaged setting must not give a zero divisor or the log of nothing.
     const int bytesPerSample = std::max(1, PcmInBits / 8);
     // A real quotient: a length that is not whole samples rounds as the log of the quotient.
     const Extended samples = std::max<Extended>(1, static_cast<Extended>(PcmInBytesInBuffer) / bytesPerSample);
     int order = static_cast<int>(Round(Log2(samples)));
     if (PcmInChannels == 2) order -= 1;
+    return order;
+}
 
+int SignalOrderOfType(int signalType) {
+    if (signalType >= 0 && signalType < FirstNonMlsSignalType) return MlsOrderOfType[signalType];
+
+    const int order = InputBufferSignalOrder();
     const bool longCustomSignal =
         MLSType == CustomSignalType && (EnabCustomSignWAV || EnabCustomSignFr5 || EnabCustomSignFr6);
     if (order >= 15 && !longCustomSignal) return 13;

@@ -18,6 +18,9 @@ const std::string& SignalTypeText(int signalType);
 // (PcmInBytesInBuffer, PcmInBits, PcmInChannels), limited to 2^14 unless the
 // current custom signal is a WAV file, a square wave or a ramp.
 int SignalOrderOfType(int signalType);
+// The order that types 20..22 take from the input buffer length, before the
+// 2^14 limit: the order of a WAV custom signal.
+int InputBufferSignalOrder();
 
 // Sets CurrentWindowName from the "WeighWind" shape and "WeighWindType"
 // variant; an unknown pair leaves it unchanged.
