@@ -10,7 +10,8 @@
 // Response: the pink slope of -10 log10(2) = -3.01 dB per octave (1/f power)
 // between 20 Hz and 20 kHz, 0 dB at and below 20 Hz and flat above 20 kHz.
 // The gain never exceeds 0 dB, so a stimulus that fits its sample width
-// still fits after filtering. The inverse filter is the exact reciprocal.
+// still fits after filtering. The filter is causal (minimum phase): an
+// impulse rings after itself only. The inverse filter is the exact reciprocal.
 // Returns false, changing nothing, for a bank outside 0..4, an order outside
 // 1..MaxFftOrder, a Length outside 1..N or a sample rate below 1.
 

@@ -41,6 +41,26 @@ TEST_F(PinkFilter, FallsThreeDecibelsPerOctave) {
     EXPECT_NEAR(LevelDb(kN / 2 + 1), -10 * std::log10(1000.0), 1e-9);  // flat above 20 kHz: -30 dB
 }
 
+// A measured response is one period of 2^n - 1 samples, read from its peak
+// by a transform of 2^n points. The filter's ringing has to follow the
+// impulse for that reading to keep the slope: ringing before the impulse
+// would wrap to the period's end, one sample away from where it belongs.
+TEST_F(PinkFilter, AResponseReadFromItsPeakKeepsTheSlope) {
+    bank()[1] = {1.0, 0.0};
+    ASSERT_TRUE(PinkFilterBank(kBank, kN - 1, kOrder, kRate));
+    double before = 0, total = 0;
+    for (int i = 1; i < kN; ++i) {
+        total += bank()[i].Re * bank()[i].Re;
+        if (i > kN / 2) before += bank()[i].Re * bank()[i].Re;
+    }
+    EXPECT_LT(before, 1e-4 * total);
+    ComplexFFT(bank(), kOrder);
+    for (double hz : {100.0, 1000.0, 6400.0, 12800.0, 20000.0}) {
+        const int k = static_cast<int>(std::lround(hz / kRate * kN)) + 1;
+        EXPECT_NEAR(LevelDb(k), 10 * std::log10(20 / BinHz(k)), 0.1) << hz;
+    }
+}
+
 TEST_F(PinkFilter, InverseUndoesIt) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> uniform(-1000.0, 1000.0);

@@ -59,14 +59,24 @@ TEST_F(StimulusFiltersTest, NormalisedEqualisationFillsANarrowFormatWithoutWrapp
     EXPECT_LT(x.back(), -120);
 }
 
-TEST_F(StimulusFiltersTest, PinkFilterFollowsItsSlopeWithoutShiftingThePeriod) {
+// A causal pink filter keeps the sine's level on the slope and delays it by
+// about the eighth of a period that a -3 dB per octave slope implies (-45
+// degrees); a zero-phase filter would not delay it at all.
+TEST_F(StimulusFiltersTest, PinkFilterFollowsItsSlopeWithTheLagOfACausalFilter) {
     SetSignal(21, 12);
     OutPinkWeight = true;
     BuildOutputSignal();
     const long double f = 996.09375L;
-    const long double amplitude = 16384 * std::sqrt(20 / f);  // -3 dB per octave above 20 Hz
-    for (int i = 0; i < Period(); ++i)
-        ASSERT_NEAR(Sample(i), amplitude * std::sin(2 * Pi * f * i / 48000), 1.0) << i;
+    long double inPhase = 0, quadrature = 0;
+    for (int i = 0; i < Period(); ++i) {
+        inPhase += Sample(i) * std::sin(2 * Pi * f * i / 48000);
+        quadrature += Sample(i) * std::cos(2 * Pi * f * i / 48000);
+    }
+    const long double amplitude = 2 * std::hypot(inPhase, quadrature) / Period();
+    EXPECT_NEAR(amplitude, 16384 * std::sqrt(20 / f), 0.5);  // -3 dB per octave above 20 Hz
+    const long double degrees = std::atan2(quadrature, inPhase) * 180 / Pi;
+    EXPECT_GT(degrees, -50);
+    EXPECT_LT(degrees, -40);
 }
 
 }  // namespace
