@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine/EngineValues.h"
+#include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
 #include "core/files/DataFileHeader.h"
@@ -43,6 +44,7 @@ void clearInSamples() {
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
 void adoptRate(int rate, int clears) {
+    const bool changed = PcmInSamplingFrequency != rate || PcmOutSamplingFrequency != rate;
     if (PcmInSamplingFrequency != rate) {
         if (clears & Banks) clearBanks();
         if (clears & Impulses) clearImpulseResponses();
@@ -52,6 +54,8 @@ void adoptRate(int rate, int clears) {
     PcmInSamplingFrequency = PcmOutSamplingFrequency = rate;
     Settings().WriteInteger("PCM_IN", "Sampling Frequency", rate);
     Settings().WriteInteger("PCM_OUT", "Sampling Frequency", rate);
+    // The weighting and microphone tables hold one entry per bin of the old rate.
+    if (changed) BuildCompensationTables();
 }
 
 void ensureTimeWindow(int kind) {

@@ -106,6 +106,8 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
     }
     std::ifstream in(fileName);
     if (!in) {
+        // The converted table of a file that is gone must not compensate later on.
+        std::remove(dataFile.c_str());
         MessageDlg("Microphone Manufacturer File (" + fileName + ") not found\rCompensation Disabled", MsgType::Error);
         MicCompsFileManufacturer.clear();
         MicCompensation = false;

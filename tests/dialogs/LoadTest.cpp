@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "core/dsp/CompensationTables.h"
+#include "core/engine/MeasurementSetup.h"
 #include "core/engine/WaveIO.h"
 #include "core/files/DataFileIo.h"
 #include "core/files/DataFileWriters.h"
@@ -48,6 +50,30 @@ TEST_F(LoadTest, TextImpulseGoesToChannelOneOfAnImpulseWindowAtItsRate) {
     EXPECT_EQ(host_.ActiveChildCaption(), "room (Loaded)");
     EXPECT_EQ(host_.recentFiles, std::vector<std::string>{PathOf("room.txt")});
     EXPECT_EQ(IrNormPeak1, IrPeak1);
+}
+
+// The spectra of a file recorded at another rate are compensated at their own
+// frequencies: tables built for the old rate would shift every correction.
+TEST_F(LoadTest, CompensationTablesFollowTheRateOfALoadedFile) {
+    FreqWeighting = MicCompensation = true;
+    WeightType = 1;
+    MicCompMode = 0;
+    const int freqs[16] = {0, 50, 100, 200, 400, 800, 1000, 2000, 4000, 6000, 8000, 10000, 12500, 15000, 20000, 22000};
+    const int gains[16] = {0, -6, -3, -1, 0, 0, 0, 1, 2, 3, 3, 2, 0, -2, -5, -8};
+    std::copy(std::begin(freqs), std::end(freqs), MicCompsFreq);
+    std::copy(std::begin(gains), std::end(gains), MicCompsGain);
+    PcmInSamplingFrequency = PcmOutSamplingFrequency = 44100;
+    BuildCompensationTables();
+    const CompensationTable weighting = WeightingCurve, microphone = MicCompCurve;
+    PcmInSamplingFrequency = PcmOutSamplingFrequency = 48000;
+    BuildCompensationTables();
+
+    ASSERT_TRUE(ExportImpulseText(Ramp(300, 1), {}, PathOf("room.txt"), 300, 44100, 10, 80, "MONO", "t"));
+    ASSERT_TRUE(Open("room.txt", ".txt"));
+    for (int k : {2, 93, 1000, 2049}) {
+        EXPECT_EQ(WeightingCurve[k], weighting[k]) << k;
+        EXPECT_EQ(MicCompCurve[k], microphone[k]) << k;
+    }
 }
 
 TEST_F(LoadTest, ImpulseFilesKeepTheirBitsAndSelections) {

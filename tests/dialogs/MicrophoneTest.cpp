@@ -2,6 +2,7 @@
 // maker's tables and the numbered viewer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 
 #include "core/dsp/CompensationTables.h"
+#include "core/engine/MeasurementSetup.h"
 #include "dialogs/ASCIIviewer.h"
 #include "dialogs/DialogValues.h"
 #include "dialogs/MicCalibWin.h"
@@ -164,6 +166,27 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
               std::vector<std::string>{"Microphone Manufacturer File (" + PathOf("gone.txt") + ") not found\rCompensation Disabled"});
     EXPECT_FALSE(MicCompensation);
     EXPECT_EQ(MicCompsFileManufacturer, "");
+}
+
+// "Compensation Disabled" must hold even when the Settings window's ticked box
+// switches the compensation on again: the table of a file that is gone is not used.
+TEST_F(MicrophoneTest, AMissingMakersFileLeavesNoStaleCompensation) {
+    ManufacturerLayout layout;
+    layout.columnRole[2] = 1;
+    const std::string maker = Write("maker.txt", "20 6\n20000 6\n");
+    ASSERT_EQ(ImportManufacturerFile(maker, layout, nullptr), ImportStatus::Recognized);
+    std::remove(maker.c_str());
+    MicCompsFileManufacturer = maker;
+    ImportManufacturerFile(maker, layout, nullptr);
+    EXPECT_FALSE(MicCompensation);
+    TakeMessages();
+
+    MicCompensation = true;
+    MicCompMode = 1;
+    MicCompCurve[100] = 0;
+    BuildCompensationTables();
+    EXPECT_EQ(MicCompCurve[100], 0);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Please check the Manufacturer Microphone Compensation Data File"});
 }
 
 TEST_F(MicrophoneTest, ViewerNumbersTheLinesAndRefusesEditing) {
