@@ -247,6 +247,8 @@ private:
 
     std::unique_ptr<MessageSink> sink_;
     std::unique_ptr<ProgramMessageReceiver> remoteSocket_;
+    // The output that plays was started by the synchronous cycle (it outlasts the cycle's last block).
+    bool cycleOutputPlaying_ = false;
     std::unique_ptr<InfoWinDisplay> infoDisplay_;
     std::unique_ptr<CallbackWindows> callbacks_;
     MainFormDialogs dialogs_;

@@ -72,6 +72,7 @@ void TMainForm::SampAndMLS() {
     }
     if (!(Recording || Playing) && !prelithReadyForStart()) return;
     const CycleCommandResult result = SampAndMLSCycle();
+    cycleOutputPlaying_ = result == CycleCommandResult::Started;
     if (result == CycleCommandResult::Started && Action("OpenInfoWindowonstart1")->isChecked() && InfoWin &&
         !InfoWin->isVisible())
         InfoWin->show();
@@ -79,7 +80,10 @@ void TMainForm::SampAndMLS() {
 
 void TMainForm::SamplingONOFF() { SamplingOnOff(); }
 
-void TMainForm::MLSONOFF() { PlayOnOff(); }
+void TMainForm::MLSONOFF() {
+    cycleOutputPlaying_ = false;
+    PlayOnOff();
+}
 
 void TMainForm::RESET1Click() {
     SetAsyncRestartEnabled(false);

@@ -2,7 +2,9 @@
 // synchronous cycle, export the impulse response as text or WAV).
 
 
+#include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "mainwin/ImpulseProcessing.h"
@@ -28,6 +30,9 @@ void TMainForm::closeRemoteSocket() { remoteSocket_.reset(); }
 
 void TMainForm::RemoteCommand(std::intptr_t code) {
     if (code == StartSyncRecPlay) {
+        // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it
+        // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
+        if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();
         SampAndMLS();
         return;
     }

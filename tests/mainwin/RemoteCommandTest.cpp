@@ -139,3 +139,30 @@ TEST_F(RemoteCommandTest, WavExportPeaksAtSaveWavMaxValAlsoAtElementZero) {
 }
 
 }  // namespace velquor::test
+
+namespace velquor::test {
+
+// The output plays two periods past the cycle's last block: a start sent right after the finished notice (a script
+// running the remote program twice) must start the next cycle, not stop that tail and leave the sender waiting.
+TEST_F(RemoteCommandTest, StartRightAfterTheFinishedNoticeStartsTheNextCycle) {
+    startProgram();
+    const auto finished = [] { return !Recording && AveragesDone == 4; };
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    ASSERT_TRUE(Playing) << "no output tail left to race with";
+
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    EXPECT_TRUE(Recording) << "the start stopped the tail instead";
+    EXPECT_EQ(AveragesDone, 0);
+    EXPECT_TRUE(advanceUntil(finished));
+
+    // A cycle that is still recording is stopped, as before.
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(messageTexts().empty());
+}
+
+}  // namespace velquor::test
