@@ -12,6 +12,7 @@
 
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasureWindow.h"
+#include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
@@ -63,6 +64,7 @@ bool TMainForm::prelithReadyForStart() {
 }
 
 void TMainForm::SampAndMLS() {
+    ResponseWantedByRemote = false;
     if (BlindedMode && InfoWin && !InfoWin->isVisible()) {
         InfoWin->ClearLog();
         logLines({"Waiting for Start..."});

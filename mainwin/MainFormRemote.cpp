@@ -2,6 +2,7 @@
 // synchronous cycle, export the impulse response as text or WAV).
 
 
+#include "core/engine/PassProcessing.h"
 #include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
 #include "core/shared/DeviceState.h"
@@ -34,6 +35,8 @@ void TMainForm::RemoteCommand(std::intptr_t code) {
         // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
         if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();
         SampAndMLS();
+        // The remote program will ask for this cycle's response, shown or not.
+        ResponseWantedByRemote = Recording;
         return;
     }
     if (code != SaveImpulseTxt && code != SaveImpulseWav) return;  // other codes are ignored

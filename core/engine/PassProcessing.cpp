@@ -258,9 +258,11 @@ void MeasureScope() {
     }
 }
 
+bool ResponseWantedByRemote = false;
+
 bool ImpulseResponseNeeded() {
     const bool shown = IrWindowCount > 0 || (info() && info()->Visible()) || LatencyCalibrationRunning;
-    return MLSType < 20 && shown;
+    return MLSType < 20 && (shown || ResponseWantedByRemote);
 }
 
 void ComputeImpulseResponses() {

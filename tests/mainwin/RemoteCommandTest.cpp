@@ -165,4 +165,23 @@ TEST_F(RemoteCommandTest, StartRightAfterTheFinishedNoticeStartsTheNextCycle) {
     EXPECT_TRUE(messageTexts().empty());
 }
 
+// The remote program asks for the response of the cycle it starts: that cycle deconvolves even when no window shows
+// the response, and a cycle started in Velquor itself still computes only what is shown.
+TEST_F(RemoteCommandTest, ARemoteCycleDeconvolvesWithoutAWindowThatShowsIt) {
+    startProgram();
+    ASSERT_EQ(IrWindowCount, 0);
+    ASSERT_FALSE(InfoWin && InfoWin->isVisible());
+    const auto finished = [] { return !Recording && AveragesDone == 4; };
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 0.5, 0.01);  // the loopback at the default 50 % level
+
+    ASSERT_TRUE(advanceUntil(idle));
+    main_->SampAndMLS();
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    EXPECT_EQ(IrPeak1, 0);
+}
+
 }  // namespace velquor::test
