@@ -298,6 +298,7 @@ void ProcessPass(std::int64_t inputBytePosition) {
 
 void EndMeasurementCycle() {
     StopCloseWaveIn(WaveInHandle);
+    ResponseWantedByRemote = false;  // its passes are done; a calibration started next must not inherit it
     FindResponsePeaks();
     refreshTimeWindowsIfOpen();
     Recording = false;
