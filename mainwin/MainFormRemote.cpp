@@ -36,7 +36,9 @@ void TMainForm::RemoteCommand(std::intptr_t code) {
     // stream of commands cannot nest boxes until the stack runs out.
     if (remoteCommandRunning_) {
         if (remoteCommandsWaiting_.size() < MaxRemoteCommandsWaiting) remoteCommandsWaiting_.push_back(code);
-        else std::fprintf(stderr, "Velquor: refused a remote command: %zu are waiting already\n", MaxRemoteCommandsWaiting);
+        else
+            std::fprintf(stderr, "Velquor: refused a remote command: %zu are waiting already\n",
+                         MaxRemoteCommandsWaiting);
         return;
     }
     remoteCommandRunning_ = true;

@@ -214,7 +214,8 @@ TEST_F(RemoteCommandTest, CommandsArrivingWhileABoxIsOpenWaitTheirTurn) {
     });
     closer.start(5);
     const int sent = 5;
-    for (int i = 0; i < sent; ++i) ASSERT_TRUE(SendDatagram(ProgramSocketPath(::getpid()), MessageBytes(0x0430, 0x0430, 11)));
+    for (int i = 0; i < sent; ++i)
+        ASSERT_TRUE(SendDatagram(ProgramSocketPath(::getpid()), MessageBytes(0x0430, 0x0430, 11)));
     EXPECT_TRUE(pumpUntil([&] { return closed == sent && openBoxes() == 0; }, std::chrono::seconds(10)));
     pumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(closed, sent);
