@@ -128,10 +128,8 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     EXPECT_LT(20 * std::log10(error / peak), -60);
     EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
 
-    // The WAV export of the next run peaks at SaveWavMaxVal where the text peaks. The finished
-    // notice comes when the recording ends; a start arriving while the output still drains would
-    // stop the cycle instead, so the next run waits for it.
-    usleep(2000000);
+    // The WAV export of the next run, started at once (the output of the cycle before may still be
+    // draining), peaks at SaveWavMaxVal where the text peaks.
     const auto wav = temp_ / "response.wav";
     ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
     ASSERT_TRUE(waitForExport(wav)) << "no WAV export";
