@@ -11,6 +11,7 @@
 // the engine shows, as its MainWindowHost), MainFormGraphHost.cpp (what the
 // graph windows ask, as their GraphHost). GUI thread only.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,9 +245,15 @@ private:
     // MainFormRemote.cpp
     void openRemoteSocket();
     void closeRemoteSocket();
+    void runRemoteCommand(std::intptr_t code);
 
     std::unique_ptr<MessageSink> sink_;
     std::unique_ptr<ProgramMessageReceiver> remoteSocket_;
+    // The output that plays was started by the synchronous cycle (it outlasts the cycle's last block).
+    bool cycleOutputPlaying_ = false;
+    // A remote command is being handled; commands that arrive meanwhile (in a box's event loop) wait here.
+    bool remoteCommandRunning_ = false;
+    std::deque<std::intptr_t> remoteCommandsWaiting_;
     std::unique_ptr<InfoWinDisplay> infoDisplay_;
     std::unique_ptr<CallbackWindows> callbacks_;
     MainFormDialogs dialogs_;

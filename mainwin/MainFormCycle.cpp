@@ -12,6 +12,7 @@
 
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasureWindow.h"
+#include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
@@ -63,6 +64,7 @@ bool TMainForm::prelithReadyForStart() {
 }
 
 void TMainForm::SampAndMLS() {
+    ResponseWantedByRemote = false;
     if (BlindedMode && InfoWin && !InfoWin->isVisible()) {
         InfoWin->ClearLog();
         logLines({"Waiting for Start..."});
@@ -72,6 +74,7 @@ void TMainForm::SampAndMLS() {
     }
     if (!(Recording || Playing) && !prelithReadyForStart()) return;
     const CycleCommandResult result = SampAndMLSCycle();
+    cycleOutputPlaying_ = result == CycleCommandResult::Started;
     if (result == CycleCommandResult::Started && Action("OpenInfoWindowonstart1")->isChecked() && InfoWin &&
         !InfoWin->isVisible())
         InfoWin->show();
@@ -79,7 +82,10 @@ void TMainForm::SampAndMLS() {
 
 void TMainForm::SamplingONOFF() { SamplingOnOff(); }
 
-void TMainForm::MLSONOFF() { PlayOnOff(); }
+void TMainForm::MLSONOFF() {
+    cycleOutputPlaying_ = false;
+    PlayOnOff();
+}
 
 void TMainForm::RESET1Click() {
     SetAsyncRestartEnabled(false);

@@ -1,8 +1,12 @@
 // TMainForm: the remote commands that Telvoke sends (start or stop the
 // synchronous cycle, export the impulse response as text or WAV).
 
+#include <cstdio>
 
+#include "core/engine/PassProcessing.h"
+#include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "mainwin/ImpulseProcessing.h"
@@ -15,6 +19,7 @@ namespace velquor {
 namespace {
 
 constexpr const char* RemoteComment = "Remote exporting";
+constexpr std::size_t MaxRemoteCommandsWaiting = 64;
 
 std::string ChannelText() { return PcmInChannels == 1 ? "MONO" : "STEREO"; }
 
@@ -27,8 +32,33 @@ void TMainForm::openRemoteSocket() {
 void TMainForm::closeRemoteSocket() { remoteSocket_.reset(); }
 
 void TMainForm::RemoteCommand(std::intptr_t code) {
+    // A box of the command before runs its own event loop, where this one arrives: it waits its turn, so that a
+    // stream of commands cannot nest boxes until the stack runs out.
+    if (remoteCommandRunning_) {
+        if (remoteCommandsWaiting_.size() < MaxRemoteCommandsWaiting) remoteCommandsWaiting_.push_back(code);
+        else
+            std::fprintf(stderr, "Velquor: refused a remote command: %zu are waiting already\n",
+                         MaxRemoteCommandsWaiting);
+        return;
+    }
+    remoteCommandRunning_ = true;
+    runRemoteCommand(code);
+    while (!remoteCommandsWaiting_.empty()) {
+        const std::intptr_t next = remoteCommandsWaiting_.front();
+        remoteCommandsWaiting_.pop_front();
+        runRemoteCommand(next);
+    }
+    remoteCommandRunning_ = false;
+}
+
+void TMainForm::runRemoteCommand(std::intptr_t code) {
     if (code == StartSyncRecPlay) {
+        // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it
+        // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
+        if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();
         SampAndMLS();
+        // The remote program will ask for this cycle's response, shown or not.
+        ResponseWantedByRemote = Recording;
         return;
     }
     if (code != SaveImpulseTxt && code != SaveImpulseWav) return;  // other codes are ignored

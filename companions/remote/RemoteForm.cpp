@@ -184,7 +184,9 @@ void TForm1::BrowseClick() {
 }
 
 void TForm1::Edit1Change() {
-    settings_.WriteString("Shared", "SaveFileName", AbsoluteName(Edit1->text().toStdString()));
+    // A name the settings cannot hold (a line break) clears the target: the previous one would be overwritten.
+    if (!settings_.WriteString("Shared", "SaveFileName", AbsoluteName(Edit1->text().toStdString())))
+        settings_.WriteString("Shared", "SaveFileName", "");
 }
 
 void TForm1::ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam) {

@@ -258,9 +258,11 @@ void MeasureScope() {
     }
 }
 
+bool ResponseWantedByRemote = false;
+
 bool ImpulseResponseNeeded() {
     const bool shown = IrWindowCount > 0 || (info() && info()->Visible()) || LatencyCalibrationRunning;
-    return MLSType < 20 && shown;
+    return MLSType < 20 && (shown || ResponseWantedByRemote);
 }
 
 void ComputeImpulseResponses() {
@@ -296,6 +298,7 @@ void ProcessPass(std::int64_t inputBytePosition) {
 
 void EndMeasurementCycle() {
     StopCloseWaveIn(WaveInHandle);
+    ResponseWantedByRemote = false;  // its passes are done; a calibration started next must not inherit it
     FindResponsePeaks();
     refreshTimeWindowsIfOpen();
     Recording = false;

@@ -14,8 +14,11 @@ void MeasureScope();
 // Deconvolves each channel and averages or replaces the stored responses.
 void ComputeImpulseResponses();
 // True when the deconvolution runs this pass: an MLS signal whose response is
-// shown (impulse-response or Sampling Info window) or a latency calibration.
+// shown (impulse-response or Sampling Info window), a latency calibration, or
+// a cycle that a remote program started in order to export its response.
 bool ImpulseResponseNeeded();
+// Set by the main window for a cycle started by a remote command; cleared for any other start and at the cycle's end.
+extern bool ResponseWantedByRemote;
 // IrPeak1 and IrPeak2 over the MLSLength elements of each response.
 void FindResponsePeaks();
 // The whole pass, steps in order.

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/windows/InfoWin.h"
 #include "mainwin/ImpulseProcessing.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 #include "tests/mainwin/MainWindowFixture.h"
@@ -136,6 +141,85 @@ TEST_F(RemoteCommandTest, WavExportPeaksAtSaveWavMaxValAlsoAtElementZero) {
     deliver(MessageBytes(0x0430, 0x0430, 12));
     EXPECT_EQ(samples(5), (std::vector<int>{0, 0, 0, 1000, -500}));
     EXPECT_TRUE(messageTexts().empty());
+}
+
+}  // namespace velquor::test
+
+namespace velquor::test {
+
+// The output plays two periods past the cycle's last block: a start sent right after the finished notice (a script
+// running the remote program twice) must start the next cycle, not stop that tail and leave the sender waiting.
+TEST_F(RemoteCommandTest, StartRightAfterTheFinishedNoticeStartsTheNextCycle) {
+    startProgram();
+    const auto finished = [] { return !Recording && AveragesDone == 4; };
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    ASSERT_TRUE(Playing) << "no output tail left to race with";
+
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    EXPECT_TRUE(Recording) << "the start stopped the tail instead";
+    EXPECT_EQ(AveragesDone, 0);
+    EXPECT_TRUE(advanceUntil(finished));
+
+    // A cycle that is still recording is stopped, as before.
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(messageTexts().empty());
+}
+
+// The remote program asks for the response of the cycle it starts: that cycle deconvolves even when no window shows
+// the response, and a cycle started in Velquor itself still computes only what is shown.
+TEST_F(RemoteCommandTest, ARemoteCycleDeconvolvesWithoutAWindowThatShowsIt) {
+    startProgram();
+    ASSERT_EQ(IrWindowCount, 0);
+    ASSERT_FALSE(InfoWin && InfoWin->isVisible());
+    const auto finished = [] { return !Recording && AveragesDone == 4; };
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 0.5, 0.01);  // the loopback at the default 50 % level
+
+    ASSERT_TRUE(advanceUntil(idle));
+    main_->SampAndMLS();
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    ASSERT_TRUE(advanceUntil(finished));
+    EXPECT_EQ(IrPeak1, 0);
+}
+
+// An error box runs its own event loop, in which the next command arrives: each box must wait for the one before
+// it, or a stream of commands nests boxes until the stack overflows. None of them is lost.
+TEST_F(RemoteCommandTest, CommandsArrivingWhileABoxIsOpenWaitTheirTurn) {
+    startProgram();
+    Settings().WriteString("Shared", "SaveFileName", "");
+    testing_hooks::ClearMessageScript();  // real boxes, with their own event loops
+    const auto openBoxes = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    int mostOpen = 0, closed = 0, ticks = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        mostOpen = std::max(mostOpen, openBoxes());
+        // Time for the queued commands to arrive first, then one box closed per tick.
+        if (++ticks < 30) return;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept();
+            ++closed;
+        }
+    });
+    closer.start(5);
+    const int sent = 5;
+    for (int i = 0; i < sent; ++i)
+        ASSERT_TRUE(SendDatagram(ProgramSocketPath(::getpid()), MessageBytes(0x0430, 0x0430, 11)));
+    EXPECT_TRUE(pumpUntil([&] { return closed == sent && openBoxes() == 0; }, std::chrono::seconds(10)));
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(closed, sent);
+    EXPECT_EQ(mostOpen, 1);
 }
 
 }  // namespace velquor::test

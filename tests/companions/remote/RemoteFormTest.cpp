@@ -185,5 +185,20 @@ TEST_F(RemoteFormTest, AStaleHandleCountsAsNotRunningAndYesExits) {
     EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1);
 }
 
+// The settings cannot hold a line break: such a name must not leave the previous target in place, where the
+// next export would overwrite the earlier run's file; with no name Velquor reports the missing one instead.
+TEST_F(RemoteFormTest, ANameTheSettingsCannotHoldClearsTheTarget) {
+    shared().WriteString("Shared", "SaveFileName", (temp_ / "earlier.txt").string());
+    start({(temp_ / "new\nname.txt").string(), "-txt"});
+    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), "");
+    form_.reset();
+
+    start({});
+    form_->Edit1->setText(QString::fromStdString((temp_ / "typed.txt").string()));
+    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", ""), (temp_ / "typed.txt").string());
+    form_->Edit1->setText(QString::fromStdString((temp_ / "a\rb.txt").string()));
+    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), "");
+}
+
 }  // namespace
 }  // namespace velquor::test

@@ -128,10 +128,8 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     EXPECT_LT(20 * std::log10(error / peak), -60);
     EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
 
-    // The WAV export of the next run peaks at SaveWavMaxVal where the text peaks. The finished
-    // notice comes when the recording ends; a start arriving while the output still drains would
-    // stop the cycle instead, so the next run waits for it.
-    usleep(2000000);
+    // The WAV export of the next run, started at once (the output of the cycle before may still be
+    // draining), peaks at SaveWavMaxVal where the text peaks.
     const auto wav = temp_ / "response.wav";
     ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
     ASSERT_TRUE(waitForExport(wav)) << "no WAV export";
@@ -154,6 +152,33 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     ASSERT_EQ(left.size(), 4096u);  // the recording's frames
     EXPECT_EQ(std::fabs(left[peakIndex(left)]), 32767);
     EXPECT_EQ(peakIndex(left), peakIndex(readText(text)));
+}
+
+// Both would publish their handle and post a start: the second start stops the first one's cycle and neither
+// hears of an end. One copy runs; the other says so and ends.
+TEST_F(RemoteProgramTest, TwoCopiesStartedTogetherOneMeasuresTheOtherEndsWithAnError) {
+    const std::filesystem::path files[2] = {temp_ / "first.txt", temp_ / "second.txt"};
+    QProcess copies[2];
+    for (int i = 0; i < 2; ++i) {
+        copies[i].setProcessEnvironment(env_);
+        copies[i].setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        copies[i].start(program("Telvoke"), {QString::fromStdString(files[i].string()), "-txt"});
+    }
+    int exported = 0, refused = 0;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(copies[i].waitForFinished(30000)) << "copy " << i << " hangs";
+        if (copies[i].exitCode() == 0) {
+            EXPECT_TRUE(waitForExport(files[i]));
+            ++exported;
+        } else {
+            EXPECT_NE(copies[i].readAllStandardError().toStdString().find("already running"), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(files[i]));
+            ++refused;
+        }
+    }
+    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
 }
 
 }  // namespace
