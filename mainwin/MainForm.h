@@ -241,6 +241,7 @@ private:
     void showInfoWin(bool onlyWhenHidden);
     // MainFormCycle.cpp
     bool prelithReadyForStart();
+    void showPassesDone();
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     // MainFormRemote.cpp
     void openRemoteSocket();

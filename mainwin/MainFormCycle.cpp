@@ -22,6 +22,7 @@
 #include "core/windows/InfoWin.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainStartup.h"
 #include "mainwin/PluginHostServices.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
@@ -75,12 +76,17 @@ void TMainForm::SampAndMLS() {
     if (!(Recording || Playing) && !prelithReadyForStart()) return;
     const CycleCommandResult result = SampAndMLSCycle();
     cycleOutputPlaying_ = result == CycleCommandResult::Started;
+    if (result == CycleCommandResult::Stopped) showPassesDone();
     if (result == CycleCommandResult::Started && Action("OpenInfoWindowonstart1")->isChecked() && InfoWin &&
         !InfoWin->isVisible())
         InfoWin->show();
 }
 
-void TMainForm::SamplingONOFF() { SamplingOnOff(); }
+void TMainForm::SamplingONOFF() {
+    const bool stopping = Recording;
+    SamplingOnOff();
+    if (stopping) showPassesDone();
+}
 
 void TMainForm::MLSONOFF() {
     cycleOutputPlaying_ = false;
@@ -112,6 +118,7 @@ void TMainForm::RESET1Click() {
     UpdateTransportIndicators();
     ResetWaveOut(WaveOutHandle);
     ResetWaveIn(WaveInHandle);
+    showPassesDone();
 }
 
 void TMainForm::AsyncRestartTimer() { AsyncRestartTick(); }
@@ -123,6 +130,7 @@ void TMainForm::KeyPressed(int virtualKey) {
         StopPlaying();
         CycleRunning = false;
         ReleaseMeasureWindow();
+        showPassesDone();
         if (InfoWin) {
             InfoWin->Button1()->setEnabled(true);
             InfoWin->ConfinaMouseFinestra();
@@ -161,6 +169,10 @@ void TMainForm::EnableMeasureControls(bool enable) {
     // Commands whose forms do not exist stay disabled.
     if (enable) UpdateCommandAvailability();
 }
+
+// The counter is written when a buffer arrives, before that buffer's pass is
+// processed: after a stop no further buffer brings it up to the responses.
+void TMainForm::showPassesDone() { Label17->setText(QString::fromStdString(AveragesDoneText())); }
 
 // A Linux program cannot confine the pointer: the state is kept for whoever asks.
 void TMainForm::ConfinaMouseMain() { mouseConfined_ = true; }

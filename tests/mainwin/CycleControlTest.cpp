@@ -1,8 +1,10 @@
 // The main window's measurement-cycle commands on the simulated card.
 
 #include <cmath>
+#include <functional>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -13,9 +15,11 @@
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
+#include "core/signal/PrelithBinding.h"
 #include "core/windows/InfoWin.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "platform/WindowMessages.h"
+#include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/mainwin/TestChild.h"
@@ -147,6 +151,60 @@ TEST_F(MainWindowTest, EveryStateCanBeLeftByItsCommandAResetOrPause) {
             EXPECT_EQ(WaveOpenHandleCount(), 0u);
             EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
         }
+    }
+}
+
+// A stop between two passes of an averaged run keeps the mean of the passes
+// done, and the control bar counts exactly those: no stop command may leave it
+// one pass behind the data.
+TEST_F(MainWindowTest, AStopInAnAveragedRunKeepsTheMeanOfThePassesDoneAndCountsThem) {
+    startProgram();
+    Settings().WriteFloat("SimulatedCard", "NoiseLevel", -40);  // passes that differ; read at every open
+    QTest::mouseClick(main_->SpeedButton8, Qt::LeftButton);  // the responses are computed for this window
+    struct Stop {
+        const char* name;
+        bool average;
+        std::function<void()> start, stop;
+    };
+    const std::vector<Stop> stops = {
+        {"Start/Stop button", true, [&] { QTest::mouseClick(main_->SpeedButton7, Qt::LeftButton); },
+         [&] { QTest::mouseClick(main_->SpeedButton7, Qt::LeftButton); }},
+        {"Start/Stop button, repeat mode", false, [&] { main_->SampAndMLS(); }, [&] { main_->SampAndMLS(); }},
+        {"Pause", true, [&] { main_->SampAndMLS(); }, [&] { main_->KeyPressed(19); }},
+        {"reset", true, [&] { main_->SampAndMLS(); }, [&] { main_->RESET1Click(); }},
+        {"record only", true, [&] { main_->SamplingONOFF(); }, [&] { main_->SamplingONOFF(); }},
+    };
+    constexpr int PassesBeforeStop = 3;
+    for (const Stop& c : stops) {
+        SCOPED_TRACE(c.name);
+        AverageRepeat = c.average;
+        BlocksToBeAveraged = 8;
+        const int n = MLSLength;
+        std::vector<std::vector<Extended>> passes;
+        c.start();
+        ASSERT_TRUE(advanceUntil([&] {
+            if (AveragesDone > static_cast<int>(passes.size()))
+                passes.emplace_back(ImpulseResponseWork.begin(), ImpulseResponseWork.begin() + n + 1);
+            return AveragesDone == PassesBeforeStop;
+        }));
+        SimulatedCard::Advance(n / 2);  // into the next pass
+        ProcessPostedMessages();
+        ASSERT_EQ(AveragesDone, PassesBeforeStop);
+        c.stop();
+        ProcessPostedMessages();
+        ASSERT_TRUE(idle());
+
+        EXPECT_EQ(main_->Label17->text().toStdString(), (c.average ? "Av. " : "Re. ") + std::to_string(PassesBeforeStop));
+        double largestError = 0, spread = 0;
+        for (int i = 0; i <= n; ++i) {
+            Extended mean = 0;
+            for (const auto& pass : passes) mean += pass[i] / PassesBeforeStop;
+            const Extended expected = c.average ? mean : passes.back()[i];
+            largestError = std::max(largestError, static_cast<double>(std::fabs(ImpulseResponse1[i] - expected)));
+            spread = std::max(spread, static_cast<double>(std::fabs(passes.front()[i] - passes.back()[i])));
+        }
+        EXPECT_LT(largestError, 1e-12);
+        EXPECT_GT(spread, 1e-4) << "the passes do not differ: the check would see nothing";
     }
 }
 
