@@ -172,12 +172,18 @@ void RunPluginAction(const std::string& fileName, int slot) {
         for (int b = 0; b < 5; ++b) {
             const int destination = toMain[static_cast<std::size_t>(b)];
             if (destination == VQ_SCHEME_NONE) continue;
-            PluginSharePluginToMain(fileName, n, b);
+            // The destination goes into the block first, so a plug-in that writes nothing back
+            // (no such bank, no export) leaves it as it was instead of taking the last source sent.
             if (frequency) {
+                SendBank(destination, n);
+                PluginSharePluginToMain(fileName, n, b);
                 ReceiveBank(destination, n);
             } else {
                 std::size_t elements = 0;
-                if (Extended* values = TimeArray(destination, elements)) ReceiveTime(values, elements, MLSLength);
+                Extended* values = TimeArray(destination, elements);
+                if (values) SendTime(values, elements, MLSLength);
+                PluginSharePluginToMain(fileName, n, b);
+                if (values) ReceiveTime(values, elements, MLSLength);
             }
         }
     }

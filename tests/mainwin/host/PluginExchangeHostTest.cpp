@@ -166,6 +166,37 @@ TEST_F(ExchangeTest, FrequencyActionMovesBinsBetweenTheSchemesBanks) {
     EXPECT_EQ(DataBank[0][100].Re, 50.0);  // the source is left alone
 }
 
+TEST_F(ExchangeTest, PluginThatHandsNothingBackLeavesTheHostsDataAlone) {
+    struct Case {
+        const char* variant;
+        int slot;
+    };
+    for (const Case& c : {Case{"TestPluginNoSharePluginToMain", 200}, Case{"TestPluginHighBank", 208},
+                          Case{"TestPluginFreqHighBank", 209}}) {
+        SCOPED_TRACE(c.variant);
+        StartOver();
+        Open(c.variant);
+        for (int k = 0; k <= MLSLength; ++k) {
+            ImpulseResponse1[static_cast<std::size_t>(k)] = 1 + k * 0.5L;
+            ImpulseResponse2[static_cast<std::size_t>(k)] = -2 - k * 0.25L;
+        }
+        for (int k = 0; k <= FFTLength(); ++k) {
+            DataBank[1][static_cast<std::size_t>(k)] = {7.0 + k, -7.0};
+            DataBank[3][static_cast<std::size_t>(k)] = {3.0, 3.0 * k};
+        }
+        RunPluginAction(std::string(c.variant) + ".so", c.slot);
+        TakeMessages();
+        for (int k : {0, 1, MLSLength / 2, MLSLength}) {
+            EXPECT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], 1 + k * 0.5L) << k;
+            EXPECT_EQ(ImpulseResponse2[static_cast<std::size_t>(k)], -2 - k * 0.25L) << k;
+        }
+        for (int k : {0, 1, FFTLength() / 2, FFTLength()}) {
+            EXPECT_EQ(DataBank[3][static_cast<std::size_t>(k)].Re, 3.0) << k;
+            EXPECT_EQ(DataBank[3][static_cast<std::size_t>(k)].Im, 3.0 * k) << k;
+        }
+    }
+}
+
 TEST_F(ExchangeTest, ScopeExchangeIsCutToTheBlockAndReportedOnce) {
     Open("TestPluginScope");
     PcmInBytesInBuffer = 2 * 1000000;  // 1,000,001 values: more than ScopeData and the block hold

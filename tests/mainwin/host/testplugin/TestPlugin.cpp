@@ -226,6 +226,12 @@ void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
     const uint8_t plug[5] = {255, 255, 255, 255, 255}, main[5] = {255, 255, 255, 255, 255};
 #elif defined(TP_SCHEME_GARBAGE)
     const uint8_t plug[5] = {7, 0, 1, 200, 255}, main[5] = {1, 2, 9, 255, 0};
+#elif defined(TP_SCHEME_HIGH_BANK) && defined(TP_FREQUENCY)
+    // Plug-in bank 2, which this plug-in does not have, goes back into DataBank 3.
+    const uint8_t plug[5] = {0, 1, 255, 255, 255}, main[5] = {255, 255, 3, 255, 255};
+#elif defined(TP_SCHEME_HIGH_BANK)
+    // Plug-in bank 2, which a "Time" plug-in does not have, goes back into channel 1.
+    const uint8_t plug[5] = {255, 0, 1, 255, 255}, main[5] = {255, 255, 1, 255, 255};
 #elif defined(TP_FREQUENCY)
     const uint8_t plug[5] = {0, 1, 255, 255, 255}, main[5] = {3, 255, 255, 255, 255};
 #else
