@@ -1,6 +1,7 @@
 #include "mainwin/host/PluginCalls.h"
 
 #include <set>
+#include <string>
 #include <utility>
 
 #include "mainwin/host/PluginHostValues.h"
@@ -137,6 +138,14 @@ void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info
         TimeSelection* selections[3] = {&ScopeSelection, &IrSelectionA, &IrSelectionB};
         for (int i = 0; i < 3; ++i) {
             if (pairs[i].first == -1 || pairs[i].second == -1 || !PluginSelectionsAllowed) continue;
+            // A bound below -1 names no sample; the spectra would compute with it.
+            if (pairs[i].first < 0 || pairs[i].second < 0) {
+                if (FirstReport(fileName, "selection"))
+                    MessageDlg("Plugin " + fileName + ": a selection from sample " + std::to_string(pairs[i].first) +
+                                   " to " + std::to_string(pairs[i].second) + " names no samples and is not applied",
+                               MsgType::Error);
+                continue;
+            }
             selections[i]->Start = pairs[i].first;
             selections[i]->End = pairs[i].second;
             selections[i]->Exists = true;

@@ -115,6 +115,25 @@ TEST_F(ExchangeTest, WindowRequestsGetTheHostsOutputsAndForcedSelectionsOnlyWhen
     }
 }
 
+TEST_F(ExchangeTest, ForcedSelectionWithANegativeBoundIsRefusedAndReportedOnce) {
+    // The plug-in forces Scope INT_MIN..INT_MAX, A 0..INT_MAX and B 999999999..5.
+    Install("TestPluginAbsurdRequests");
+    ScopeSelection = IrSelectionA = IrSelectionB = TimeSelection{};
+    for (int call = 0; call < 2; ++call) {
+        PluginWindowInfo info;
+        PluginSetWindowInfoMode("TestPluginAbsurdRequests.so", info);
+    }
+    EXPECT_EQ(ScopeSelection.Start, -1);
+    EXPECT_EQ(ScopeSelection.End, -1);
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_EQ(IrSelectionA.Start, 0);  // large bounds are the spectra's to limit
+    EXPECT_TRUE(IrSelectionA.Exists);
+    EXPECT_EQ(IrSelectionB.Start, 999999999);
+    const auto messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("-2147483648"), std::string::npos) << messages[0];
+}
+
 TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAgain) {
     Open("TestPlugin");
     for (int k = 0; k <= MLSLength; ++k) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <unistd.h>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -213,6 +214,15 @@ void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s
         record.seenS12 = s12 ? *s12 : 0;
         record.seenS13 = s13 ? *s13 : 0;
         WriteStandardWindowInfo(s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s14, s15, s16, s17, s18, s19);
+#ifdef TP_ABSURD_WINDOW_INFO
+        // Everything a faulty plug-in could ask for at once.
+        *s1 = INT_MIN, *s2 = INT_MAX, *s3 = 0, *s4 = INT_MAX, *s5 = 999999999, *s6 = 5;
+        *s7 = 1, *s9 = 1, *s10 = 1;
+        *s8 = "No Such Window";
+        *s11 = -123456789, *s12 = 2000000000;
+        *s14 = INT_MIN, *s15 = INT_MAX, *s16 = -1000, *s17 = 1 << 30;
+        *s18 = 77, *s19 = -5;
+#endif
 #ifdef TP_FORCE_SELECTIONS
         *s1 = 100, *s2 = 200, *s3 = 300, *s4 = 400, *s5 = -1, *s6 = 600;
         *s7 = 1;
