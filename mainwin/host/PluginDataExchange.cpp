@@ -85,9 +85,11 @@ int ExchangeLength(const std::string& fileName, const std::string& dataType) {
     return MLSLength;
 }
 
+// The peak values only: the indices keep marking the measured peaks.
 void FindPeaksAgain() {
-    FindPeak(ImpulseResponse1.data(), MLSLength, IrPeakIndex1, IrPeak1);
-    FindPeak(ImpulseResponse2.data(), MLSLength, IrPeakIndex2, IrPeak2);
+    int unusedIndex = 0;
+    FindPeak(ImpulseResponse1.data(), MLSLength, unusedIndex, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), MLSLength, unusedIndex, IrPeak2);
 }
 
 }  // namespace

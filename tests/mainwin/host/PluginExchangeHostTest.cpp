@@ -143,11 +143,14 @@ TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAga
     const std::vector<Extended> before1(ImpulseResponse1.begin(), ImpulseResponse1.begin() + MLSLength + 2);
     ImpulseResponse1[static_cast<std::size_t>(MLSLength + 1)] = 5;  // beyond N: never sent nor overwritten
     IrPeak1 = IrPeak2 = 99;                                         // stale
+    IrPeakIndex1 = 7;
+    IrPeakIndex2 = 9;
     RunPluginAction("TestPlugin.so", 200);
     for (int k = 0; k <= MLSLength; ++k)
         ASSERT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], before1[static_cast<std::size_t>(k)]) << k;
     EXPECT_EQ(IrPeak2, 0.75L);  // the peak is a magnitude
-    EXPECT_EQ(IrPeakIndex2, 300);
+    EXPECT_EQ(IrPeakIndex1, 7);  // the values are found again, the indices are kept
+    EXPECT_EQ(IrPeakIndex2, 9);
     EXPECT_EQ(IrNormPeak2, IrPeak2);
 
     Ask("TestPlugin.so", TestCommand::SetActionGain, 2);
