@@ -1,6 +1,8 @@
 #include "mainwin/host/PluginCalls.h"
 
+#include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "mainwin/host/PluginHostValues.h"
@@ -44,7 +46,30 @@ std::string PluginLibraryPath(const std::string& fileName) {
     return (PluginHostSettings().PluginFolder / fileName).string();
 }
 
-PluginCall::PluginCall(const std::string& fileName) : fileName_(fileName), library_(PluginLibraryPath(fileName)) {
+bool PluginSurvivesProbe(const std::string& fileName) {
+    const std::string path = PluginLibraryPath(fileName);
+    std::error_code ec;
+    // A missing file is the loader's to report; a loaded one runs no code of the file again.
+    if (!std::filesystem::exists(path, ec) || PluginLibraryResident(path)) return true;
+    switch (ProbePluginFile(path, PluginHostSettings().Probe)) {
+        case ProbeOutcome::Answered: return true;
+        case ProbeOutcome::Crashed:
+            MessageDlg("Plugin " + fileName + " crashed while loading and is left out", MsgType::Error);
+            return false;
+        case ProbeOutcome::Hung:
+            MessageDlg("Plugin " + fileName + " did not answer while loading and is left out", MsgType::Error);
+            return false;
+        case ProbeOutcome::NoProbe:
+            MessageDlg("Plugin " + fileName + " could not be checked (probe program missing) and is left out",
+                       MsgType::Error);
+            return false;
+    }
+    return false;
+}
+
+PluginCall::PluginCall(const std::string& fileName) : fileName_(fileName) {
+    if (!PluginSurvivesProbe(fileName)) return;
+    library_ = PluginLibrary(PluginLibraryPath(fileName));
     if (!library_.Loaded()) MessageDlg("Plugin " + fileName + " not found\r" + library_.Error(), MsgType::Error);
 }
 
@@ -137,6 +162,14 @@ void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info
         TimeSelection* selections[3] = {&ScopeSelection, &IrSelectionA, &IrSelectionB};
         for (int i = 0; i < 3; ++i) {
             if (pairs[i].first == -1 || pairs[i].second == -1 || !PluginSelectionsAllowed) continue;
+            // A bound below -1 names no sample; the spectra would compute with it.
+            if (pairs[i].first < 0 || pairs[i].second < 0) {
+                if (FirstReport(fileName, "selection"))
+                    MessageDlg("Plugin " + fileName + ": a selection from sample " + std::to_string(pairs[i].first) +
+                                   " to " + std::to_string(pairs[i].second) + " names no samples and is not applied",
+                               MsgType::Error);
+                continue;
+            }
             selections[i]->Start = pairs[i].first;
             selections[i]->End = pairs[i].second;
             selections[i]->Exists = true;

@@ -29,7 +29,13 @@ PluginHostOptions& PluginHostSettings();
 
 std::string PluginLibraryPath(const std::string& fileName);
 
-// A per-call load of a plug-in; shows "Plugin <file> not found" when it fails.
+// False (with a box naming the file) when a load of the file would run code
+// that crashed or hung in the probe; a file replaced while the program runs
+// is probed afresh. A library already loaded needs no probe.
+bool PluginSurvivesProbe(const std::string& fileName);
+
+// A per-call load of a plug-in, after PluginSurvivesProbe; shows "Plugin
+// <file> not found" when the load fails.
 class PluginCall {
 public:
     explicit PluginCall(const std::string& fileName);

@@ -85,9 +85,11 @@ int ExchangeLength(const std::string& fileName, const std::string& dataType) {
     return MLSLength;
 }
 
+// The peak values only: the indices keep marking the measured peaks.
 void FindPeaksAgain() {
-    FindPeak(ImpulseResponse1.data(), MLSLength, IrPeakIndex1, IrPeak1);
-    FindPeak(ImpulseResponse2.data(), MLSLength, IrPeakIndex2, IrPeak2);
+    int unusedIndex = 0;
+    FindPeak(ImpulseResponse1.data(), MLSLength, unusedIndex, IrPeak1);
+    FindPeak(ImpulseResponse2.data(), MLSLength, unusedIndex, IrPeak2);
 }
 
 }  // namespace
@@ -172,12 +174,18 @@ void RunPluginAction(const std::string& fileName, int slot) {
         for (int b = 0; b < 5; ++b) {
             const int destination = toMain[static_cast<std::size_t>(b)];
             if (destination == VQ_SCHEME_NONE) continue;
-            PluginSharePluginToMain(fileName, n, b);
+            // The destination goes into the block first, so a plug-in that writes nothing back
+            // (no such bank, no export) leaves it as it was instead of taking the last source sent.
             if (frequency) {
+                SendBank(destination, n);
+                PluginSharePluginToMain(fileName, n, b);
                 ReceiveBank(destination, n);
             } else {
                 std::size_t elements = 0;
-                if (Extended* values = TimeArray(destination, elements)) ReceiveTime(values, elements, MLSLength);
+                Extended* values = TimeArray(destination, elements);
+                if (values) SendTime(values, elements, MLSLength);
+                PluginSharePluginToMain(fileName, n, b);
+                if (values) ReceiveTime(values, elements, MLSLength);
             }
         }
     }

@@ -16,7 +16,8 @@ void PluginSharePluginToMain(const std::string& fileName, int n, int bank);
 
 // Sends the sources of the plug-in's scheme, runs its ActionNow through the
 // kept load and takes its banks back; a "Time" plug-in's action is followed
-// by a new peak search of both responses and a repaint of the time windows.
+// by a new search of both responses' peak values (the indices stay) and a
+// repaint of the time windows.
 // Does nothing for a slot that is not open.
 void RunPluginAction(const std::string& fileName, int slot);
 

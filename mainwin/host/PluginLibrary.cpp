@@ -35,6 +35,12 @@ PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
 
 void* PluginLibrary::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
+bool PluginLibraryResident(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
 bool IsPluginLibraryName(const std::string& fileName) {
     std::string lower = fileName;
     std::transform(lower.begin(), lower.end(), lower.begin(),

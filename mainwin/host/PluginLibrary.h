@@ -9,6 +9,7 @@ namespace velquor {
 
 class PluginLibrary {
 public:
+    PluginLibrary() = default;  // no load
     explicit PluginLibrary(const std::string& path);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
@@ -30,6 +31,10 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// True when the library of this path is loaded in the process already, so a
+// load of it runs none of its code.
+bool PluginLibraryResident(const std::string& path);
 
 // A file name the scan takes for a library: ending in ".so" or holding ".so.", any case.
 bool IsPluginLibraryName(const std::string& fileName);

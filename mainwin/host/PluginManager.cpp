@@ -25,24 +25,6 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The probe's verdict, reported with the file's name; true when the file may be loaded here.
-bool SurvivesProbe(const std::string& fileName) {
-    switch (ProbePluginFile(PluginLibraryPath(fileName), PluginHostSettings().Probe)) {
-        case ProbeOutcome::Answered: return true;
-        case ProbeOutcome::Crashed:
-            MessageDlg("Plugin " + fileName + " crashed while loading and is left out", MsgType::Error);
-            return false;
-        case ProbeOutcome::Hung:
-            MessageDlg("Plugin " + fileName + " did not answer while loading and is left out", MsgType::Error);
-            return false;
-        case ProbeOutcome::NoProbe:
-            MessageDlg("Plugin " + fileName + " could not be checked (probe program missing) and is left out",
-                       MsgType::Error);
-            return false;
-    }
-    return false;
-}
-
 void FillRow(int slot, const std::string& fileName, const PluginIdentity& id) {
     PlugInfo& row = PluginTable[static_cast<std::size_t>(slot)];
     row.FileName = fileName;
@@ -89,7 +71,7 @@ void ScanPlugins() {
 
     std::array<std::string, LastPluginSlot + 1> claimedBy;
     for (const std::string& file : files) {
-        if (!SurvivesProbe(file)) continue;
+        if (!PluginSurvivesProbe(file)) continue;
         PluginIdentity id;
         if (!ReadPluginInfo(file, id)) continue;
         if (id.Validate != VQ_PLUGIN_VALIDATE || id.DataType == "Invisible") continue;
@@ -127,6 +109,7 @@ bool OpenPlugin(const std::string& fileName) {
     if (row.OpenCount == 0 || !kept) {
         const std::string path = PluginLibraryPath(fileName);
         std::snprintf(row.LibPath, sizeof row.LibPath, "%s", path.c_str());
+        if (!PluginSurvivesProbe(fileName)) return false;
         PluginLibrary library(path);
         if (!library.Loaded()) {
             MessageDlg("OpenPlugin - Plugin <" + fileName + "> not found\r" + library.Error(), MsgType::Error);

@@ -115,6 +115,25 @@ TEST_F(ExchangeTest, WindowRequestsGetTheHostsOutputsAndForcedSelectionsOnlyWhen
     }
 }
 
+TEST_F(ExchangeTest, ForcedSelectionWithANegativeBoundIsRefusedAndReportedOnce) {
+    // The plug-in forces Scope INT_MIN..INT_MAX, A 0..INT_MAX and B 999999999..5.
+    Install("TestPluginAbsurdRequests");
+    ScopeSelection = IrSelectionA = IrSelectionB = TimeSelection{};
+    for (int call = 0; call < 2; ++call) {
+        PluginWindowInfo info;
+        PluginSetWindowInfoMode("TestPluginAbsurdRequests.so", info);
+    }
+    EXPECT_EQ(ScopeSelection.Start, -1);
+    EXPECT_EQ(ScopeSelection.End, -1);
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_EQ(IrSelectionA.Start, 0);  // large bounds are the spectra's to limit
+    EXPECT_TRUE(IrSelectionA.Exists);
+    EXPECT_EQ(IrSelectionB.Start, 999999999);
+    const auto messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("-2147483648"), std::string::npos) << messages[0];
+}
+
 TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAgain) {
     Open("TestPlugin");
     for (int k = 0; k <= MLSLength; ++k) {
@@ -124,11 +143,14 @@ TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAga
     const std::vector<Extended> before1(ImpulseResponse1.begin(), ImpulseResponse1.begin() + MLSLength + 2);
     ImpulseResponse1[static_cast<std::size_t>(MLSLength + 1)] = 5;  // beyond N: never sent nor overwritten
     IrPeak1 = IrPeak2 = 99;                                         // stale
+    IrPeakIndex1 = 7;
+    IrPeakIndex2 = 9;
     RunPluginAction("TestPlugin.so", 200);
     for (int k = 0; k <= MLSLength; ++k)
         ASSERT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], before1[static_cast<std::size_t>(k)]) << k;
     EXPECT_EQ(IrPeak2, 0.75L);  // the peak is a magnitude
-    EXPECT_EQ(IrPeakIndex2, 300);
+    EXPECT_EQ(IrPeakIndex1, 7);  // the values are found again, the indices are kept
+    EXPECT_EQ(IrPeakIndex2, 9);
     EXPECT_EQ(IrNormPeak2, IrPeak2);
 
     Ask("TestPlugin.so", TestCommand::SetActionGain, 2);
@@ -164,6 +186,37 @@ TEST_F(ExchangeTest, FrequencyActionMovesBinsBetweenTheSchemesBanks) {
     EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength())].Re, FFTLength() * 1.0);
     EXPECT_EQ(DataBank[3][static_cast<std::size_t>(FFTLength() + 1)].Re, 42.0);
     EXPECT_EQ(DataBank[0][100].Re, 50.0);  // the source is left alone
+}
+
+TEST_F(ExchangeTest, PluginThatHandsNothingBackLeavesTheHostsDataAlone) {
+    struct Case {
+        const char* variant;
+        int slot;
+    };
+    for (const Case& c : {Case{"TestPluginNoSharePluginToMain", 200}, Case{"TestPluginHighBank", 208},
+                          Case{"TestPluginFreqHighBank", 209}}) {
+        SCOPED_TRACE(c.variant);
+        StartOver();
+        Open(c.variant);
+        for (int k = 0; k <= MLSLength; ++k) {
+            ImpulseResponse1[static_cast<std::size_t>(k)] = 1 + k * 0.5L;
+            ImpulseResponse2[static_cast<std::size_t>(k)] = -2 - k * 0.25L;
+        }
+        for (int k = 0; k <= FFTLength(); ++k) {
+            DataBank[1][static_cast<std::size_t>(k)] = {7.0 + k, -7.0};
+            DataBank[3][static_cast<std::size_t>(k)] = {3.0, 3.0 * k};
+        }
+        RunPluginAction(std::string(c.variant) + ".so", c.slot);
+        TakeMessages();
+        for (int k : {0, 1, MLSLength / 2, MLSLength}) {
+            EXPECT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], 1 + k * 0.5L) << k;
+            EXPECT_EQ(ImpulseResponse2[static_cast<std::size_t>(k)], -2 - k * 0.25L) << k;
+        }
+        for (int k : {0, 1, FFTLength() / 2, FFTLength()}) {
+            EXPECT_EQ(DataBank[3][static_cast<std::size_t>(k)].Re, 3.0) << k;
+            EXPECT_EQ(DataBank[3][static_cast<std::size_t>(k)].Im, 3.0 * k) << k;
+        }
+    }
 }
 
 TEST_F(ExchangeTest, ScopeExchangeIsCutToTheBlockAndReportedOnce) {

@@ -155,6 +155,23 @@ TEST_F(LifecycleTest, FailedOpenLeavesTheCountAndGivesNoValue) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+TEST_F(LifecycleTest, FileReplacedWhileTheProgramRunsIsProbedBeforeItIsLoaded) {
+    Install("TestPlugin");
+    ScanPlugins();
+    ASSERT_TRUE(OpenPlugin("TestPlugin.so"));
+    // Replaced as an installer does (a new file, not the loaded one rewritten): the loaded library still serves.
+    std::filesystem::remove(Folder() / "TestPlugin.so");
+    Install("TestPluginCrash", "TestPlugin.so");
+    EXPECT_EQ(Ask("TestPlugin.so", TestCommand::Windows).b, 1);
+    ClosePlugin(200);  // unloads; CloseLocalForm would load the new file
+    EXPECT_FALSE(OpenPlugin("TestPlugin.so"));
+    EXPECT_EQ(Row(200).OpenCount, 0);
+    EXPECT_FALSE(TestPluginDataExchange("TestPlugin.so"));
+    const auto messages = TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    for (const std::string& m : messages) EXPECT_EQ(m, "Plugin TestPlugin.so crashed while loading and is left out");
+}
+
 // Load, open, close request, close, unload, many times: run clean under
 // AddressSanitizer (the ASan build of these tests) and never keep a widget.
 TEST_F(LifecycleTest, TwoHundredRoundsLeaveNothingBehind) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <unistd.h>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -213,6 +214,15 @@ void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s
         record.seenS12 = s12 ? *s12 : 0;
         record.seenS13 = s13 ? *s13 : 0;
         WriteStandardWindowInfo(s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s14, s15, s16, s17, s18, s19);
+#ifdef TP_ABSURD_WINDOW_INFO
+        // Everything a faulty plug-in could ask for at once.
+        *s1 = INT_MIN, *s2 = INT_MAX, *s3 = 0, *s4 = INT_MAX, *s5 = 999999999, *s6 = 5;
+        *s7 = 1, *s9 = 1, *s10 = 1;
+        *s8 = "No Such Window";
+        *s11 = -123456789, *s12 = 2000000000;
+        *s14 = INT_MIN, *s15 = INT_MAX, *s16 = -1000, *s17 = 1 << 30;
+        *s18 = 77, *s19 = -5;
+#endif
 #ifdef TP_FORCE_SELECTIONS
         *s1 = 100, *s2 = 200, *s3 = 300, *s4 = 400, *s5 = -1, *s6 = 600;
         *s7 = 1;
@@ -226,6 +236,12 @@ void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
     const uint8_t plug[5] = {255, 255, 255, 255, 255}, main[5] = {255, 255, 255, 255, 255};
 #elif defined(TP_SCHEME_GARBAGE)
     const uint8_t plug[5] = {7, 0, 1, 200, 255}, main[5] = {1, 2, 9, 255, 0};
+#elif defined(TP_SCHEME_HIGH_BANK) && defined(TP_FREQUENCY)
+    // Plug-in bank 2, which this plug-in does not have, goes back into DataBank 3.
+    const uint8_t plug[5] = {0, 1, 255, 255, 255}, main[5] = {255, 255, 3, 255, 255};
+#elif defined(TP_SCHEME_HIGH_BANK)
+    // Plug-in bank 2, which a "Time" plug-in does not have, goes back into channel 1.
+    const uint8_t plug[5] = {255, 0, 1, 255, 255}, main[5] = {255, 255, 1, 255, 255};
 #elif defined(TP_FREQUENCY)
     const uint8_t plug[5] = {0, 1, 255, 255, 255}, main[5] = {3, 255, 255, 255, 255};
 #else
