@@ -77,8 +77,8 @@ TEST_F(FreqPlotTest, BinCentredSineLiesOnItsDbRow) {
     }
 }
 
-// On the logarithmic axis the left edge column holds no reduced value: a bin
-// that falls on it must not pull the curve to the row of 0 dB.
+// A bin that falls on the left edge column of the logarithmic axis is drawn
+// at its own level, not at the row of 0 dB.
 TEST_F(FreqPlotTest, FlatSpectrumStaysOnItsRowWhenTheFirstBinFallsOnTheLeftEdge) {
     struct Case { int order; int minFreq; };
     for (const Case c : {Case{14, 50}, {12, 47}, {13, 35}}) {
