@@ -78,6 +78,8 @@ void Reduce(const Spectrum_ViewState& viewState, const ValueOf& valueOf, std::sp
         const Extended logMin = std::log10(minFreq);
         const Extended step = (std::log10(maxFreq) - logMin) / w;
         Extended previous = minFreq;
+        // Column L is MinFreq itself, as on the linear axis: a bin drawn there needs a value.
+        if (l <= last) work[l] = ColumnValue(viewState, valueOf, FreqToBin(minFreq), 1);
         for (int i = 1; i <= w + l; ++i) {
             const Extended f = Round(std::pow(10.0L, logMin + i * step));
             count = BinCount(previous, f, df);

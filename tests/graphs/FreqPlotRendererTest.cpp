@@ -77,6 +77,25 @@ TEST_F(FreqPlotTest, BinCentredSineLiesOnItsDbRow) {
     }
 }
 
+// A bin that falls on the left edge column of the logarithmic axis is drawn
+// at its own level, not at the row of 0 dB.
+TEST_F(FreqPlotTest, FlatSpectrumStaysOnItsRowWhenTheFirstBinFallsOnTheLeftEdge) {
+    struct Case { int order; int minFreq; };
+    for (const Case c : {Case{14, 50}, {12, 47}, {13, 35}}) {
+        OrdineFFT = c.order;
+        const int n = 1 << c.order;
+        view.MinFreq = c.minFreq;
+        view.MaxFreq = 20000;
+        const Extended df = 48000.0L / n;
+        const int k0 = FreqToBin(c.minFreq);
+        ASSERT_EQ(LogAxisPos(geometry.W, c.minFreq, 20000, (k0 - 1) * df), geometry.L) << c.order;
+        auto& bank = DataBank[0];
+        for (int k = 0; k <= n; ++k) bank[k] = {0.005 * n, 0};  // 2|X|/N = 0.01: -40 dB
+        const QImage image = Render();
+        EXPECT_NEAR(TopRowOf(image, FreqGraphPalette.Data), ExpectedRow(-40), 1) << c.order << " " << c.minFreq;
+    }
+}
+
 TEST_F(FreqPlotTest, GridLinesFollowTheAxisMapping) {
     SineSpectrum(1, 171);
     const QImage log = Render();
