@@ -1,5 +1,7 @@
 #include "mainwin/ExternalPrograms.h"
 
+#include <filesystem>
+
 #include <QDesktopServices>
 #include <QStandardPaths>
 #include <QString>
@@ -24,6 +26,13 @@ void SetDocumentOpener(DocumentOpener opener) { Opener() = std::move(opener); }
 bool OpenDocument(const std::string& url) {
     if (Opener()) return Opener()(url);
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+bool OpenLocalFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return false;
+    return OpenDocument(QUrl::fromLocalFile(QString::fromStdString(absolute.string())).toString().toStdString());
 }
 
 std::string MakerPagesUrl() {

@@ -16,6 +16,10 @@ using DocumentOpener = std::function<bool(const std::string& url)>;
 
 void SetDocumentOpener(DocumentOpener opener);  // empty: the desktop's
 bool OpenDocument(const std::string& url);
+// Opens a local file as a file URL of its absolute path: a bare path would be
+// read as an address, so "#", "?" and a leading "-" in its name would change
+// what the desktop opens.
+bool OpenLocalFile(const std::string& path);
 
 // The maker's pages: "FOptions"/"MakerPagesUrl", by default the page the
 // program ships, Data/Help/index.html beside the executable, as a file URL.

@@ -171,11 +171,11 @@ void HelpCommands::runManualSetForm() {
 
 void HelpCommands::SpeedButton26Click() {
     if (IsOpenablePdf(PDFManualFilePath)) {
-        OpenDocument(PDFManualFilePath);
+        OpenLocalFile(PDFManualFilePath);
         return;
     }
     runManualSetForm();
-    if (IsOpenablePdf(PDFManualFilePath)) OpenDocument(PDFManualFilePath);
+    if (IsOpenablePdf(PDFManualFilePath)) OpenLocalFile(PDFManualFilePath);
 }
 
 void HelpCommands::WWWCall() {

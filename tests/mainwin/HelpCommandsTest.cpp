@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
@@ -58,6 +59,9 @@ protected:
 
     std::vector<std::string> opened_, started_;
 };
+
+// The local file an opened address names; empty when it names none.
+std::string OpenedFile(const std::string& url) { return QUrl(QString::fromStdString(url)).toLocalFile().toStdString(); }
 
 }  // namespace
 
@@ -122,7 +126,8 @@ TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
         },
         [&] { main_->Action("Help1")->trigger(); });
     EXPECT_EQ(shownPath, (temp_ / "missing.pdf").string()) << "the dialog shows the stored path";
-    EXPECT_EQ(opened_, std::vector<std::string>{pdf.string()});
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(OpenedFile(opened_[0]), pdf.string());
     EXPECT_EQ(Settings().ReadString("FOptions", "PDFManualFilePath", ""), pdf.string());
 
     // A cancelled choice keeps the stored path; a file that is not a PDF never opens.
@@ -132,6 +137,32 @@ TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
     EXPECT_FALSE(IsOpenablePdf(temp_.path().string()));
     WriteFileBytes(temp_ / "notes.txt", "x");
     EXPECT_FALSE(IsOpenablePdf((temp_ / "notes.txt").string()));
+}
+
+// A manual's name is handed over as a file URL: as a bare path, "#" and "?" would cut
+// it short and a leading "-" would reach the desktop opener as an option.
+TEST_F(HelpCommandsTest, HelpOpensAManualOfAnyNameAsThatFile) {
+    startProgram();
+    const auto folder = temp_ / "my manuals; 'x'";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"User Guide #2.pdf", "what?.pdf", "100%.pdf", "-n.pdf", "a\"b;c.pdf"}) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(folder / name, "%PDF-1.4\n");
+        PDFManualFilePath = (folder / name).string();
+        opened_.clear();
+        main_->Action("Help1")->trigger();
+        ASSERT_EQ(opened_.size(), 1u);
+        EXPECT_EQ(OpenedFile(opened_[0]), PDFManualFilePath);
+    }
+    // A relative name opens the file it names from the working folder.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    PDFManualFilePath = "-n.pdf";
+    opened_.clear();
+    main_->Action("Help1")->trigger();
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(OpenedFile(opened_[0]), (folder / "-n.pdf").string());
 }
 
 TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
