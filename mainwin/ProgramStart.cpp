@@ -1,5 +1,7 @@
 #include "mainwin/ProgramStart.h"
 
+#include <iostream>
+
 #include <QApplication>
 #include <QCursor>
 
@@ -10,6 +12,7 @@
 #include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
+#include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 
 namespace velquor {
@@ -46,10 +49,17 @@ StartValues ReadStartValues() {
 int RunProgram(int argc, char** argv) {
     // Held until the process ends; the kernel frees it even after a crash.
     static NamedMutex oneCopy("OneCopyMutex");
-    if (!oneCopy.tryAcquire()) return 0;
+    const bool firstCopy = oneCopy.tryAcquire();
+    if (!firstCopy && oneCopy.error().empty()) return 0;  // another copy runs
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velquor");
+    if (!firstCopy) {
+        // Without the lock no copy could be kept single: say why instead of ending unseen.
+        std::cerr << oneCopy.error() << std::endl;
+        MessageDlg(oneCopy.error(), MsgType::Error);
+        return 1;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);  // the main window's first showing restores it
 
     ReadStartValues();

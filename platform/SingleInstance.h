@@ -18,10 +18,13 @@ public:
     bool tryAcquire();
     void release();
     bool held() const { return fd_ >= 0; }
+    // Why the last tryAcquire could not even try; empty when the lock was taken or held elsewhere.
+    const std::string& error() const { return error_; }
 
 private:
     std::string name_;
     int fd_ = -1;
+    std::string error_;
 };
 
 }  // namespace velquor

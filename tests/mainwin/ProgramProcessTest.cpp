@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "plugins/common/SharedBlock.h"
 #include "tests/mainwin/MainWindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace velquor::test {
 
@@ -73,6 +74,32 @@ TEST_F(ProgramProcessTest, ASecondCopyEndsAtOnceAndAKilledRunIsNoticedAtTheNextS
     const StartValues next = ReadStartValues();
     EXPECT_TRUE(next.previousRunInterrupted);
     EXPECT_GT(next.mainHandle, 0);
+}
+
+// A runtime folder that cannot hold the one-copy lock is not another copy: the start says why.
+TEST_F(ProgramProcessTest, AnUnusableRuntimeFolderIsNamedInsteadOfEndingUnseen) {
+    const auto runtime = temp_ / "runtime";
+    std::filesystem::create_directories(runtime);
+    WriteFileBytes(runtime / "velquor", "not a folder");
+    QProcessEnvironment env = programEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programPath(), {});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    for (int i = 0; i < 100 && !err.contains('\n'); ++i) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+        if (p.state() == QProcess::NotRunning) break;
+    }
+    err += p.readAllStandardError();
+    const bool endedAsIfFine = p.state() == QProcess::NotRunning && p.exitCode() == 0;
+    p.kill();  // the error box waits for a user
+    p.waitForFinished(5000);
+    EXPECT_FALSE(endedAsIfFine);
+    EXPECT_TRUE(err.contains((runtime / "velquor").string().c_str())) << err.toStdString();
+    EXPECT_TRUE(err.contains("it is not a folder")) << err.toStdString();
 }
 
 TEST(RunScript, WithoutADisplayItSaysSoAndFails) {
