@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QString>
 
+#include "platform/IniDisk.h"
+
 namespace velquor {
 
 namespace {
@@ -54,8 +56,12 @@ void TMRUFiles::SaveToFile(const std::filesystem::path& path) const {
     std::error_code ec;
     // Nothing to remember and nothing remembered: no file appears.
     if (entries_.empty() && !std::filesystem::exists(path, ec)) return;
-    std::ofstream out(path, std::ios::trunc);
-    for (const std::string& e : entries_) out << e << '\n';
+    if (ini::IsReadOnly(path)) return;  // a list the user locked stays as it is
+    std::string text;
+    for (const std::string& e : entries_) text += e + '\n';
+    // Written beside and renamed over: a save cut short leaves the old list whole.
+    std::string error;
+    ini::ReplaceFile(path, text, error);
 }
 
 void TMRUFiles::SetMaxEntries(int max) {

@@ -1,5 +1,9 @@
 // The recent-file list: its rules, its menu entries under File/Exit and a reload.
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QAction>
 #include <QMenu>
 
@@ -88,6 +92,34 @@ TEST(MRUFiles, FileRoundTripKeepsOrderAndLength) {
     ASSERT_EQ(back.Entries().size(), 11u);
     EXPECT_EQ(std::vector<std::string>(back.Entries().begin(), back.Entries().begin() + 9), mru.Entries());
     EXPECT_EQ(back.Entries()[9], "/extra/10.wav");
+}
+
+// A save that cannot finish (here the file-size limit stops it after 64 bytes, as a full
+// disk or a kill would) leaves the list saved before whole.
+TEST(MRUFiles, ASaveCutShortKeepsTheListSavedBefore) {
+    TempDir dir;
+    const auto file = dir / "MRU Files.txt";
+    TMRUFiles before;
+    for (const std::string& f : Names(1, 3)) before.AddFile(f);
+    before.SaveToFile(file);
+    const std::string saved = ReadFileBytes(file);
+
+    TMRUFiles longer;
+    for (const std::string& f : Names(1, 9)) longer.AddFile(f + std::string(40, 'x'));
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    longer.SaveToFile(file);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(ReadFileBytes(file), saved);
+    size_t leftovers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) leftovers += e.path() != file;
+    EXPECT_EQ(leftovers, 0u) << "a temporary stayed behind";
 }
 
 TEST_F(MainWindowTest, RecentFilesStandUnderExitAndAClickReloadsInTheirFolder) {
