@@ -24,6 +24,9 @@ DocumentOpener& Opener() {
 void SetDocumentOpener(DocumentOpener opener) { Opener() = std::move(opener); }
 
 bool OpenDocument(const std::string& url) {
+    // An address without a scheme would reach the desktop's opener as a bare word,
+    // where a leading "-" reads as an option: it is a file here.
+    if (QUrl(QString::fromStdString(url)).scheme().isEmpty()) return OpenLocalFile(url);
     if (Opener()) return Opener()(url);
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }

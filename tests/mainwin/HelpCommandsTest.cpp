@@ -181,6 +181,11 @@ TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
     testing_hooks::SetMessageAnswers({MsgResult::Yes});
     main_->Help->WWWCall();
     EXPECT_EQ(opened_.back(), "https://pages.example/velquor/");
+    // An address without a scheme is a file, never a word the opener could read as an option.
+    Settings().WriteString("FOptions", "MakerPagesUrl", "-n.html");
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->Help->WWWCall();
+    EXPECT_EQ(OpenedFile(opened_.back()), (std::filesystem::current_path() / "-n.html").string());
 }
 
 TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
