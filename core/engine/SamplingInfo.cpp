@@ -172,8 +172,10 @@ CycleInfoView ComputeCycleInfo(const CycleInfoInput& in, const ImpulseResponseDa
     CycleInfoView view;
     const int n = SamplesPerChannel(in.bytesInBuffer, in.channels, in.bits);
     if (in.ratioEnabled) {
-        view.ratios = PeakNoiseRatios(ir1, ir2, in.peakIndex1, in.peakIndex2, n, in.channels == 2, in.mode,
-                                      in.endPercent);
+        // A noise window past the response's end would hold only silence.
+        const int ratioSamples = in.responseLength > 0 ? std::min(n, in.responseLength) : n;
+        view.ratios = PeakNoiseRatios(ir1, ir2, in.peakIndex1, in.peakIndex2, ratioSamples, in.channels == 2,
+                                      in.mode, in.endPercent);
     }
     if (in.recording && in.playing && in.mlsType < FirstNonMlsSignalType) {
         view.peakCheck = in.peakPositionError ? PeakCheckState::Error : PeakCheckState::Ok;

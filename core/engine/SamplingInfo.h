@@ -104,6 +104,9 @@ bool LengthWarning(int samplesPerChannel, int mlsType);
 struct CycleInfoInput {
     int peakIndex1 = 0, peakIndex2 = 0;
     int bytesInBuffer = 0, channels = 1, bits = 16;
+    // Samples the impulse responses were computed over (MLSLength); a shorter
+    // test signal leaves the rest of the recording's length empty. 0: all of N.
+    int responseLength = 0;
     int mlsType = 0;
     bool ratioEnabled = true;
     NoiseFloorMode mode = NoiseFloorMode::ImpulseEnd;

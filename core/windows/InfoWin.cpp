@@ -212,6 +212,7 @@ void TInfoWin::UpdateCycleInfo(int peakIndex1, int peakIndex2) {
         .bytesInBuffer = PcmInBytesInBuffer,
         .channels = PcmInChannels,
         .bits = PcmInBits,
+        .responseLength = MLSLength,
         .mlsType = MLSType,
         .ratioEnabled = checkBox1_->isChecked(),
         .mode = RadioGroup1Index() == 0 ? NoiseFloorMode::ImpulseBeginning : NoiseFloorMode::ImpulseEnd,

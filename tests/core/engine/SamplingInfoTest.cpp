@@ -264,5 +264,24 @@ TEST_F(PeakNoiseTest, CycleInfoCombinesTheParts) {
     EXPECT_TRUE(v.lengthWarning);
 }
 
+TEST_F(PeakNoiseTest, NoiseFloorStaysInsideAResponseShorterThanTheRecording) {
+    // A 4K test signal recorded in a 16K buffer: the response ends at 4096 and
+    // zeros follow; either noise window must see its noise at -60 dB of the peak.
+    Fill(*ir1, 4095, 0.001L);
+    (*ir1)[0] = 0;
+    (*ir1)[100] = 1.0L;
+    CycleInfoInput in;
+    in.peakIndex1 = 100;
+    in.bytesInBuffer = 16384 * 2;  // mono 16-bit
+    in.mlsType = 0;
+    in.responseLength = 4096;
+    for (const NoiseFloorMode mode : {NoiseFloorMode::ImpulseEnd, NoiseFloorMode::ImpulseBeginning}) {
+        in.mode = mode;
+        const CycleInfoView v = ComputeCycleInfo(in, *ir1, *ir2);
+        ASSERT_TRUE(v.ratios.has_value());
+        EXPECT_EQ(v.ratios->left, "60.00");
+    }
+}
+
 }  // namespace
 }  // namespace velquor

@@ -153,6 +153,20 @@ TEST_F(InfoWinTest, UpdateCycleInfoFillsTheInfoGroup) {
     EXPECT_EQ(text(window_->StaticText4()), "60.00");
 }
 
+TEST_F(InfoWinTest, EndNoiseFloorOfAShortTestSignalInALongRecording) {
+    // A 4K MLS recorded in a 16K mono buffer: the response is silent past 4096.
+    for (int i = 0; i <= 16400; ++i) ImpulseResponse1[i] = i >= 1 && i < 4096 ? 0.001L : 0.0L;
+    ImpulseResponse1[100] = 1.0L;
+    MLSLength = 4096;
+    PcmInChannels = 1;
+    PcmInBytesInBuffer = 16384 * 2;
+    Settings().WriteBool("General", "IRPeakPN", true);
+    window_->show();
+    ASSERT_EQ(window_->RadioGroup1Index(), 1);  // "Impulse End"
+    Pass(2000);
+    EXPECT_EQ(text(window_->StaticText4()), "60.00");
+}
+
 TEST_F(InfoWinTest, LogKeepsLinesAndColours) {
     window_->AppendLogLine("Start Measurement Cycle", Qt::red);
     window_->AppendLogLine("", Qt::red);
