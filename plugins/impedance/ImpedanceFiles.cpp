@@ -64,9 +64,19 @@ std::string FirstWord(const std::string& text) {
 
 namespace {
 
-// The first five blank-separated words of a line; false when any of them is
-// not a number within the range of a double.
-bool SplitFiveNumbers(const std::string& line, std::string (&words)[5], Extended (&v)[5]) {
+// A curve value read through the extended type and then rounded to a double
+// can land one step away from the double it was written from; a word that
+// reads straight as a double comes back identical.
+double CurveValue(const std::string& word, Extended parsed) {
+    double v = 0;
+    const char* last = word.data() + word.size();
+    const auto r = std::from_chars(word.data(), last, v);
+    return r.ec == std::errc() && r.ptr == last ? v : static_cast<double>(parsed);
+}
+
+}  // namespace
+
+bool ParseFiveNumbers(const std::string& line, Extended (&v)[5], std::string (&words)[5]) {
     for (Extended& x : v) x = -1;
     std::size_t at = 0;
     for (int i = 0; i < 5; ++i) {
@@ -81,23 +91,6 @@ bool SplitFiveNumbers(const std::string& line, std::string (&words)[5], Extended
         while (at < line.size() && IsBlank(line[at])) ++at;
     }
     return true;
-}
-
-// A curve value read through the extended type and then rounded to a double
-// can land one step away from the double it was written from; a word that
-// reads straight as a double comes back identical.
-double CurveValue(const std::string& word, Extended parsed) {
-    double v = 0;
-    const char* last = word.data() + word.size();
-    const auto r = std::from_chars(word.data(), last, v);
-    return r.ec == std::errc() && r.ptr == last ? v : static_cast<double>(parsed);
-}
-
-}  // namespace
-
-bool ParseFiveNumbers(const std::string& line, Extended (&v)[5]) {
-    std::string words[5];
-    return SplitFiveNumbers(line, words, v);
 }
 
 std::string FileNameOfPath(const std::string& path) {
@@ -126,7 +119,7 @@ std::optional<LoadedImpedance> ReadImpedanceFile(const std::filesystem::path& fi
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::string words[5];
         Extended v[5];
-        if (!SplitFiveNumbers(line, words, v)) return std::nullopt;
+        if (!ParseFiveNumbers(line, v, words)) return std::nullopt;
         std::int64_t k = Round(v[0] / df);
         if (k < 1 || k > *size / 2) k = 1;
         loaded.Values[static_cast<std::size_t>(k)] = {CurveValue(words[3], v[3]), CurveValue(words[4], v[4])};

@@ -28,9 +28,9 @@ struct NumberCheck {
 NumberCheck CheckNumberField(const std::string& text, const std::string& fieldName);
 
 std::string FirstWord(const std::string& text);
-// The five numbers of a data line (-1 where a field is missing); false when
-// a field is not a finite number.
-bool ParseFiveNumbers(const std::string& line, Extended (&v)[5]);
+// The five numbers of a data line (-1 where a field is missing) and their
+// words; false when a field is not a number within the range of a double.
+bool ParseFiveNumbers(const std::string& line, Extended (&v)[5], std::string (&words)[5]);
 // The text after the last "/" or "\".
 std::string FileNameOfPath(const std::string& path);
 

@@ -178,7 +178,8 @@ TEST_F(ImpedanceFilesTest, TextRoutines) {
     EXPECT_EQ(FileNameOfPath("/home/u/tweeter.txt"), "tweeter.txt");
     EXPECT_EQ(FileNameOfPath("plain.txt"), "plain.txt");
     Extended v[5];
-    ASSERT_TRUE(ParseFiveNumbers("1,5   2 3.25 -4 5e-3", v));
+    std::string words[5];
+    ASSERT_TRUE(ParseFiveNumbers("1,5   2 3.25 -4 5e-3", v, words));
     EXPECT_EQ(v[0], 1.5L);
     EXPECT_EQ(v[3], -4);
     EXPECT_EQ(v[4], 5e-3L);
