@@ -173,7 +173,8 @@ void TForm1::endRun(int exitCode, const char* why) {
 
 void TForm1::checkVelquorRuns() {
     // A Velquor that was killed or crashed never sends the notice; its socket refuses a connection.
-    if (!closed_ && !ProgramListening(startedOn_)) endRun(VelquorGoneExit, "Velquor ended before the measurement finished");
+    if (!closed_ && !ProgramListening(startedOn_))
+        endRun(VelquorGoneExit, "Velquor ended before the measurement finished");
 }
 
 bool TForm1::postCommand(std::int64_t code) {
@@ -217,7 +218,8 @@ void TForm1::ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lPara
     if (wParam != MeasurementFinishedMessage || closed_) return;
     if (lParam == MeasurementNotStartedCode || lParam == MeasurementStoppedCode) {
         StaticText1->setText("");  // nothing records
-        if (!commandLine_.CommandLineMode) return;
+        // Only the run's own start is answered; a notice before it is of a cycle someone else ran.
+        if (!commandLine_.CommandLineMode || startsPosted_ == 0) return;
         if (lParam == MeasurementNotStartedCode)
             endRun(NotStartedExit, "Velquor could not start the measurement (its own message says why)");
         else
