@@ -225,18 +225,21 @@ TEST_F(RemoteLongCycleTest, TelvokeEndsWithAReasonWhenItsCycleWillNotFinish) {
             command(10);
             usleep(500000);
         }
+        const std::string target = (temp_ / "never.txt").string();
         QProcess p;
-        startTelvoke(p, {QString::fromStdString((temp_ / "never.txt").string()), "-txt"});
+        startTelvoke(p, {QString::fromStdString(target), "-txt"});
         if (!c.cycleRunsBefore) {
-            for (int i = 0; i < 100 && sharedInteger("RemoteHandle") != p.processId(); ++i) usleep(50000);
-            usleep(1000000);  // the start is posted at the window's first activation
+            // Telvoke writes the target and posts the start in one step.
+            IniFile shared(ConfigFolder() / "Velquor.ini", {"Shared"});
+            for (int i = 0; i < 200 && shared.ReadString("Shared", "SaveFileName", "") != target; ++i) usleep(50000);
+            usleep(300000);
             ::kill(static_cast<pid_t>(velquor_.processId()), SIGKILL);
         }
         ASSERT_TRUE(p.waitForFinished(15000)) << c.what << ": Telvoke waits on";
         const std::string log = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.what << ": " << log;
         EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
-        EXPECT_FALSE(std::filesystem::exists(temp_ / "never.txt")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
         EXPECT_EQ(sharedInteger("RemoteHandle"), -1) << c.what;
         velquor_.waitForFinished(100);
     }
