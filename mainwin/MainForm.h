@@ -78,6 +78,8 @@ public:
     void FormResize();
     void FormClose();
     bool Closing() const { return closing_; }
+    // A termination signal (logout, `kill`): the normal close, also during a synchronous cycle, then the program ends.
+    void CloseOnSignal();
     // The handle that key notifications and plug-in close requests are posted to.
     WindowHandle MessageHandle() const;
     void CheckEqualizationFiles();
@@ -263,6 +265,7 @@ private:
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    bool closingOnSignal_ = false;
     bool mouseConfined_ = false;
     bool firstShow_ = true;
     bool firstPaint_ = true;

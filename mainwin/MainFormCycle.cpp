@@ -73,10 +73,18 @@ void TMainForm::SampAndMLS() {
         SpeedButton12Click();
         return;
     }
-    if (!(Recording || Playing) && !prelithReadyForStart()) return;
+    // A remote program waits for the end of the cycle it asked for: a start that fails or a stop tells it so.
+    if (!(Recording || Playing) && !prelithReadyForStart()) {
+        NotifyRemoteProgram(MeasurementNotStartedCode);
+        return;
+    }
     const CycleCommandResult result = SampAndMLSCycle();
     cycleOutputPlaying_ = result == CycleCommandResult::Started;
-    if (result == CycleCommandResult::Stopped) showPassesDone();
+    if (result == CycleCommandResult::Failed) NotifyRemoteProgram(MeasurementNotStartedCode);
+    if (result == CycleCommandResult::Stopped) {
+        showPassesDone();
+        NotifyRemoteProgram(MeasurementStoppedCode);
+    }
     if (result == CycleCommandResult::Started && Action("OpenInfoWindowonstart1")->isChecked() && InfoWin &&
         !InfoWin->isVisible())
         InfoWin->show();
@@ -85,7 +93,10 @@ void TMainForm::SampAndMLS() {
 void TMainForm::SamplingONOFF() {
     const bool stopping = Recording;
     SamplingOnOff();
-    if (stopping) showPassesDone();
+    if (stopping) {
+        showPassesDone();
+        NotifyRemoteProgram(MeasurementStoppedCode);
+    }
 }
 
 void TMainForm::MLSONOFF() {
@@ -111,7 +122,9 @@ void TMainForm::RESET1Click() {
         }
         ReleaseOutput();
     }
+    const bool stopped = Recording || Playing;
     Recording = Playing = CycleRunning = false;
+    if (stopped) NotifyRemoteProgram(MeasurementStoppedCode);
     EnableMeasureControls(true);
     LiberaMouseMain();
     UnlockTaskSwitch();
@@ -126,6 +139,7 @@ void TMainForm::AsyncRestartTimer() { AsyncRestartTick(); }
 void TMainForm::KeyPressed(int virtualKey) {
     if (virtualKey == VkCancel || virtualKey == VkPause) {
         SetAsyncRestartEnabled(false);  // a pending restart would start the devices again
+        if (Recording || Playing) NotifyRemoteProgram(MeasurementStoppedCode);
         StopRecording();
         StopPlaying();
         CycleRunning = false;

@@ -234,8 +234,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // The frame cannot close the window during a synchronous cycle.
-    if (Recording && Playing && CycleRunning) {
+    // The frame cannot close the window during a synchronous cycle; a termination signal can.
+    if (Recording && Playing && CycleRunning && !closingOnSignal_) {
         event->ignore();
         return;
     }
@@ -244,6 +244,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
     QApplication::quit();
+}
+
+void TMainForm::CloseOnSignal() {
+    closingOnSignal_ = true;
+    close();
+    // Every event loop ends, a box's too: a window that refuses to close must not keep the program alive.
+    QCoreApplication::exit(0);
 }
 
 void TMainForm::FormClose() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 
 #include "core/shared/SettingsStore.h"
 #include "core/signal/HardwareAdjustment.h"
@@ -14,6 +15,7 @@
 #include "mainwin/MiniSplash.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 namespace velquor {
 
@@ -67,6 +69,11 @@ int RunProgram(int argc, char** argv) {
     MainPluginServices plugins;  // before the forms: the main window's creation scans the plug-ins
     TMainForm* main = CreateForms();
     plugins.SetHostWindow(main->MessageHandle());
+    // A logout or `kill` closes the program as its close box does, so that what the close writes is written.
+    // Installed to the end: a signal during the forms' destruction must not end the program there.
+    TerminationSignals endSignals([window = QPointer<TMainForm>(main)](int) {
+        if (window) window->CloseOnSignal();
+    });
 
     DoSplash = Settings().ReadBool("Private", "DoSplash", true);
     SplashDone = false;

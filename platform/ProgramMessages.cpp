@@ -123,12 +123,33 @@ bool PostProgramMessage(ProgramId program, std::uint32_t message, std::int64_t w
     return sent == static_cast<ssize_t>(sizeof bytes);
 }
 
+bool ProgramListening(ProgramId program) {
+    if (program <= 0 || program > 0x7fffffff) return false;
+    sockaddr_un address{};
+    try {
+        if (!FillAddress(ProgramSocketPath(program), address)) return false;
+    } catch (const std::exception&) {
+        return true;  // the runtime folder cannot be read just now
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
+    ::close(fd);
+    return connected || (error != ECONNREFUSED && error != ENOENT);
+}
+
 bool IsRemoteCommand(const ProgramMessage& m) {
     return m.wParam == RemoteCommandMessage && m.lParam >= StartSyncRecPlay && m.lParam <= SaveImpulseWav;
 }
 
 bool IsFinishedNotice(const ProgramMessage& m) {
     return m.wParam == MeasurementFinishedMessage && m.lParam == MeasurementFinishedCode;
+}
+
+bool IsCycleNotice(const ProgramMessage& m) {
+    return m.wParam == MeasurementFinishedMessage && m.lParam >= MeasurementFinishedCode &&
+           m.lParam <= MeasurementStoppedCode;
 }
 
 std::string RefusalReason(const void* data, std::size_t size, std::optional<uid_t> senderUid, uid_t ownUid,

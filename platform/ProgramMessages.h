@@ -52,6 +52,11 @@ std::filesystem::path ProgramSocketPath(ProgramId id);
 // so a false result is the only sign that the other program is not there.
 bool PostProgramMessage(ProgramId program, std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
 
+// Whether a program listens under id now, found by connecting without sending anything. The socket of a process
+// that died (a kill, a crash) refuses the connection. True when it cannot be told (no descriptor left, say), so
+// that a caller never gives up on a program that may still be there.
+bool ProgramListening(ProgramId program);
+
 using ProgramMessageFilter = std::function<bool(const ProgramMessage&)>;
 
 // The protocol between Velquor and Telvoke; both recognise a message by wParam.
@@ -59,11 +64,17 @@ constexpr std::uint32_t RemoteCommandMessage = 0x0430;        // Telvoke to Velq
 constexpr std::int64_t StartSyncRecPlay = 10, SaveImpulseTxt = 11, SaveImpulseWav = 12;
 constexpr std::uint32_t MeasurementFinishedMessage = 0x0440;  // Velquor to Telvoke
 constexpr std::int64_t MeasurementFinishedCode = 128;
+// Velquor also tells the remote program of a cycle that will not finish, with the same message: the start command
+// could not start one, or a running cycle ended before its last pass (stopped, halted, or stopped by a start
+// command that found it running). A remote program that knows only 128 refuses these.
+constexpr std::int64_t MeasurementNotStartedCode = 129, MeasurementStoppedCode = 130;
 
 // What each program takes from outside: Velquor the three remote commands,
 // Telvoke the finished notice.
 bool IsRemoteCommand(const ProgramMessage& m);
 bool IsFinishedNotice(const ProgramMessage& m);
+// The finished notice and the two notices of a cycle that will not finish.
+bool IsCycleNotice(const ProgramMessage& m);
 
 // The checks of one received datagram, apart from the socket: empty when it
 // is accepted, otherwise why not. senderUid is empty when the datagram came

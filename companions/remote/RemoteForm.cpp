@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -70,6 +71,8 @@ TForm1::TForm1(RemoteCommandLine commandLine, QWidget* parent)
     setFixedSize(499, 359);
     buildControls();
     chooser_ = [this] { return ChooseSaveFile(this); };
+    velquorCheck_.setInterval(VelquorCheckMs);
+    connect(&velquorCheck_, &QTimer::timeout, this, [this] { checkVelquorRuns(); });
 }
 
 TForm1::~TForm1() {
@@ -116,7 +119,7 @@ void TForm1::buildControls() {
 void TForm1::FormCreate() {
     if (!commandLine_.Recognised) MessageDlg("ERROR: Command not recognized", MsgType::Error);
     mainHandle_ = settings_.ReadInteger("Shared", "MainHandle", -1);
-    socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsFinishedNotice);
+    socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsCycleNotice);
     settings_.WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
 }
 
@@ -152,8 +155,26 @@ bool TForm1::askExitNotRunning() {
     askedNotRunning_ = true;
     if (MessageDlg("ERROR: Velquor is not running!.  Exit now?", MsgType::Error, MsgButtons::YesNo) != MsgResult::Yes)
         return false;
-    close();
+    endRun(VelquorGoneExit, "Velquor is not running");
     return true;
+}
+
+void TForm1::reportFailure(int exitCode, const char* why) {
+    // The first reason holds: the close that follows it is no reason of its own.
+    if (!commandLine_.CommandLineMode || finished_ || exitCode_ != 0) return;
+    exitCode_ = exitCode;
+    std::fprintf(stderr, "Telvoke: %s; nothing was saved\n", why);
+}
+
+void TForm1::endRun(int exitCode, const char* why) {
+    reportFailure(exitCode, why);
+    close();
+}
+
+void TForm1::checkVelquorRuns() {
+    // A Velquor that was killed or crashed never sends the notice; its socket refuses a connection.
+    if (!closed_ && !ProgramListening(startedOn_))
+        endRun(VelquorGoneExit, "Velquor ended before the measurement finished");
 }
 
 bool TForm1::postCommand(std::int64_t code) {
@@ -168,6 +189,10 @@ bool TForm1::postCommand(std::int64_t code) {
 void TForm1::SyncClick() {
     if (!postCommand(StartSyncRecPlay)) return;
     ++startsPosted_;
+    if (commandLine_.CommandLineMode) {
+        startedOn_ = mainHandle_;
+        velquorCheck_.start();
+    }
     StaticText1->setStyleSheet("color: red;");
     StaticText1->setText("     RECORDING ");
 }
@@ -190,12 +215,28 @@ void TForm1::Edit1Change() {
 }
 
 void TForm1::ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam) {
-    if (wParam != MeasurementFinishedMessage || lParam != MeasurementFinishedCode || closed_) return;
+    if (wParam != MeasurementFinishedMessage || closed_) return;
+    if (lParam == MeasurementNotStartedCode || lParam == MeasurementStoppedCode) {
+        StaticText1->setText("");  // nothing records
+        // Only the run's own start is answered; a notice before it is of a cycle someone else ran.
+        if (!commandLine_.CommandLineMode || startsPosted_ == 0) return;
+        if (lParam == MeasurementNotStartedCode)
+            endRun(NotStartedExit, "Velquor could not start the measurement (its own message says why)");
+        else
+            endRun(StoppedExit,
+                   "Velquor's measurement cycle was stopped before it finished (a start sent while a cycle runs "
+                   "stops that cycle)");
+        return;
+    }
+    if (lParam != MeasurementFinishedCode) return;
     StaticText1->setStyleSheet("color: lime;");
     StaticText1->setText("       FINISHED");
     if (CheckBox1->isChecked() || commandLine_.SaveTxtRequested) postCommand(SaveImpulseTxt);
     if (CheckBox2->isChecked() || commandLine_.SaveWavRequested) postCommand(SaveImpulseWav);
-    if (commandLine_.CommandLineMode) close();
+    if (commandLine_.CommandLineMode) {
+        finished_ = true;
+        close();
+    }
 }
 
 bool TForm1::event(QEvent* e) {
@@ -210,7 +251,9 @@ void TForm1::paintEvent(QPaintEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    if (!closed_) reportFailure(ClosedEarlyExit, "closed before the measurement finished");
     closed_ = true;
+    velquorCheck_.stop();
     socket_.reset();
     settings_.WriteInteger("Shared", "RemoteHandle", -1);
     e->accept();

@@ -1,12 +1,15 @@
 #pragma once
 // Telvoke's window "Velquor Remote Command": it drives a running Velquor
 // through the "Shared" settings and program messages, by its buttons or once
-// from the command line. GUI thread only.
+// from the command line. A command-line run that ends without a finished
+// measurement says why on standard error and leaves a non-zero ExitCode().
+// GUI thread only.
 
 #include <functional>
 #include <memory>
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "companions/remote/RemoteCommandLine.h"
@@ -36,8 +39,15 @@ public:
     void SpeedButton2Click();
     void BrowseClick();
     void Edit1Change();
-    // A message that the socket accepted (the finished notice).
+    // A message that the socket accepted (the finished notice, or a notice of a cycle that will not finish).
     void ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam);
+
+    // The exit codes of a command-line run that saved nothing (1 is another copy running, in main).
+    static constexpr int VelquorGoneExit = 2, NotStartedExit = 3, StoppedExit = 4, ClosedEarlyExit = 5;
+    // 0, or the code of the way a command-line run failed.
+    int ExitCode() const { return exitCode_; }
+    // How often a command-line run checks that the Velquor it waits for still runs.
+    static constexpr int VelquorCheckMs = 1000;
 
     // The save-file dialog of Browse; tests replace it. Empty: cancelled.
     void SetFileChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
@@ -63,10 +73,16 @@ private:
     bool postCommand(std::int64_t code);
     // The question whether to exit, once per handle found missing; true when the user chose to.
     bool askExitNotRunning();
+    // A command-line run that ends without a measurement: why on standard error, and the exit code.
+    void reportFailure(int exitCode, const char* why);
+    void endRun(int exitCode, const char* why);  // reportFailure, then close
+    void checkVelquorRuns();
 
     RemoteCommandLine commandLine_;
     IniFile settings_;
     ProgramId mainHandle_ = -1;
+    ProgramId startedOn_ = -1;  // the Velquor that a command-line run waits for
+    QTimer velquorCheck_;
     std::unique_ptr<Inbox> inbox_;
     std::unique_ptr<ProgramMessageReceiver> socket_;
     std::function<QString()> chooser_;
@@ -74,7 +90,9 @@ private:
     bool askedNotRunning_ = false;
     bool commandLineStarted_ = false;
     bool closed_ = false;
+    bool finished_ = false;
     int startsPosted_ = 0;
+    int exitCode_ = 0;
 };
 
 }  // namespace velquor::remote

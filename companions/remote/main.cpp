@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     form.FormCreate();
     form.show();
     form.activateWindow();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    return form.ExitCode() != 0 ? form.ExitCode() : code;
 }

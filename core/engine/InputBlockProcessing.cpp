@@ -21,6 +21,7 @@
 #include "core/shared/SettingsStore.h"
 #include "platform/ColourTable.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramMessages.h"
 
 namespace velquor {
 
@@ -156,12 +157,14 @@ void reportDeviceError(const std::string& status) {
     w->EnableLog(w->Visible() && !BlindedMode);
 }
 
-// Stops both devices and gives the window back to the user.
+// Stops both devices and gives the window back to the user. A remote program waiting for the cycle hears of it
+// before any box that says why.
 void stopAndRelease() {
     StopRecording();
     StopPlaying();
     UpdateTransportIndicators();
     ReleaseMeasureWindow();
+    NotifyRemoteProgram(MeasurementStoppedCode);
 }
 
 void handleBlock(WaveHeader* header) {

@@ -19,6 +19,7 @@
 #include "core/signal/PrelithBinding.h"
 #include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramMessages.h"
 
 namespace velquor {
 
@@ -161,6 +162,7 @@ bool AsyncRestartTick() {
         // The cycle ends here: nothing stays open and the window is released, not shown running.
         CloseDevicesAfterFailedStart();
         ReleaseMeasureWindow();
+        NotifyRemoteProgram(MeasurementStoppedCode);
         return false;
     }
     Recording = true;

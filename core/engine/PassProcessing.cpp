@@ -332,10 +332,12 @@ void EndMeasurementCycle() {
     LatencyCalibrationPending = false;
     if (LatencyCalibrationRunning && settings) settings->LatencyCalibrationDone();
 
+    NotifyRemoteProgram(MeasurementFinishedCode);
+}
+
+void NotifyRemoteProgram(std::int64_t code) {
     const int remote = Settings().ReadInteger("Shared", "RemoteHandle", -1);
-    // The remote program's process id; a stale one finds no socket and the notice is lost, as it may be.
-    if (remote != -1)
-        PostProgramMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, MeasurementFinishedCode);
+    if (remote != -1) PostProgramMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, code);
 }
 
 }  // namespace velquor

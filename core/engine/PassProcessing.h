@@ -25,5 +25,8 @@ void FindResponsePeaks();
 void ProcessPass(std::int64_t inputBytePosition);
 // Closes the input and tells everyone that the cycle ended.
 void EndMeasurementCycle();
+// Posts MeasurementFinishedMessage with code to the remote program named in "Shared"/"RemoteHandle", if any.
+// A stale handle finds no socket and the notice is lost, as it may be.
+void NotifyRemoteProgram(std::int64_t code);
 
 }  // namespace velquor

@@ -17,8 +17,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
+#include "platform/wave/SimulatedCard.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/support/Datagrams.h"
+#include "tests/support/FakeProgram.h"
 
 namespace velquor::test {
 
@@ -220,6 +222,39 @@ TEST_F(RemoteCommandTest, CommandsArrivingWhileABoxIsOpenWaitTheirTurn) {
     pumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(closed, sent);
     EXPECT_EQ(mostOpen, 1);
+}
+
+}  // namespace velquor::test
+
+namespace velquor::test {
+
+// A command-line remote program waits for the end of the cycle it started: a start that cannot be carried out, or
+// that stops the running cycle as the toggle does, is answered at once, and the box that says why comes after.
+TEST_F(RemoteCommandTest, AStartThatRunsNoCycleIsAnsweredWithItsNotice) {
+    startProgram();
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    using Received = std::vector<std::pair<long long, long long>>;
+    // The stand-in writes what it hears a moment later.
+    const auto heard = [&telvoke](std::size_t count) {
+        Received r = telvoke.received();
+        for (int i = 0; i < 100 && r.size() < count; ++i) r = telvoke.received();
+        return r;
+    };
+
+    SimulatedCard::FailNextCall(WaveCall::Open, WaveDirection::Input, MMSYSERR_ALLOCATED);
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(pumpUntil([] { return !messageTexts().empty(); }, std::chrono::seconds(10))) << "no start handled";
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(heard(1), (Received{{0x0440, 129}}));
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_NE(messageTexts()[0].find("Failed"), std::string::npos) << messageTexts()[0];
+
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    ASSERT_TRUE(advanceUntil([] { return Recording; }));
+    deliver(MessageBytes(0x0430, 0x0430, 10));
+    EXPECT_TRUE(pumpUntil(idle, std::chrono::seconds(10)));
+    EXPECT_EQ(heard(2), (Received{{0x0440, 129}, {0x0440, 130}}));
 }
 
 }  // namespace velquor::test

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,7 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
-#include "tests/companions/remote/FakeProgram.h"
+#include "tests/support/FakeProgram.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -80,10 +82,12 @@ protected:
         QCoreApplication::sendEvent(form_.get(), &e);
     }
     // Velquor's notice at the end of a cycle, through the socket as it would come.
-    void finish() {
-        ASSERT_TRUE(PostProgramMessage(::getpid(), MeasurementFinishedMessage, MeasurementFinishedMessage,
-                                       MeasurementFinishedCode));
-        for (int i = 0; i < 50 && form_->isVisible(); ++i) {
+    void finish(std::int64_t code = MeasurementFinishedCode) {
+        ASSERT_TRUE(PostProgramMessage(::getpid(), MeasurementFinishedMessage, MeasurementFinishedMessage, code));
+        waitForClose(250);
+    }
+    void waitForClose(int ms) {
+        for (int i = 0; i < ms / 5 && form_->isVisible(); ++i) {
             QTest::qWait(5);
             ProcessPostedMessages();
         }
@@ -183,6 +187,65 @@ TEST_F(RemoteFormTest, AStaleHandleCountsAsNotRunningAndYesExits) {
     EXPECT_EQ(form.MainHandle(), -1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1);
+}
+
+// A command-line run is a script's step: one that will not see its measurement finish must end with a reason and
+// a code, never wait on. What Velquor says of a start it could not carry out, or of a cycle that ended early, and a
+// Velquor that died, are all such ends.
+TEST_F(RemoteFormTest, ACommandLineRunWithoutAFinishedMeasurementEndsWithTheReasonAndACode) {
+    struct Case {
+        const char* what;
+        std::int64_t notice;  // 0: Velquor dies instead
+        int exitCode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"start not carried out", MeasurementNotStartedCode, TForm1::NotStartedExit, "could not start"},
+        {"cycle stopped", MeasurementStoppedCode, TForm1::StoppedExit, "stopped before it finished"},
+        {"Velquor killed", 0, TForm1::VelquorGoneExit, "Velquor ended before the measurement finished"},
+    };
+    for (const Case& c : cases) {
+        velquor_ = std::make_unique<FakeProgram>(temp_ / "velquor.log");
+        shared().WriteInteger("Shared", "MainHandle", velquor_->id());
+        ::testing::internal::CaptureStderr();
+        TForm1& form = start({(temp_ / "f.txt").string(), "-txt"});
+        if (c.notice != 0) {
+            finish(c.notice);
+        } else {
+            velquor_.reset();  // its handle stays in the settings
+            waitForClose(4 * TForm1::VelquorCheckMs);
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(form.isVisible()) << c.what;
+        EXPECT_EQ(form.ExitCode(), c.exitCode) << c.what;
+        EXPECT_EQ(log.rfind("Telvoke: ", 0), 0u) << c.what << ": " << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+        EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1) << c.what;
+        if (velquor_) EXPECT_EQ(received(), (Received{{0x0430, 10}})) << c.what << ": nothing saved";
+    }
+    EXPECT_TRUE(ShownMessageTexts().empty());
+
+    // In manual mode nothing waits: the window stays and no longer says it records.
+    TForm1& form = start({});
+    form.SyncClick();
+    finish(MeasurementNotStartedCode);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.StaticText1->text(), "");
+    EXPECT_EQ(form.ExitCode(), 0);
+}
+
+// Closed by hand, or told that Velquor is not running, a command-line run measured nothing: not a success.
+TEST_F(RemoteFormTest, ACommandLineRunClosedBeforeTheEndIsNoSuccess) {
+    TForm1& form = start({(temp_ / "f.txt").string(), "-txt"});
+    form.SpeedButton2Click();
+    EXPECT_EQ(form.ExitCode(), TForm1::ClosedEarlyExit);
+    form_.reset();
+
+    shared().WriteInteger("Shared", "MainHandle", -1);
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    EXPECT_EQ(start({(temp_ / "f.txt").string(), "-txt"}).ExitCode(), TForm1::VelquorGoneExit);
+    EXPECT_FALSE(form_->isVisible());
 }
 
 // The settings cannot hold a line break: such a name must not leave the previous target in place, where the

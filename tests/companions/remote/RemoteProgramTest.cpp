@@ -1,7 +1,9 @@
 // Both programs as processes: Velquor offscreen on the simulated card, driven
 // by `Telvoke <file> -txt` and `-wav`, checked against the card's model.
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,8 +15,10 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/ProgramMessages.h"
 #include "platform/wave/DeviceModels.h"
 #include "plugins/common/SharedBlock.h"
+#include "tests/support/Datagrams.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,8 +37,13 @@ protected:
         ini.WriteBool("General", "OpenInfoWin", true);  // the response is deconvolved for the Info window
         ini.WriteString("SimulatedCard", "Model", "Loudspeaker");
         ini.WriteFloat("SimulatedCard", "NoiseLevel", NoiseOffLevel);
+        configure(ini);
         env_ = QProcessEnvironment::systemEnvironment();  // the fixture's folders
         env_.insert("QT_QPA_PLATFORM", "offscreen");
+        startVelquor();
+    }
+    virtual void configure(IniFile&) {}
+    void startVelquor() {
         velquor_.setProcessEnvironment(env_);
         velquor_.start(program("Velquor"), {});
         ASSERT_TRUE(velquor_.waitForStarted());
@@ -47,15 +56,18 @@ protected:
         velquor_.terminate();
         if (!velquor_.waitForFinished(5000)) velquor_.kill();
         velquor_.waitForFinished(5000);
-        shm_unlink(SharedBlockName().c_str());  // a terminated run leaves its block
+        shm_unlink(SharedBlockName().c_str());  // a killed run leaves its block
         IsolatedEnvironment::TearDown();
+    }
+    void startTelvoke(QProcess& p, const QStringList& args) {
+        p.setProcessEnvironment(env_);
+        p.start(program("Telvoke"), args);
     }
     // Runs Telvoke to its end; its exit code.
     int telvoke(const QStringList& args) {
         QProcess p;
-        p.setProcessEnvironment(env_);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(program("Telvoke"), args);
+        startTelvoke(p, args);
         if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished();
@@ -63,9 +75,22 @@ protected:
         }
         return p.exitCode();
     }
+    // Sends Velquor a remote command as Telvoke would.
+    void command(long long code) {
+        ASSERT_TRUE(SendDatagram(ProgramSocketPath(velquor_.processId()), MessageBytes(0x0430, 0x0430, code)));
+    }
+    static int sharedInteger(const char* key) {
+        return IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", key, 0);
+    }
 
     QProcessEnvironment env_;
     QProcess velquor_;
+};
+
+// A cycle of 500 passes, far longer than any of these tests waits.
+class RemoteLongCycleTest : public RemoteProgramTest {
+protected:
+    void configure(IniFile& ini) override { ini.WriteInteger("General", "BlocksToBeAveraged", 500); }
 };
 
 // Channel 1 of the exported text: title, time step, count, then the values.
@@ -179,6 +204,81 @@ TEST_F(RemoteProgramTest, TwoCopiesStartedTogetherOneMeasuresTheOtherEndsWithAnE
     EXPECT_EQ(exported, 1);
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
+}
+
+// A script must learn that its measurement will not come: from a Velquor killed in the middle of the cycle, and
+// from a start that found a cycle running and stopped it, as the start command toggles.
+TEST_F(RemoteLongCycleTest, TelvokeEndsWithAReasonWhenItsCycleWillNotFinish) {
+    struct Case {
+        const char* what;
+        bool cycleRunsBefore;
+        int exitCode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Velquor killed", false, 2, "Velquor ended before the measurement finished"},
+        {"a cycle ran already", true, 4, "stopped before it finished"},
+    };
+    for (const Case& c : cases) {
+        if (velquor_.state() == QProcess::NotRunning) startVelquor();
+        if (c.cycleRunsBefore) {
+            command(10);
+            usleep(500000);
+        }
+        const std::string target = (temp_ / "never.txt").string();
+        QProcess p;
+        startTelvoke(p, {QString::fromStdString(target), "-txt"});
+        if (!c.cycleRunsBefore) {
+            // Telvoke writes the target and posts the start in one step.
+            IniFile shared(ConfigFolder() / "Velquor.ini", {"Shared"});
+            for (int i = 0; i < 200 && shared.ReadString("Shared", "SaveFileName", "") != target; ++i) usleep(50000);
+            usleep(300000);
+            ::kill(static_cast<pid_t>(velquor_.processId()), SIGKILL);
+        }
+        ASSERT_TRUE(p.waitForFinished(15000)) << c.what << ": Telvoke waits on";
+        const std::string log = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.what << ": " << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
+        EXPECT_EQ(sharedInteger("RemoteHandle"), -1) << c.what;
+        velquor_.waitForFinished(100);
+    }
+}
+
+// A logout or `kill` ends Velquor through its normal close, also during a cycle and with a box open; a second
+// signal (a logout sends SIGHUP right after SIGTERM) neither stops that close nor holds the program.
+TEST_F(RemoteLongCycleTest, AnEndSignalClosesVelquorAsItsCloseBoxDoes) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool cycleAndBox;
+        int secondSignal;
+    };
+    const Case cases[] = {
+        {"SIGTERM, idle", SIGTERM, false, 0},
+        {"SIGTERM then SIGHUP, in a cycle with a box open", SIGTERM, true, SIGHUP},
+        {"SIGINT, in a cycle with a box open", SIGINT, true, 0},
+    };
+    const std::filesystem::path block = "/dev/shm" + SharedBlockName();
+    for (const Case& c : cases) {
+        if (velquor_.state() == QProcess::NotRunning) startVelquor();
+        ASSERT_TRUE(std::filesystem::exists(block)) << c.what;
+        if (c.cycleAndBox) {
+            command(10);
+            command(11);  // no file name: an error box with its own event loop
+            usleep(500000);
+        }
+        const auto pid = static_cast<pid_t>(velquor_.processId());
+        ::kill(pid, c.signal);
+        if (c.secondSignal) ::kill(pid, c.secondSignal);
+        ASSERT_TRUE(velquor_.waitForFinished(15000)) << c.what << ": Velquor did not end";
+        EXPECT_EQ(velquor_.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(velquor_.exitCode(), 0) << c.what;
+        // What the close does: the handle withdrawn, the exchange block and the message socket removed.
+        EXPECT_EQ(sharedInteger("MainHandle"), -1) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(block)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(ProgramSocketPath(pid))) << c.what;
+    }
 }
 
 }  // namespace

@@ -27,19 +27,34 @@ protected:
     }
 };
 
-// The remote program is this process: its socket carries the notice to a window of the test.
-TEST_F(MeasurementCycleTest, FinishedNoticeGoesToTheRemoteProgram) {
-    MessageRecorder remote;
-    ProgramMessageReceiver socket("test", remote.handle(), IsFinishedNotice);
-    ASSERT_TRUE(socket.listening());
-    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
-    ASSERT_TRUE(runCycle());
-    socket.ReadPending();
-    ProcessPostedMessages();
-    ASSERT_EQ(remote.received.size(), 1u);
-    EXPECT_EQ(remote.received[0].message, 0x0440u);
-    EXPECT_EQ(remote.received[0].wParam, 0x0440);
-    EXPECT_EQ(remote.received[0].lParam, 128);
+// The remote program is this process: its socket carries the notices to a window of the test. A cycle that
+// ends early tells it so, before the box that says why: it would otherwise wait for the end.
+TEST_F(MeasurementCycleTest, TheRemoteProgramHearsHowTheCycleEnded) {
+    struct Case {
+        const char* what;
+        bool deviceError;
+        std::intptr_t code;
+    };
+    for (const Case& c : {Case{"run to its end", false, 128}, Case{"ended by a device error", true, 130}}) {
+        MessageRecorder remote;
+        ProgramMessageReceiver socket("test", remote.handle(), IsCycleNotice);
+        ASSERT_TRUE(socket.listening());
+        Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
+        ASSERT_TRUE(startCycle());
+        if (c.deviceError) {
+            advance(4096);
+            SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input, MMSYSERR_NOMEM);
+        }
+        for (int step = 0; step < 2000 && (Recording || Playing); ++step) advance(2048);
+        ASSERT_FALSE(Recording || Playing) << c.what;
+        socket.ReadPending();
+        ProcessPostedMessages();
+        ASSERT_EQ(remote.received.size(), 1u) << c.what;
+        EXPECT_EQ(remote.received[0].message, 0x0440u);
+        EXPECT_EQ(remote.received[0].wParam, 0x0440);
+        EXPECT_EQ(remote.received[0].lParam, c.code) << c.what;
+        testing_hooks::ClearShownMessages();
+    }
 }
 
 TEST_F(MeasurementCycleTest, AnInProcessHandleNeverReceivesTheFinishedNotice) {

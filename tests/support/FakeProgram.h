@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the other program: a child process that listens on its own
+// A stand-in for the other program (Velquor or Telvoke): a child process that listens on its own
 // message socket and writes "wParam lParam" of every datagram, one a line,
 // to a file. No Qt in the child.
 

@@ -1,4 +1,4 @@
-#include "tests/companions/remote/FakeProgram.h"
+#include "tests/support/FakeProgram.h"
 
 #include <signal.h>
 #include <sys/socket.h>
