@@ -69,6 +69,11 @@ MessageWindow::~MessageWindow() {
 }
 
 bool MessageWindow::event(QEvent* e) {
+    // Qt hands a posted event to this thread under a lock of its own that
+    // ThreadSanitizer cannot see (Qt is not instrumented). This acquire pairs
+    // with the count the event's constructor took on the posting thread, so
+    // the hand-over of the event's fields is one the checker sees too.
+    queuedMessages.load(std::memory_order_acquire);
     if (e->type() == MessageEventType()) {
         auto* m = static_cast<MessageEvent*>(e);
         ++deliveredMessages;

@@ -1,6 +1,7 @@
 #include "platform/WindowMessages.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -112,6 +113,30 @@ TEST_F(WindowMessagesTest, PostsFromOtherThreadsArriveInTheirOrder) {
         next[message] = wParam + 1;
     }
     for (QThread* t : w.threads) ASSERT_EQ(t, test::TestApp().thread());
+}
+
+// A device thread posts while the GUI thread delivers, with no join or lock
+// of ours between them (as a sound card's pump does). Every message arrives
+// once, in order, with its values. The ThreadSanitizer build (-DVQ_SANITIZE=thread)
+// also fails it when the event's hand-over through Qt is not visible to the checker.
+TEST_F(WindowMessagesTest, PostsFromARunningThreadArriveWhileTheyAreDelivered) {
+    RecordingWindow w;
+    const WindowHandle h = w.handle();
+    constexpr int Count = 3000;
+    std::thread poster([h] {
+        for (int i = 0; i < Count; ++i) {
+            PostMessage(h, 5, i, -i);
+            if (i % 64 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (w.received.size() < static_cast<std::size_t>(Count) && std::chrono::steady_clock::now() < deadline) {
+        ProcessPostedMessages();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    poster.join();
+    ASSERT_EQ(w.received.size(), static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) ASSERT_EQ(w.received[i], Message(5u, i, -i)) << "message " << i;
 }
 
 TEST_F(WindowMessagesTest, AThreadPostingWhileWindowsComeAndGoNeverCrashes) {
