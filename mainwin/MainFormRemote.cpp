@@ -6,6 +6,7 @@
 #include "core/engine/PassProcessing.h"
 #include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
+#include "core/files/ReaderChecks.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -62,23 +63,28 @@ void TMainForm::runRemoteCommand(std::intptr_t code) {
         return;
     }
     if (code != SaveImpulseTxt && code != SaveImpulseWav) return;  // other codes are ignored
+    // The remote program hears the outcome before any box: a box waits for a user whom a script does not have.
     const std::string name = Settings().ReadString("Shared", "SaveFileName", "");
     if (name.empty()) {
+        NotifyRemoteProgram(ImpulseNotSavedCode);
         MessageDlg("ERROR: no saving name from remote", MsgType::Error);
         return;
     }
+    UnwritableReportsHeld held;
     const int frames = RecordingFrames();
+    bool saved = false;
     if (code == SaveImpulseTxt) {
-        ExportImpulseText(ImpulseResponse1, ImpulseResponse2, name, frames + 1, PcmInSamplingFrequency,
-                          static_cast<std::uint8_t>(10 * PcmInChannels), 80, ChannelText(), RemoteComment);
+        saved = ExportImpulseText(ImpulseResponse1, ImpulseResponse2, name, frames + 1, PcmInSamplingFrequency,
+                                  static_cast<std::uint8_t>(10 * PcmInChannels), 80, ChannelText(), RemoteComment);
     } else {
         // The recording's frames, 0..F - 1 (not frames up to a byte count), their own peak at SaveWavMaxVal.
-        ExportImpulseWav(ImpulseResponse1, ImpulseResponse2, name, 0, frames - 1, PcmInSamplingFrequency,
-                         static_cast<std::uint8_t>(PcmInBits * PcmInChannels / 8),
-                         static_cast<std::uint8_t>(PcmInBits), ChannelText(), RemoteComment,
-                         PeakOfFrames(ImpulseResponse1, 0, frames - 1), PeakOfFrames(ImpulseResponse2, 0, frames - 1),
-                         SaveWavMaxVal);
+        saved = ExportImpulseWav(ImpulseResponse1, ImpulseResponse2, name, 0, frames - 1, PcmInSamplingFrequency,
+                                 static_cast<std::uint8_t>(PcmInBits * PcmInChannels / 8),
+                                 static_cast<std::uint8_t>(PcmInBits), ChannelText(), RemoteComment,
+                                 PeakOfFrames(ImpulseResponse1, 0, frames - 1),
+                                 PeakOfFrames(ImpulseResponse2, 0, frames - 1), SaveWavMaxVal);
     }
+    NotifyRemoteProgram(saved ? ImpulseSavedCode : ImpulseNotSavedCode);
 }
 
 }  // namespace velquor

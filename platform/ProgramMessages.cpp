@@ -152,6 +152,11 @@ bool IsCycleNotice(const ProgramMessage& m) {
            m.lParam <= MeasurementStoppedCode;
 }
 
+bool IsRemoteNotice(const ProgramMessage& m) {
+    return IsCycleNotice(m) ||
+           (m.wParam == MeasurementFinishedMessage && (m.lParam == ImpulseSavedCode || m.lParam == ImpulseNotSavedCode));
+}
+
 std::string RefusalReason(const void* data, std::size_t size, std::optional<uid_t> senderUid, uid_t ownUid,
                           const ProgramMessageFilter& accept) {
     if (!senderUid) return "no sender credentials";

@@ -68,13 +68,18 @@ constexpr std::int64_t MeasurementFinishedCode = 128;
 // could not start one, or a running cycle ended before its last pass (stopped, halted, or stopped by a start
 // command that found it running). A remote program that knows only 128 refuses these.
 constexpr std::int64_t MeasurementNotStartedCode = 129, MeasurementStoppedCode = 130;
+// Velquor answers each save command with the same message, before any box that says why a file was not written:
+// a command-line Telvoke ends only when its export is on disk or is known to have failed.
+constexpr std::int64_t ImpulseSavedCode = 131, ImpulseNotSavedCode = 132;
 
 // What each program takes from outside: Velquor the three remote commands,
-// Telvoke the finished notice.
+// Telvoke Velquor's notices.
 bool IsRemoteCommand(const ProgramMessage& m);
 bool IsFinishedNotice(const ProgramMessage& m);
 // The finished notice and the two notices of a cycle that will not finish.
 bool IsCycleNotice(const ProgramMessage& m);
+// What Telvoke takes: the cycle notices and the two answers to a save command.
+bool IsRemoteNotice(const ProgramMessage& m);
 
 // The checks of one received datagram, apart from the socket: empty when it
 // is accepted, otherwise why not. senderUid is empty when the datagram came

@@ -119,7 +119,7 @@ void TForm1::buildControls() {
 void TForm1::FormCreate() {
     if (!commandLine_.Recognised) MessageDlg("ERROR: Command not recognized", MsgType::Error);
     mainHandle_ = settings_.ReadInteger("Shared", "MainHandle", -1);
-    socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsCycleNotice);
+    socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsRemoteNotice);
     settings_.WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
 }
 
@@ -173,8 +173,9 @@ void TForm1::endRun(int exitCode, const char* why) {
 
 void TForm1::checkVelquorRuns() {
     // A Velquor that was killed or crashed never sends the notice; its socket refuses a connection.
-    if (!closed_ && !ProgramListening(startedOn_))
-        endRun(VelquorGoneExit, "Velquor ended before the measurement finished");
+    if (closed_ || ProgramListening(startedOn_)) return;
+    endRun(VelquorGoneExit, savesAwaited_ > 0 ? "Velquor ended before it saved the impulse response"
+                                              : "Velquor ended before the measurement finished");
 }
 
 bool TForm1::postCommand(std::int64_t code) {
@@ -216,6 +217,12 @@ void TForm1::Edit1Change() {
 
 void TForm1::ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam) {
     if (wParam != MeasurementFinishedMessage || closed_) return;
+    if (lParam == ImpulseSavedCode || lParam == ImpulseNotSavedCode) {
+        saveAnswered(lParam == ImpulseSavedCode);
+        return;
+    }
+    // The run's cycle has finished: a notice now is of a cycle someone else runs.
+    if (savesAwaited_ > 0) return;
     if (lParam == MeasurementNotStartedCode || lParam == MeasurementStoppedCode) {
         StaticText1->setText("");  // nothing records
         // Only the run's own start is answered; a notice before it is of a cycle someone else ran.
@@ -231,12 +238,39 @@ void TForm1::ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lPara
     if (lParam != MeasurementFinishedCode) return;
     StaticText1->setStyleSheet("color: lime;");
     StaticText1->setText("       FINISHED");
-    if (CheckBox1->isChecked() || commandLine_.SaveTxtRequested) postCommand(SaveImpulseTxt);
-    if (CheckBox2->isChecked() || commandLine_.SaveWavRequested) postCommand(SaveImpulseWav);
-    if (commandLine_.CommandLineMode) {
+    int posted = 0;
+    bool lost = false;
+    const auto save = [&](bool wanted, std::int64_t code) {
+        if (!wanted) return;
+        if (postCommand(code)) ++posted;
+        else lost = true;
+    };
+    save(CheckBox1->isChecked() || commandLine_.SaveTxtRequested, SaveImpulseTxt);
+    save(CheckBox2->isChecked() || commandLine_.SaveWavRequested, SaveImpulseWav);
+    if (!commandLine_.CommandLineMode || closed_) return;
+    if (lost) {
+        endRun(VelquorGoneExit, "Velquor ended before it saved the impulse response");
+        return;
+    }
+    // The file is there only when Velquor says so; until then its check goes on.
+    savesAwaited_ = posted;
+    if (savesAwaited_ == 0) {
         finished_ = true;
         close();
     }
+}
+
+void TForm1::saveAnswered(bool saved) {
+    // Answers to the buttons' commands, or before the run's cycle finished, are no answers the run waits for.
+    if (!commandLine_.CommandLineMode || savesAwaited_ == 0) return;
+    saveFailed_ = saveFailed_ || !saved;
+    if (--savesAwaited_ > 0) return;
+    if (saveFailed_) {
+        endRun(NotSavedExit, "Velquor could not save the impulse response (its own message says why)");
+        return;
+    }
+    finished_ = true;
+    close();
 }
 
 bool TForm1::event(QEvent* e) {
@@ -251,7 +285,9 @@ void TForm1::paintEvent(QPaintEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    if (!closed_) reportFailure(ClosedEarlyExit, "closed before the measurement finished");
+    if (!closed_)
+        reportFailure(ClosedEarlyExit, savesAwaited_ > 0 ? "closed before Velquor saved the impulse response"
+                                                         : "closed before the measurement finished");
     closed_ = true;
     velquorCheck_.stop();
     socket_.reset();

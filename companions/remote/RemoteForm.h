@@ -1,8 +1,9 @@
 #pragma once
 // Telvoke's window "Velquor Remote Command": it drives a running Velquor
 // through the "Shared" settings and program messages, by its buttons or once
-// from the command line. A command-line run that ends without a finished
-// measurement says why on standard error and leaves a non-zero ExitCode().
+// from the command line. A command-line run ends when Velquor has answered
+// every export it asked for; one that ends without a saved file says why on
+// standard error and leaves a non-zero ExitCode().
 // GUI thread only.
 
 #include <functional>
@@ -39,11 +40,12 @@ public:
     void SpeedButton2Click();
     void BrowseClick();
     void Edit1Change();
-    // A message that the socket accepted (the finished notice, or a notice of a cycle that will not finish).
+    // A message that the socket accepted (a notice of the cycle's end, or Velquor's answer to a save command).
     void ApplicationEvents1Message(std::intptr_t wParam, std::intptr_t lParam);
 
     // The exit codes of a command-line run that saved nothing (1 is another copy running, in main).
-    static constexpr int VelquorGoneExit = 2, NotStartedExit = 3, StoppedExit = 4, ClosedEarlyExit = 5;
+    static constexpr int VelquorGoneExit = 2, NotStartedExit = 3, StoppedExit = 4, ClosedEarlyExit = 5,
+                         NotSavedExit = 6;
     // 0, or the code of the way a command-line run failed.
     int ExitCode() const { return exitCode_; }
     // How often a command-line run checks that the Velquor it waits for still runs.
@@ -77,6 +79,7 @@ private:
     void reportFailure(int exitCode, const char* why);
     void endRun(int exitCode, const char* why);  // reportFailure, then close
     void checkVelquorRuns();
+    void saveAnswered(bool saved);
 
     RemoteCommandLine commandLine_;
     IniFile settings_;
@@ -92,6 +95,8 @@ private:
     bool closed_ = false;
     bool finished_ = false;
     int startsPosted_ = 0;
+    int savesAwaited_ = 0;  // the exports of a finished command-line run that Velquor has not answered yet
+    bool saveFailed_ = false;
     int exitCode_ = 0;
 };
 

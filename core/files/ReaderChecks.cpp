@@ -29,8 +29,20 @@ bool OpenDataFile(const std::string& fileName, WavHeaderFields& h) {
     return true;
 }
 
+namespace {
+thread_local UnwritableReportsHeld* heldReports = nullptr;
+}
+
 void ReportUnwritableDataFile(const std::string& fileName) {
-    MessageDlg(fileName + " could not be written", MsgType::Error);
+    if (heldReports) heldReports->names_.push_back(fileName);
+    else MessageDlg(fileName + " could not be written", MsgType::Error);
+}
+
+UnwritableReportsHeld::UnwritableReportsHeld() : outer_(heldReports) { heldReports = this; }
+
+UnwritableReportsHeld::~UnwritableReportsHeld() {
+    heldReports = outer_;
+    for (const std::string& name : names_) ReportUnwritableDataFile(name);
 }
 
 bool SampleRateInRange(int rate) { return rate >= MinSampleRate && rate <= MaxSampleRate; }

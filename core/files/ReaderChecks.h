@@ -20,8 +20,24 @@ void ReportInvalidDataFile(const std::string& fileName);
 // Checks that the file exists and reads its RIFF/WAVE header; false (after
 // the message, file closed) when it is missing or its header is no such header.
 bool OpenDataFile(const std::string& fileName, WavHeaderFields& header);
-// Shows "<name> could not be written" (a writer's failure).
+// Shows "<name> could not be written" (a writer's failure), or keeps it for the
+// UnwritableReportsHeld that lives on this thread.
 void ReportUnwritableDataFile(const std::string& fileName);
+
+// While one lives, the writers' "could not be written" boxes of this thread wait, so that the caller can act on the
+// outcome before a modal box holds it; they are shown when it ends.
+class UnwritableReportsHeld {
+public:
+    UnwritableReportsHeld();
+    ~UnwritableReportsHeld();
+    UnwritableReportsHeld(const UnwritableReportsHeld&) = delete;
+    UnwritableReportsHeld& operator=(const UnwritableReportsHeld&) = delete;
+
+private:
+    friend void ReportUnwritableDataFile(const std::string& fileName);
+    std::vector<std::string> names_;
+    UnwritableReportsHeld* outer_;
+};
 
 bool SampleRateInRange(int rate);
 

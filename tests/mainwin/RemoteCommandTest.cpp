@@ -258,3 +258,63 @@ TEST_F(RemoteCommandTest, AStartThatRunsNoCycleIsAnsweredWithItsNotice) {
 }
 
 }  // namespace velquor::test
+
+namespace velquor::test {
+
+// Each export is answered, saved or not, and the answer goes out before the box that says why: a script's remote
+// program has nobody to close that box and would wait on.
+TEST_F(RemoteCommandTest, EachExportIsAnsweredBeforeItsBox) {
+    startProgram();
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    testing_hooks::ClearMessageScript();  // real boxes: what the stand-in heard while one is open
+    std::vector<std::pair<long long, long long>> heardAtBox;
+    std::string boxText;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        const std::size_t before = telvoke.received().size();
+        heardAtBox = telvoke.received();
+        for (int i = 0; i < 20 && heardAtBox.size() == before; ++i) heardAtBox = telvoke.received();
+        boxText = box->text().toStdString();
+        box->accept();
+    });
+    closer.start(5);
+
+    const auto missing = temp_ / "missing";
+    struct Case {
+        const char* what;
+        std::filesystem::path name;
+        long long command, answer;
+        const char* box;  // a part of its text; none when saved
+    };
+    const Case cases[] = {
+        {"text into a writable folder", temp_ / "r.txt", 11, ImpulseSavedCode, nullptr},
+        {"WAV into a writable folder", temp_ / "r.wav", 12, ImpulseSavedCode, nullptr},
+        {"text into a missing folder", missing / "r.txt", 11, ImpulseNotSavedCode, "could not be written"},
+        {"WAV into a missing folder", missing / "r.wav", 12, ImpulseNotSavedCode, "could not be written"},
+        {"no name", "", 11, ImpulseNotSavedCode, "no saving name from remote"},
+    };
+    std::size_t answers = 0;
+    for (const Case& c : cases) {
+        heardAtBox.clear();
+        boxText.clear();
+        Settings().WriteString("Shared", "SaveFileName", c.name.string());
+        deliver(MessageBytes(0x0430, 0x0430, c.command));
+        ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; })) << c.what;
+        auto heard = telvoke.received();
+        for (int i = 0; i < 100 && heard.size() == answers; ++i) heard = telvoke.received();
+        ASSERT_EQ(heard.size(), ++answers) << c.what;
+        EXPECT_EQ(heard.back(), (std::pair<long long, long long>{0x0440, c.answer})) << c.what;
+        EXPECT_EQ(std::filesystem::exists(c.name), c.answer == ImpulseSavedCode) << c.what;
+        if (c.box) {
+            EXPECT_NE(boxText.find(c.box), std::string::npos) << c.what << ": " << boxText;
+            EXPECT_EQ(heardAtBox, heard) << c.what << ": the answer came after the box";
+        } else {
+            EXPECT_EQ(boxText, "") << c.what;
+        }
+    }
+}
+
+}  // namespace velquor::test

@@ -60,6 +60,9 @@ protected:
     void SetUp() override {
         IsolatedEnvironment::SetUp();
         TestApp();
+        newVelquor();
+    }
+    void newVelquor() {
         velquor_ = std::make_unique<FakeProgram>(temp_ / "velquor.log");
         shared().WriteInteger("Shared", "MainHandle", velquor_->id());
     }
@@ -92,6 +95,21 @@ protected:
             ProcessPostedMessages();
         }
     }
+    // Velquor's notice, or with 0 Velquor dies instead and the run's check finds it gone.
+    void noticeOrDeath(std::int64_t notice) {
+        if (notice != 0) {
+            finish(notice);
+        } else {
+            velquor_.reset();  // its handle stays in the settings
+            waitForClose(4 * TForm1::VelquorCheckMs);
+        }
+    }
+    // One line on stderr: "Telvoke: " and the reason.
+    static void expectReason(const std::string& log, const char* what, const char* reason) {
+        EXPECT_EQ(log.rfind("Telvoke: ", 0), 0u) << what << ": " << log;
+        EXPECT_NE(log.find(reason), std::string::npos) << what << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << what << ": " << log;
+    }
     Received received() const { return velquor_->received(); }
 
     std::unique_ptr<FakeProgram> velquor_;
@@ -112,7 +130,10 @@ TEST_F(RemoteFormTest, CommandLineRunStartsOnceSavesAfterTheNoticeAndCloses) {
 
     finish();
     EXPECT_EQ(received(), (Received{{0x0430, 10}, {0x0430, 11}}));
+    EXPECT_TRUE(form.isVisible()) << "closed before Velquor answered the export";
+    finish(ImpulseSavedCode);
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.ExitCode(), 0);
     EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1);
     EXPECT_FALSE(PostProgramMessage(::getpid(), 0x0440, 0x0440, 128)) << "the socket outlived the window";
     EXPECT_TRUE(ShownMessageTexts().empty());
@@ -205,22 +226,14 @@ TEST_F(RemoteFormTest, ACommandLineRunWithoutAFinishedMeasurementEndsWithTheReas
         {"Velquor killed", 0, TForm1::VelquorGoneExit, "Velquor ended before the measurement finished"},
     };
     for (const Case& c : cases) {
-        velquor_ = std::make_unique<FakeProgram>(temp_ / "velquor.log");
-        shared().WriteInteger("Shared", "MainHandle", velquor_->id());
+        newVelquor();
         ::testing::internal::CaptureStderr();
         TForm1& form = start({(temp_ / "f.txt").string(), "-txt"});
-        if (c.notice != 0) {
-            finish(c.notice);
-        } else {
-            velquor_.reset();  // its handle stays in the settings
-            waitForClose(4 * TForm1::VelquorCheckMs);
-        }
+        noticeOrDeath(c.notice);
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(form.isVisible()) << c.what;
         EXPECT_EQ(form.ExitCode(), c.exitCode) << c.what;
-        EXPECT_EQ(log.rfind("Telvoke: ", 0), 0u) << c.what << ": " << log;
-        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+        expectReason(log, c.what, c.reason);
         EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1) << c.what;
         if (velquor_) EXPECT_EQ(received(), (Received{{0x0430, 10}})) << c.what << ": nothing saved";
     }
@@ -233,6 +246,57 @@ TEST_F(RemoteFormTest, ACommandLineRunWithoutAFinishedMeasurementEndsWithTheReas
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.StaticText1->text(), "");
     EXPECT_EQ(form.ExitCode(), 0);
+}
+
+// The file is there only when Velquor says it wrote it: a run that stopped at the posted command would tell the
+// script of a success that a missing folder, a full disk or a Velquor that died makes a failure.
+TEST_F(RemoteFormTest, ACommandLineRunEndsWhenVelquorAnswersItsExport) {
+    struct Case {
+        const char* what;
+        const char* format;
+        long long command;
+        std::int64_t answer;  // 0: Velquor dies instead
+        int exitCode;
+        const char* reason;  // on stderr; none for a success
+    };
+    const Case cases[] = {
+        {"text saved", "-txt", 11, ImpulseSavedCode, 0, nullptr},
+        {"WAV saved", "-wav", 12, ImpulseSavedCode, 0, nullptr},
+        {"text not saved", "-txt", 11, ImpulseNotSavedCode, TForm1::NotSavedExit, "could not save"},
+        {"WAV not saved", "-wav", 12, ImpulseNotSavedCode, TForm1::NotSavedExit, "could not save"},
+        {"Velquor killed after the finished notice", "-txt", 11, 0, TForm1::VelquorGoneExit,
+         "Velquor ended before it saved the impulse response"},
+    };
+    for (const Case& c : cases) {
+        newVelquor();
+        ::testing::internal::CaptureStderr();
+        TForm1& form = start({(temp_ / "f").string(), c.format});
+        finish(ImpulseSavedCode);  // an answer before the cycle finished is no answer to this run
+        EXPECT_TRUE(form.isVisible()) << c.what;
+        finish();
+        finish(MeasurementStoppedCode);  // a later cycle's end, not this run's
+        EXPECT_TRUE(form.isVisible()) << c.what << ": closed before Velquor answered the export";
+        EXPECT_EQ(received(), (Received{{0x0430, 10}, {0x0430, c.command}})) << c.what;
+        noticeOrDeath(c.answer);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(form.isVisible()) << c.what;
+        EXPECT_EQ(form.ExitCode(), c.exitCode) << c.what;
+        if (c.reason) {
+            expectReason(log, c.what, c.reason);
+        } else {
+            EXPECT_EQ(log, "") << c.what;
+        }
+        EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1) << c.what;
+    }
+
+    // In manual mode the answers change nothing: the window stays.
+    newVelquor();
+    TForm1& form = start({});
+    form.SpeedButton4Click();
+    finish(ImpulseNotSavedCode);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.ExitCode(), 0);
+    EXPECT_TRUE(ShownMessageTexts().empty());
 }
 
 // Closed by hand, or told that Velquor is not running, a command-line run measured nothing: not a success.

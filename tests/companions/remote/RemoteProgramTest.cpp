@@ -106,19 +106,10 @@ std::vector<double> readText(const std::filesystem::path& file) {
     return values;
 }
 
-// Telvoke ends once it has posted the export: Velquor writes the file a moment
-// later. True when the file exists and its size held for a while (10 s at most).
-bool waitForExport(const std::filesystem::path& file) {
-    std::uintmax_t lastSize = 0;
-    int steady = 0;
-    for (int i = 0; i < 200 && steady < 4; ++i) {
-        usleep(50000);
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::exists(file, ec) ? std::filesystem::file_size(file, ec) : 0;
-        steady = size > 0 && size == lastSize ? steady + 1 : 0;
-        lastSize = size;
-    }
-    return steady >= 4;
+// Telvoke ends only when Velquor has answered the export: the file is complete by then.
+bool exportWritten(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0;
 }
 
 std::size_t peakIndex(const std::vector<double>& v) {
@@ -131,7 +122,7 @@ std::size_t peakIndex(const std::vector<double>& v) {
 TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     const auto text = temp_ / "response.txt";
     ASSERT_EQ(telvoke({QString::fromStdString(text.string()), "-txt"}), 0);
-    ASSERT_TRUE(waitForExport(text)) << "no text export";
+    ASSERT_TRUE(exportWritten(text)) << "no text export";
     const std::vector<double> measured = readText(text);
     ASSERT_GE(measured.size(), 4097u);
 
@@ -157,7 +148,7 @@ TEST_F(RemoteProgramTest, TelvokeMakesVelquorMeasureAndExport) {
     // draining), peaks at SaveWavMaxVal where the text peaks.
     const auto wav = temp_ / "response.wav";
     ASSERT_EQ(telvoke({QString::fromStdString(wav.string()), "-wav"}), 0);
-    ASSERT_TRUE(waitForExport(wav)) << "no WAV export";
+    ASSERT_TRUE(exportWritten(wav)) << "no WAV export";
     QProcess info;
     info.start("soxi", {"-b", QString::fromStdString(wav.string())});
     ASSERT_TRUE(info.waitForFinished(10000));
@@ -193,7 +184,7 @@ TEST_F(RemoteProgramTest, TwoCopiesStartedTogetherOneMeasuresTheOtherEndsWithAnE
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(copies[i].waitForFinished(30000)) << "copy " << i << " hangs";
         if (copies[i].exitCode() == 0) {
-            EXPECT_TRUE(waitForExport(files[i]));
+            EXPECT_TRUE(exportWritten(files[i]));
             ++exported;
         } else {
             EXPECT_NE(copies[i].readAllStandardError().toStdString().find("already running"), std::string::npos);
@@ -204,6 +195,19 @@ TEST_F(RemoteProgramTest, TwoCopiesStartedTogetherOneMeasuresTheOtherEndsWithAnE
     EXPECT_EQ(exported, 1);
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini", {"Shared"}).ReadInteger("Shared", "RemoteHandle", 0), -1);
+}
+
+// A file Velquor cannot write is no success: Telvoke hears so before Velquor's box, which nobody closes here.
+TEST_F(RemoteProgramTest, AnExportIntoAMissingFolderEndsTelvokeWithCode6) {
+    const auto target = temp_ / "missing" / "response.wav";
+    QProcess p;
+    startTelvoke(p, {QString::fromStdString(target.string()), "-wav"});
+    ASSERT_TRUE(p.waitForFinished(30000)) << "Telvoke waits on";
+    const std::string log = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 6) << log;
+    EXPECT_NE(log.find("Telvoke: Velquor could not save the impulse response"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(sharedInteger("RemoteHandle"), -1);
 }
 
 // A script must learn that its measurement will not come: from a Velquor killed in the middle of the cycle, and
