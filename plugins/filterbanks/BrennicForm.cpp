@@ -140,9 +140,12 @@ void TForm1::FilterChange() {
     }
     bool rippleValid = true;
     const FilterControls controls = ReadControls(rippleValid);
-    if (rippleValid) {
+    const int rate = plugin::Params.SampleRate;
+    // A new host rate does not wait for the ripple text: a design kept for another rate would
+    // filter the host's data at the wrong frequencies. It takes the last valid ripple.
+    const bool rateChanged = rate != 0 && filter_.FilterSampleRate() != rate;
+    if (rippleValid || rateChanged) {
         lastRipple_ = controls.ripple;
-        const int rate = plugin::Params.SampleRate;
         candidate_ = filter_;
         ShowView(ApplyFilterChoice(controls, rate, candidate_));
         if (rate != 0) {

@@ -7,7 +7,8 @@
 // new set of host parameters (DesignNow), so ActionNow always filters with a
 // complete design for the current sample rate. Paint only shows the kept plot.
 // A ripple text that is not a number is reported once when typed; the last
-// valid design stays in force until it is corrected.
+// valid design stays in force until it is corrected, or until the host's
+// sample rate changes (then the controls are designed with the last valid ripple).
 
 #include <string>
 

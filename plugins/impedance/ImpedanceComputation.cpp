@@ -130,6 +130,9 @@ bool ImpedanceAnalysis::ComputeImpedance(const AnalysisSettings& settings, Probe
         } else {
             z = {static_cast<double>(z.Re * r1), static_cast<double>(z.Im * r1)};
         }
+        // An impedance beyond the double range (a huge channel over a faint one) is no
+        // reading, as a silent denominator is not: infinities would reach the T/S values.
+        if (!std::isfinite(z.Re) || !std::isfinite(z.Im)) z = {};
     }
     for (int pass = 0; pass < std::clamp(settings.Smooth, 0, 4); ++pass)
         for (int k = 0; k <= FFTSize; ++k) {

@@ -95,13 +95,15 @@ BandEvaluation ComputeBandParams(RoomWorkspace& work, const RoomData& data, cons
         total += e;
         weighted += (i - onset) * e;
     }
-    if (total > 0) {
+    // Squares beyond the extended range leave no energy to divide by: no value, not NaN.
+    const bool ratios = total > 0 && std::isfinite(total);
+    if (ratios) {
         p.D50 = EnergyOf(decay, onset, end50) / total;
         p.C50 = ClarityDB(p.D50);
     }
     const int endCustom = std::min(onset + int(Round(request.CCustomMs / 1000 * rate)), N);
     if (endCustom - onset + 1 < MinWindowSamples) return result;
-    if (total > 0) {
+    if (ratios) {
         p.CCustom = ClarityDB(EnergyOf(decay, onset, endCustom) / total);
         p.TS = weighted / total * 1000 / rate;  // ms after the onset
     }

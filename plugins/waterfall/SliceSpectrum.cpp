@@ -51,9 +51,13 @@ struct LevelScale {
     double operator()(const ComplexValue& bin) const {
         constexpr double DBPerNeper = 4.342944819032518;  // 10 / ln 10
         const double power = bin.Re * bin.Re + bin.Im * bin.Im;
-        if (!(power > 0)) return 0;
         if (power >= std::numeric_limits<double>::min() && std::isfinite(power)) return DBPerNeper * std::log(power) + offsetDB;
-        return static_cast<double>(10 * std::log10(static_cast<Extended>(power) * scale));
+        // Tiny or huge bins: their squares leave the double range, not the extended one. A bin that
+        // overflowed itself reads as the largest bin a double holds, so a level is always a number.
+        const auto part = [](double v) { return std::isinf(v) ? Extended(std::numeric_limits<double>::max()) : Extended(v); };
+        const Extended re = part(bin.Re), im = part(bin.Im);
+        if (!(re * re + im * im > 0)) return 0;
+        return static_cast<double>(10 * std::log10((re * re + im * im) * scale));
     }
 };
 

@@ -55,7 +55,7 @@ private:
 Extended CoherentGain(const std::string& hostWindowName);
 
 // Level in dB of one bin of an N-point slice: 10 log10 of (sqrt(2 |bin|^2) / N / g)^2,
-// 0 when that is not above 0.
+// 0 for a zero bin; finite for any other (an infinite part counts as the largest double).
 Extended BinLevelDB(const ComplexValue& bin, int N, Extended coherentGain);
 
 }  // namespace velquor::tessaly

@@ -2,6 +2,7 @@
 
 #include "PythonReference.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@ namespace {
 
 std::vector<Extended> ReadNumbers(std::istringstream& in, int count) {
     std::vector<Extended> values;
-    values.reserve(count);
+    // count may be only a bound (1 << 30 for "all"): reserving it takes 16 GB, which an
+    // AddressSanitizer build really maps and clears.
+    values.reserve(static_cast<std::size_t>(std::min(count, 1 << 16)));
     for (std::string word; count > 0 && in >> word; --count) values.push_back(std::strtold(word.c_str(), nullptr));
     return values;
 }

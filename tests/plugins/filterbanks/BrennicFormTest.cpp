@@ -147,6 +147,32 @@ TEST_F(BrennicFormTest, RippleIsClampedAndATextThatIsNoNumberKeepsTheLastDesign)
     EXPECT_EQ(form->Design().FilterOrder, 8);
 }
 
+TEST_F(BrennicFormTest, ANewSampleRateIsDesignedForEvenWhileTheRippleTextIsNoNumber) {
+    form->show();
+    form->ProtoTypeSel->Item(1)->click();
+    form->RippleSel->setText("2");
+    form->RippleSel->setText("x");
+    const QString list48k = form->Memo1->toPlainText();
+    Params.SampleRate = 96000;
+    form->FilterChange();  // the refresh after new host parameters
+    EXPECT_EQ(form->Design().FilterSampleRate(), 96000);
+    EXPECT_EQ(form->Design().FilterRipple(), 2);
+    EXPECT_EQ(Text(form->Label10), "96000");
+    EXPECT_NE(form->Memo1->toPlainText(), list48k);
+    // What reaches the host's data is the filter of the new rate: the same as a valid ripple gives.
+    form->CheckBox1->setChecked(true);
+    form->ActionNow(N);
+    const Banks filtered = Held();
+    SetUp();
+    Params.SampleRate = 96000;
+    form->show();
+    form->ProtoTypeSel->Item(1)->click();
+    form->RippleSel->setText("2");
+    form->CheckBox1->setChecked(true);
+    form->ActionNow(N);
+    EXPECT_EQ(Held(), filtered);
+}
+
 TEST_F(BrennicFormTest, WithoutASampleRateOnlyTheLabelsAreSet) {
     Params.SampleRate = 0;
     form->show();

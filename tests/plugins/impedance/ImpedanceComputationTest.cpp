@@ -1,6 +1,8 @@
 // The impedance of the probe channels: data length, alignment, the ratio in
 // ohms with and without a calibration, configuration 2 and smoothing.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "tests/plugins/impedance/JigChannels.h"
@@ -198,6 +200,31 @@ TEST_F(ImpedanceComputationTest, AZeroDenominatorBinGivesZero) {
     banks[1][0] = 0.5;
     analysis.ComputeSpectraRatio(0, 1, 4096, 12, "Rectangular");
     EXPECT_DOUBLE_EQ(analysis.ImpedanceCurve[10].Re, 2);  // bin k sits in element k
+}
+
+TEST_F(ImpedanceComputationTest, AnImpedanceBeyondTheDoubleRangeGivesZero) {
+    struct Case {
+        const char* name;
+        Extended numerator, denominator;
+    } cases[] = {
+        {"the ratio overflows", 1e300L, 1e-30L},
+        {"the ratio times R1 overflows", 1e300L, 1e-6L},
+        {"the numerator's spectrum overflows", 1e4000L, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        banks[0][100] = c.numerator;
+        banks[1][100] = c.denominator;
+        analysis.TakeNewData(8191);
+        analysis.ImpedanceComputed = false;
+        ASSERT_TRUE(analysis.ComputeImpedance({1, AnalysisWindow::Rectangular, 1000, 0, 0}, calibration));
+        for (int k = 0; k <= analysis.FFTSize; ++k) {
+            const ComplexValue& z = analysis.ImpedanceCurve[k];
+            ASSERT_TRUE(std::isfinite(z.Re) && std::isfinite(z.Im)) << "bin " << k;
+            ASSERT_EQ(BinMagnitude(z), 0) << "bin " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -231,6 +231,20 @@ TEST(RoomBandParameters, ZeroDataHaveNoValues) {
     ExpectAllMissing(Evaluate(bank, 8192, 0, Unfiltered()), "no sample rate");
 }
 
+TEST(RoomBandParameters, EnergiesBeyondTheExtendedRangeGiveNoValueInsteadOfNaN) {
+    // Samples whose squares overflow even an extended: every value is a number or missing.
+    for (Extended scale : {1e3000L, 1e2470L}) {
+        auto bank = Bank();
+        for (int i = 100; i <= 8192; ++i) bank[i] = scale * std::pow(0.999L, i - 100);
+        for (const BandRequest& request : {Unfiltered(), BandRequest{}}) {
+            const AcousticParams p = Evaluate(bank, 8192, 48000, request);
+            for (Extended v : {p.RT20, p.R20, p.RT30, p.R30, p.RTCustom, p.RCustom, p.EDT, p.D50, p.C50, p.CCustom,
+                               p.TS, p.NoiseMargin})
+                EXPECT_TRUE(std::isfinite(v)) << double(std::log10(scale)) << " " << request.FilterOn;
+        }
+    }
+}
+
 class RoomBandParametersMessages : public test::IsolatedEnvironment {};
 
 TEST_F(RoomBandParametersMessages, UnknownFilterTypeIsReportedAndComputesNothing) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "plugins/waterfall/SliceSpectrum.h"
@@ -101,6 +103,21 @@ TEST(SliceSpectrum, LevelUsesTheHostWindowsCoherentGain) {
     for (const auto& [name, level] : cases)
         EXPECT_NEAR(double(BinLevelDB(bin, 1024, CoherentGain(name))), level, 1e-12) << name;
     EXPECT_EQ(BinLevelDB(ComplexValue{0, 0}, 1024, 1), 0);
+}
+
+TEST(SliceSpectrum, LevelOfBinsBeyondTheDoubleSquareStaysANumber) {
+    // 10 log10(2 |bin|^2 / N^2) with N = 1024, worked out in decibels.
+    const double offset = 10 * std::log10(2.0 / (1024.0 * 1024.0));
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<ComplexValue, double> cases[] = {
+        {{1e200, 0}, 4000 + offset},
+        {{0, -1e-200}, -4000 + offset},
+        {{3e160, 4e160}, 20 * std::log10(5e160) + offset},
+        {{inf, 0}, 20 * std::log10(std::numeric_limits<double>::max()) + offset},
+        {{-inf, inf}, 20 * std::log10(std::numeric_limits<double>::max()) + 10 * std::log10(2.0) + offset},
+    };
+    for (const auto& [bin, level] : cases)
+        EXPECT_NEAR(double(BinLevelDB(bin, 1024, 1)), level, 1e-9) << bin.Re << " " << bin.Im;
 }
 
 }  // namespace
