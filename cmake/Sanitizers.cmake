@@ -1,6 +1,8 @@
 # Sanitizer builds, each in a build folder of its own (scripts/test --sanitize):
 #
-#   -DVQ_SANITIZE=address   AddressSanitizer + UndefinedBehaviorSanitizer
+#   -DVQ_SANITIZE=address   AddressSanitizer + UndefinedBehaviorSanitizer, with the
+#                           float-to-integer overflow check that "undefined" leaves out
+#                           (pixel mapping of huge or non-finite values)
 #   -DVQ_SANITIZE=thread    ThreadSanitizer
 #
 # Everything is compiled with the sanitizer; the tests that run under it carry
@@ -18,8 +20,9 @@ if(NOT VQ_SANITIZE STREQUAL "")
   endforeach()
 endif()
 if(VQ_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   set(VQ_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
     "LSAN_OPTIONS=suppressions=${VQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/NumberFormat.h"
 
@@ -102,7 +104,10 @@ int LimitToNyquist(int maxFreq, int sampleRate) { return std::min(maxFreq, sampl
 
 int WidenToMinimumSpan(int minFreq, int maxFreq, int sampleRate, int fftLength) {
     const Extended df = static_cast<Extended>(sampleRate) / std::max(fftLength, 1);
-    if (maxFreq - minFreq < MinimumSpanBins * df) return static_cast<int>(Round(minFreq + MinimumSpanBins * df));
+    // Typed ranges reach the int limits: the span and the widened end are taken beyond int.
+    const Extended span = MinimumSpanBins * df;
+    if (static_cast<Extended>(maxFreq) - minFreq < span)
+        return static_cast<int>(std::min<std::int64_t>(Round(minFreq + span), std::numeric_limits<int>::max()));
     return maxFreq;
 }
 

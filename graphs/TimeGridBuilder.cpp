@@ -1,5 +1,6 @@
 // The grid, time axis, titles and information box of a time window.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/scales/GraphGeometry.h"
@@ -44,7 +45,9 @@ void TimePlotContext::Line(int x1, int y1, int x2, int y2, std::uint32_t colour,
 }
 
 int TimePlotContext::ValueY(Extended value, Extended yScale) const {
-    const int y = Model.ZeroY - static_cast<int>(Round(value * 32768 / yScale));
+    // A sample far beyond a held scale must clip at its edge: an offset past the int range wraps.
+    const Extended offset = std::clamp<Extended>(value * 32768 / yScale, -1e9L, 1e9L);
+    const int y = Model.ZeroY - static_cast<int>(Round(offset));
     return std::clamp(y, Model.Top, Model.Top + Model.H);
 }
 

@@ -51,7 +51,7 @@ protected:
         area->show();
         // A decaying response, so that every bin holds some energy.
         auto& bank = DataBank[1];
-        bank = {};
+        bank.fill({});
         for (int n = 0; n < 4096; ++n) bank[n + 1] = {std::exp(-n / 40.0) * std::cos(0.3 * n), 0};
         ASSERT_TRUE(ComplexFFT(bank, 12));
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GraphsFixture.h"
 
 namespace velquor {
@@ -93,7 +95,10 @@ TEST_F(UserRangeTest, RangesAreMadeDrawableWhereTheyAreSet) {
     };
     // 48 kHz, N 4096: 8 bins are 93.75 Hz.
     for (const Case c : {Case{1000, 1001, 1000, 1094}, {5, 30000, 10, 24000}, {2000, 1000, 2000, 2094},
-                         {23990, 30000, 23906, 24000}, {100, 20000, 100, 20000}}) {
+                         {23990, 30000, 23906, 24000}, {100, 20000, 100, 20000},
+                         // the whole range the dialog takes, either way round
+                         {INT_MAX, INT_MIN, 23906, 24000}, {INT_MIN, INT_MIN, 10, 104},
+                         {INT_MAX, INT_MAX, 23906, 24000}}) {
         const FreqRange r = RepairUserRange(c.min, c.max, 48000, 4096);
         EXPECT_EQ(r.MinFreq, c.wantMin) << c.min << ".." << c.max;
         EXPECT_EQ(r.MaxFreq, c.wantMax) << c.min << ".." << c.max;

@@ -33,7 +33,7 @@ protected:
     // A sine of amplitude a centred on bin `bin`, transformed with the Rectangular window.
     static void SineSpectrum(double a, int bin) {
         auto& bank = DataBank[0];
-        bank = {};
+        bank.fill({});
         for (int n = 0; n < N; ++n) bank[n + 1] = {a * std::sin(2 * M_PI * bin * n / N), 0};
         ASSERT_TRUE(ComplexFFT(bank, 12));
     }
@@ -113,7 +113,7 @@ TEST_F(FreqPlotTest, GridLinesFollowTheAxisMapping) {
 }
 
 TEST_F(FreqPlotTest, AllZeroBankShowsTheNoticeOnly) {
-    DataBank[0] = {};
+    DataBank[0].fill({});
     const QImage image = Render();
     EXPECT_TRUE(model.NoData);
     bool notice = false;
@@ -138,7 +138,7 @@ TEST_F(FreqPlotTest, PaintingTwiceGivesTheSamePictureAndLeavesTheModel) {
         Canvas c(first);
         RenderFreqPlot(c, model, FreqGraphPalette);
     }
-    DataBank[0] = {};  // data changed but no refresh point yet: the picture stays
+    DataBank[0].fill({});  // data changed but no refresh point yet: the picture stays
     {
         Canvas c(second);
         RenderFreqPlot(c, model, FreqGraphPalette);

@@ -26,7 +26,7 @@ protected:
     }
     // Bank `bank` := the spectrum of an impulse of height h at time sample 3.
     static void Impulse(int bank, double h) {
-        DataBank[bank] = {};
+        DataBank[bank].fill({});
         DataBank[bank][4] = {h, 0};
         ASSERT_TRUE(ComplexFFT(DataBank[bank].data(), 4));
     }

@@ -71,6 +71,32 @@ TEST_F(TimePlotTest, ALoneSpikeReachesFullHeightAtTenSamplesAColumn) {
     EXPECT_NE(Bgr(image, 40 + 41, m.Top + 2), TimeGraphPalette.DataL);
 }
 
+// With the Y scale held from a quiet response, a far larger sample clips at the frame on its own
+// side: its pixel offset is beyond the int range, and a wrapped offset drew it anywhere.
+TEST_F(TimePlotTest, ASampleFarBeyondAHeldScaleClipsAtTheFrameOnItsSide) {
+    const Extended cases[] = {30000, -30000, 1e12L, -1e12L, 1e30L, -1e30L};
+    for (const Extended value : cases) {
+        SCOPED_TRACE(static_cast<double>(value));
+        ImpulseResponse1.fill(0);
+        ImpulseResponse1[100] = value;
+        IrPeak1 = value;
+        scale = {0.001L, 0.001L};  // the peak of a response measured before
+        TimeWindowControls c;
+        c.Kind = 1;
+        c.YAutoScale = false;
+        const TimePlotModel m = Build(c);
+        const PlotPath* trace = PathOf(m, TimeGraphPalette.DataL);
+        ASSERT_NE(trace, nullptr);
+        int highest = m.ZeroY, lowest = m.ZeroY;
+        for (const PathStep& s : trace->Steps) {
+            highest = std::min(highest, s.P.y());
+            lowest = std::max(lowest, s.P.y());
+        }
+        EXPECT_EQ(value > 0 ? highest : lowest, value > 0 ? m.Top : m.Top + m.H);
+        EXPECT_EQ(value > 0 ? lowest : highest, m.ZeroY);
+    }
+}
+
 TEST_F(TimePlotTest, GridLinesEvery94SamplesAt376Pixels) {
     TimeWindowControls c;
     const QImage image = Render(Build(c));
