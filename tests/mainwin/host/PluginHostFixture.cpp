@@ -22,7 +22,8 @@ void PluginHostTest::SetUp() {
     setenv("VQ_SHARED_BLOCK_SUFFIX", ("-hosttest-" + std::to_string(getpid())).c_str(), 1);
     std::filesystem::create_directories(Folder());
     PluginHostSettings().PluginFolder = Folder();
-    PluginHostSettings().Probe = {VQ_TEST_PROBE, 1500};
+    // Room for a crashing plug-in to die under a sanitizer, whose report takes seconds.
+    PluginHostSettings().Probe = {VQ_TEST_PROBE, 4000};
     ResetPluginTable();
     ASSERT_TRUE(MapSharedMemory());
     hostWindow_ = new HostWindowStandIn;
