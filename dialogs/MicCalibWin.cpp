@@ -299,8 +299,14 @@ void TMicCalibWin::Button3Click() {
     const std::string name = chooseIniSave ? chooseIniSave() : std::string();
     if (name.empty()) return;
     IniFile file(name);
+    file.BeginUpdate();
     file.WriteString(PointSection, "Ver.", "1.0");
     writePoints(file, SpinEdit);
+    // The store names the file only once it holds the points.
+    if (!file.EndUpdate()) {
+        MessageDlg("The file " + name + " cannot be written (" + file.lastError() + ").", MsgType::Error);
+        return;
+    }
     MicCompsFile = name;
     Edit16->setText(QString::fromStdString(name));
     Settings().WriteString("CalibComp", "MicCompsFile", MicCompsFile);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/files/DataFileWriters.h"
@@ -207,6 +208,23 @@ TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
     EXPECT_EQ(form.Edit[3]->text(), "77");
     IniFile file(PathOf("g.ini"));
     EXPECT_EQ(file.ReadString("Velquor Setup File", "Ver.", ""), "1.0");
+    TakeMessages();
+
+    // A file that cannot be written is named in an error box, not shown as saved;
+    // an edit that is not a number leaves no half-written file.
+    for (const std::string& bad : {Folder(), PathOf("g.ini") + "/under-a-file.ini"}) {
+        form.chooseSaveFile = [&bad] { return bad; };
+        form.Button4Click();
+        const auto shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << bad;
+        EXPECT_NE(shown[0].find(bad + " cannot be written"), std::string::npos) << shown[0];
+        EXPECT_EQ(form.Label36->text().toStdString(), PathOf("g.ini")) << bad;
+    }
+    form.Edit[4]->setText("x");
+    form.chooseSaveFile = [this] { return PathOf("half.ini"); };
+    form.Button4Click();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("half.ini")));
 }
 
 }  // namespace
