@@ -330,7 +330,8 @@ void TMicCalibWin::Button9Click() {
 
 void TMicCalibWin::Button5Click() {
     const std::string& name = MicCompsFileManufacturer;
-    if (name.empty() || name == "<none>" || !std::filesystem::exists(name)) {
+    std::error_code error;  // a name the system refuses (too long) is a missing file, not an exception
+    if (name.empty() || name == "<none>" || !std::filesystem::exists(name, error)) {
         ImportManufacturerFile(name, layout(), nullptr);  // says what is missing, or clears the data file
         return;
     }

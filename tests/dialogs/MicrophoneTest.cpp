@@ -189,6 +189,17 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
 
 // "Compensation Disabled" must hold even when the Settings window's ticked box
 // switches the compensation on again: the table of a file that is gone is not used.
+// "View ASCII File" with a maker's file name the system refuses (too long)
+// says the file is missing instead of throwing out of the button.
+TEST_F(MicrophoneTest, ViewingAMakersFileNameTooLongForTheSystemSaysItIsMissing) {
+    TMicCalibWin form;
+    form.FormShow();
+    MicCompsFileManufacturer = PathOf(std::string(300, 'm') + ".txt");
+    TakeMessages();
+    EXPECT_NO_THROW(form.Button5Click());
+    EXPECT_EQ(TakeMessages().size(), 1u);
+}
+
 TEST_F(MicrophoneTest, AMissingMakersFileLeavesNoStaleCompensation) {
     ManufacturerLayout layout;
     layout.columnRole[2] = 1;
