@@ -17,6 +17,7 @@
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -239,6 +240,33 @@ TEST_F(CalibrationTest, APreparedCalibrationEndsWithTheWindowAndCanBePreparedAga
             ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
             EXPECT_TRUE(runUntilIdle());
         }
+}
+
+// The asynchronous mode restarts a cycle for ever: a calibration ignores it,
+// records its block and ends, and the stored mode is back afterwards.
+TEST_F(CalibrationTest, CalibrationsEndInTheAsynchronousModeToo) {
+    Settings().WriteBool("Advanced", "AsyncMode", true);
+    LoadSettings();
+    const struct {
+        QPushButton *calibrate, *go;
+        bool* running;
+    } runs[] = {{form_->Button10, form_->Button14, &LevelCalibrationRunning},
+                {form_->Button11, form_->Button15, &LevelCalibrationRunning},
+                {form_->Button3, form_->Button18, &LatencyCalibrationRunning}};
+    form_->show();
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.calibrate->text().toStdString());
+        click(r.calibrate);
+        click(r.go);
+        ASSERT_TRUE(*r.running);
+        EXPECT_TRUE(runUntilIdle());
+        EXPECT_FALSE(*r.running);
+        EXPECT_FALSE(CycleRunning);
+        EXPECT_TRUE(AsyncMode);
+        EXPECT_TRUE(r.calibrate->isEnabled());
+        testing_hooks::ClearShownMessages();
+    }
+    click(form_->BitBtn2);
 }
 
 TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
