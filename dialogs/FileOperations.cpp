@@ -177,7 +177,8 @@ bool RunFileOperation(const FileOperation& op, std::vector<std::string>& log) {
     for (const std::string& path : op.files)
         if (sameFile(path, result))
             return warn(result + " is one of the selected files: please choose another name for the result");
-    if (std::filesystem::exists(result) &&
+    std::error_code error;  // a name the system refuses (too long) fails in the write, which says so
+    if (std::filesystem::exists(result, error) &&
         MessageDlg(result + " already exists.\rDo you want to replace it?", MsgType::Confirmation,
                    MsgButtons::YesNo) != MsgResult::Yes)
         return false;

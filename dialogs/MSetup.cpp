@@ -284,13 +284,20 @@ void TMSetup::Button3Click() {
 void TMSetup::Button4Click() {
     const std::string name = chooseSaveFile ? chooseSaveFile() : std::string();
     if (name.empty()) return;
+    // Every edit is read before the file is touched: a bad one leaves no half-written file.
+    int v[9] = {};
+    for (int i : FileOrder)
+        if (!readEdit(i, v[i], true)) return;
     IniFile file(name);
+    file.BeginUpdate();
     file.WriteString("Velquor Setup File", "Ver.", "1.0");
     for (int i : FileOrder) {
-        int value = 0;
-        if (!readEdit(i, value, true)) return;
-        values_[i] = value;
-        file.WriteInteger("Geometry", Keys[i], value);
+        values_[i] = v[i];
+        file.WriteInteger("Geometry", Keys[i], v[i]);
+    }
+    if (!file.EndUpdate()) {
+        MessageDlg("The file " + name + " cannot be written (" + file.lastError() + ").", MsgType::Error);
+        return;
     }
     Label36->setText(QString::fromStdString(name));
 }

@@ -299,8 +299,14 @@ void TMicCalibWin::Button3Click() {
     const std::string name = chooseIniSave ? chooseIniSave() : std::string();
     if (name.empty()) return;
     IniFile file(name);
+    file.BeginUpdate();
     file.WriteString(PointSection, "Ver.", "1.0");
     writePoints(file, SpinEdit);
+    // The store names the file only once it holds the points.
+    if (!file.EndUpdate()) {
+        MessageDlg("The file " + name + " cannot be written (" + file.lastError() + ").", MsgType::Error);
+        return;
+    }
     MicCompsFile = name;
     Edit16->setText(QString::fromStdString(name));
     Settings().WriteString("CalibComp", "MicCompsFile", MicCompsFile);
@@ -324,7 +330,8 @@ void TMicCalibWin::Button9Click() {
 
 void TMicCalibWin::Button5Click() {
     const std::string& name = MicCompsFileManufacturer;
-    if (name.empty() || name == "<none>" || !std::filesystem::exists(name)) {
+    std::error_code error;  // a name the system refuses (too long) is a missing file, not an exception
+    if (name.empty() || name == "<none>" || !std::filesystem::exists(name, error)) {
         ImportManufacturerFile(name, layout(), nullptr);  // says what is missing, or clears the data file
         return;
     }

@@ -128,7 +128,8 @@ void TSaveWinForm::SaveButtonClick() {
     const std::string name = Edit1->text().toStdString();
     if (name.empty()) return;
     const std::string path = JoinFolder(Files->Folder(), name);
-    if (std::filesystem::exists(path) &&
+    std::error_code error;  // a name the system refuses (too long) fails in the save, which says so
+    if (std::filesystem::exists(path, error) &&
         MessageDlg(path + " already exists.\rDo you want to replace it?", MsgType::Confirmation, MsgButtons::YesNo) !=
             MsgResult::Yes)
         return;

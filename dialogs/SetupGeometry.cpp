@@ -1,6 +1,9 @@
 #include "dialogs/SetupGeometry.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/NumberFormat.h"
@@ -39,7 +42,11 @@ std::optional<double> MicAngle(int ab, int ac, int il) {
 void SelectionsFromGeometry(int ab, int ac, int temperature, int rate, SampleRange& a, SampleRange& b) {
     const double direct = ab / 100.0, reflected = (2.0 * ac - ab) / 100.0;
     const double perMetre = rate / SpeedOfSound(temperature);
-    const auto at = [perMetre](double metres) { return static_cast<int>(Round(metres * perMetre)); };
+    // Sample positions: a distance beyond the int range must not wrap into a
+    // selection that starts after its end or before the recording.
+    const auto at = [perMetre](double metres) {
+        return static_cast<int>(std::clamp<std::int64_t>(Round(metres * perMetre), 0, INT_MAX));
+    };
     a = {at(direct), at(reflected)};
     b = {at(reflected), at(2 * reflected - direct)};
 }

@@ -19,7 +19,8 @@ std::optional<double> MicAngle(int ab, int ac, int il);
 struct SampleRange {
     int start, end;
 };
-// Selection A from the direct sound to the reflection, B as long from the reflection on.
+// Selection A from the direct sound to the reflection, B as long from the reflection on;
+// positions are kept within 0..INT_MAX.
 void SelectionsFromGeometry(int ab, int ac, int temperature, int rate, SampleRange& a, SampleRange& b);
 // AB and AC from the starts of the selections (the arrivals of the direct sound and the reflection).
 void GeometryFromSelections(int startA, int startB, int temperature, int rate, int& ab, int& ac);

@@ -68,6 +68,9 @@ void ApplyCalibrationFormat(int sampleRate, int bytesInBuffer, int signalType, b
     if (wrapZero) store.WriteInteger("MLS", "Wrap", 0);
     store.EndUpdate();
     LoadSettings();
+    // A calibration records its block and ends: the asynchronous mode would
+    // restart it for ever. The next LoadSettings brings the stored mode back.
+    AsyncMode = false;
     // The same derivation a measurement of this format gets, so the
     // latency found is the one such a measurement sees.
     ApplyMeasurementSettings();

@@ -133,10 +133,14 @@ void TSettings::done(int result) {
 
 bool TSettings::FormCloseQuery(bool ok) {
     accepted_.reset();
-    if (Playing || Recording || !ValidSampleRate(Edit2->text().toStdString())) {
+    // The sine of a prepared INTERNAL level calibration is no running measurement:
+    // FormClose stops it, as it closes any prepared calibration.
+    const bool preparedOnly = saved_ && !Recording && !LevelCalibrationRunning && !LatencyCalibrationRunning;
+    const bool running = (Playing || Recording) && !preparedOnly;
+    if (running || !ValidSampleRate(Edit2->text().toStdString())) {
         Label29->setText(InvalidRateText);
         Label29->setVisible(true);
-        if (!Playing && !Recording) MessageDlg(std::string(InvalidRateText) + " (1000..96000 Hz)", MsgType::Error);
+        if (!running) MessageDlg(std::string(InvalidRateText) + " (1000..96000 Hz)", MsgType::Error);
         return false;
     }
     if (!ok) return true;
@@ -145,11 +149,11 @@ bool TSettings::FormCloseQuery(bool ok) {
 }
 
 void TSettings::FormClose(bool ok) {
-    // A calibration prepared but never started leaves nothing behind.
+    // A calibration prepared but never started leaves nothing behind, and the
+    // next showing offers the calibrate buttons again.
     if (saved_) {
         CloseCalibrationDevices();
-        LatencyCalibrationPending = LevelCalibrationPending = false;
-        restoreAfterCalibration();
+        abandonCalibration();
     }
     if (ok && accepted_) {
         {

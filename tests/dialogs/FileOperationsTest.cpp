@@ -148,6 +148,15 @@ TEST_F(FileOperationsTest, RefusalsSayWhy) {
     }
 }
 
+TEST_F(FileOperationsTest, AResultNameTooLongForTheSystemIsReportedNotThrown) {
+    const std::string a = Spectrum("a.spe", 1, ""), b = Spectrum("b.spe", 2, "");
+    TakeMessages();
+    bool written = true;
+    EXPECT_NO_THROW(written = Run({a, b}, FileOpType::Spectra, PathOf(std::string(300, 'r'))));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TakeMessages().size(), 1u);
+}
+
 TEST_F(FileOperationsTest, ResultNamesKeepTheirExtensionInAnyCase) {
     EXPECT_EQ(ResultFileName("/d/x.SPE", FileOpType::Spectra), "/d/x.SPE");
     EXPECT_EQ(ResultFileName("/d/x.Spe", FileOpType::Spectra), "/d/x.Spe");

@@ -103,6 +103,25 @@ TEST_F(MicrophoneTest, PointSetFileKeepsTheValuesAndCloseWritesTheKeys) {
     EXPECT_EQ(Settings().ReadInteger("CalibComp", "MicCompMode", 0), 1);
 }
 
+// A point-set file that cannot be written is named in an error box, and the
+// store keeps naming the file it named before.
+TEST_F(MicrophoneTest, PointSetSaveToAnUnwritablePathSaysSoAndKeepsTheStoredName) {
+    TMicCalibWin form;
+    form.FormShow();
+    form.chooseIniSave = [this] { return PathOf("mic.ini"); };
+    form.Button3Click();
+    ASSERT_TRUE(TakeMessages().empty());
+    for (const std::string& bad : {Folder(), PathOf("mic.ini") + "/under-a-file.ini"}) {
+        form.chooseIniSave = [&bad] { return bad; };
+        form.Button3Click();
+        const auto shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << bad;
+        EXPECT_NE(shown[0].find(bad + " cannot be written"), std::string::npos) << shown[0];
+        EXPECT_EQ(Settings().ReadString("CalibComp", "MicCompsFile", ""), PathOf("mic.ini")) << bad;
+        EXPECT_EQ(form.Edit16->text().toStdString(), PathOf("mic.ini")) << bad;
+    }
+}
+
 TEST_F(MicrophoneTest, ManufacturerLines) {
     ManufacturerLayout blanks;
     blanks.columnRole[2] = 1;  // column 2 "Resp."
@@ -170,6 +189,17 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
 
 // "Compensation Disabled" must hold even when the Settings window's ticked box
 // switches the compensation on again: the table of a file that is gone is not used.
+// "View ASCII File" with a maker's file name the system refuses (too long)
+// says the file is missing instead of throwing out of the button.
+TEST_F(MicrophoneTest, ViewingAMakersFileNameTooLongForTheSystemSaysItIsMissing) {
+    TMicCalibWin form;
+    form.FormShow();
+    MicCompsFileManufacturer = PathOf(std::string(300, 'm') + ".txt");
+    TakeMessages();
+    EXPECT_NO_THROW(form.Button5Click());
+    EXPECT_EQ(TakeMessages().size(), 1u);
+}
+
 TEST_F(MicrophoneTest, AMissingMakersFileLeavesNoStaleCompensation) {
     ManufacturerLayout layout;
     layout.columnRole[2] = 1;

@@ -208,6 +208,20 @@ TEST_F(SaveTest, DialogProposesTheCaptionAsksBeforeReplacingAndWritesTheWeight) 
     EXPECT_EQ(comment, "[W=0,75]");
 }
 
+// A name longer than the system allows fails in the save, with a message,
+// instead of throwing out of the button.
+TEST_F(SaveTest, ANameTooLongForTheSystemIsReportedAndTheDialogStays) {
+    Settings().WriteString("CalibComp", "DefDataDir", Folder());
+    host_.OpenChild(1, "Impulse Response 3");
+    TSaveWinForm form;
+    ASSERT_TRUE(form.Prepare());
+    form.Edit1->setText(QString(300, 'a') + ".ire");
+    TakeMessages();
+    EXPECT_NO_THROW(form.SaveButtonClick());
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+}
+
 TEST_F(SaveTest, PositionWeightLines) {
     struct Case {
         std::string line, position, weight;

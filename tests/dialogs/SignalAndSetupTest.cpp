@@ -1,4 +1,6 @@
 // The custom-signal dialog and the measurement-setup dialog.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/files/DataFileWriters.h"
@@ -117,6 +120,22 @@ TEST(SetupGeometry, AirSpreadingAndSelectionsFromTheFormulas) {
     GeometryFromSelections(a.start, b.start, 20, 48000, ab, ac);
     EXPECT_EQ(ab, 100);
     EXPECT_EQ(ac, 200);
+    // Distances far beyond any recording (or negative ones) give positions
+    // clamped to 0..INT_MAX, in order, instead of wrapped ones.
+    const struct {
+        int ab, ac;
+        SampleRange a, b;
+    } extremes[] = {
+        {2147483646, 2147483647, {INT_MAX, INT_MAX}, {INT_MAX, INT_MAX}},
+        {0, 2147483647, {0, INT_MAX}, {INT_MAX, INT_MAX}},
+        {-2147483647 - 1, 0, {0, INT_MAX}, {INT_MAX, INT_MAX}},
+        {-1000, -2000, {0, 0}, {0, 0}},
+    };
+    for (const auto& e : extremes) {
+        SelectionsFromGeometry(e.ab, e.ac, 20, 48000, a, b);
+        EXPECT_EQ(std::make_pair(a.start, a.end), std::make_pair(e.a.start, e.a.end)) << e.ab << " " << e.ac;
+        EXPECT_EQ(std::make_pair(b.start, b.end), std::make_pair(e.b.start, e.b.end)) << e.ab << " " << e.ac;
+    }
     EXPECT_EQ(GeometryErrors(0, 200, 0, 0, 0), "");
     EXPECT_EQ(GeometryErrors(100, 100, 0, 0, 0), "AB must be less then AC\r");
     EXPECT_EQ(GeometryErrors(-1, 100, -1, 0, -2),
@@ -189,6 +208,23 @@ TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
     EXPECT_EQ(form.Edit[3]->text(), "77");
     IniFile file(PathOf("g.ini"));
     EXPECT_EQ(file.ReadString("Velquor Setup File", "Ver.", ""), "1.0");
+    TakeMessages();
+
+    // A file that cannot be written is named in an error box, not shown as saved;
+    // an edit that is not a number leaves no half-written file.
+    for (const std::string& bad : {Folder(), PathOf("g.ini") + "/under-a-file.ini"}) {
+        form.chooseSaveFile = [&bad] { return bad; };
+        form.Button4Click();
+        const auto shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << bad;
+        EXPECT_NE(shown[0].find(bad + " cannot be written"), std::string::npos) << shown[0];
+        EXPECT_EQ(form.Label36->text().toStdString(), PathOf("g.ini")) << bad;
+    }
+    form.Edit[4]->setText("x");
+    form.chooseSaveFile = [this] { return PathOf("half.ini"); };
+    form.Button4Click();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("half.ini")));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
+#include "core/engine/WaveIO.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
@@ -199,6 +200,73 @@ TEST_F(CalibrationTest, OneCalibrationAtATime) {
     EXPECT_EQ(PcmInBytesInBuffer, 8192);
     EXPECT_EQ(PcmOutBytesInBuffer, 8190);
     EXPECT_EQ(MLSType, 2);
+}
+
+// A prepared calibration (for INTERNAL its sine playing) does not hold the
+// window open: every way out stops it, closes the devices and restores the
+// format; the window shows its calibrate buttons again next time, and the
+// next measurement runs.
+TEST_F(CalibrationTest, APreparedCalibrationEndsWithTheWindowAndCanBePreparedAgain) {
+    const struct {
+        QPushButton* TSettings::*calibrate;
+        bool* pending;
+    } calibrations[] = {{&TSettings::Button10, &LevelCalibrationPending},
+                        {&TSettings::Button11, &LevelCalibrationPending},
+                        {&TSettings::Button3, &LatencyCalibrationPending}};
+    for (const auto& c : calibrations)
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(way);
+            form_->show();
+            const std::string stored = storeBytes();
+            ASSERT_TRUE((form_.get()->*c.calibrate)->isEnabled());
+            click(form_.get()->*c.calibrate);
+            ASSERT_TRUE(*c.pending);
+            if (way == 0) click(form_->BitBtn2);
+            else if (way == 1) QTest::keyClick(form_.get(), Qt::Key_Escape);
+            else click(form_->BitBtn1);
+            EXPECT_FALSE(form_->isVisible());
+            EXPECT_FALSE(Playing);
+            EXPECT_FALSE(*c.pending);
+            EXPECT_EQ(WaveOpenHandleCount(), 0u);
+            EXPECT_EQ(PcmInBytesInBuffer, 8192);
+            EXPECT_EQ(MLSType, 2);
+            if (way < 2) EXPECT_EQ(storeBytes(), stored);
+            EXPECT_TRUE(ShownMessageTexts().empty());
+            form_->show();
+            for (QPushButton* b : {form_->Button3, form_->Button10, form_->Button11}) EXPECT_TRUE(b->isEnabled());
+            for (QPushButton* b : {form_->Button14, form_->Button15, form_->Button18}) EXPECT_FALSE(b->isEnabled());
+            click(form_->BitBtn2);
+            ApplyMeasurementSettings();
+            ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+            EXPECT_TRUE(runUntilIdle());
+        }
+}
+
+// The asynchronous mode restarts a cycle for ever: a calibration ignores it,
+// records its block and ends, and the stored mode is back afterwards.
+TEST_F(CalibrationTest, CalibrationsEndInTheAsynchronousModeToo) {
+    Settings().WriteBool("Advanced", "AsyncMode", true);
+    LoadSettings();
+    const struct {
+        QPushButton *calibrate, *go;
+        bool* running;
+    } runs[] = {{form_->Button10, form_->Button14, &LevelCalibrationRunning},
+                {form_->Button11, form_->Button15, &LevelCalibrationRunning},
+                {form_->Button3, form_->Button18, &LatencyCalibrationRunning}};
+    form_->show();
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.calibrate->text().toStdString());
+        click(r.calibrate);
+        click(r.go);
+        ASSERT_TRUE(*r.running);
+        EXPECT_TRUE(runUntilIdle());
+        EXPECT_FALSE(*r.running);
+        EXPECT_FALSE(CycleRunning);
+        EXPECT_TRUE(AsyncMode);
+        EXPECT_TRUE(r.calibrate->isEnabled());
+        testing_hooks::ClearShownMessages();
+    }
+    click(form_->BitBtn2);
 }
 
 TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
