@@ -145,10 +145,6 @@ TEST_F(RemoteCommandTest, WavExportPeaksAtSaveWavMaxValAlsoAtElementZero) {
     EXPECT_TRUE(messageTexts().empty());
 }
 
-}  // namespace velquor::test
-
-namespace velquor::test {
-
 // The output plays two periods past the cycle's last block: a start sent right after the finished notice (a script
 // running the remote program twice) must start the next cycle, not stop that tail and leave the sender waiting.
 TEST_F(RemoteCommandTest, StartRightAfterTheFinishedNoticeStartsTheNextCycle) {
@@ -224,10 +220,6 @@ TEST_F(RemoteCommandTest, CommandsArrivingWhileABoxIsOpenWaitTheirTurn) {
     EXPECT_EQ(mostOpen, 1);
 }
 
-}  // namespace velquor::test
-
-namespace velquor::test {
-
 // A command-line remote program waits for the end of the cycle it started: a start that cannot be carried out, or
 // that stops the running cycle as the toggle does, is answered at once, and the box that says why comes after.
 TEST_F(RemoteCommandTest, AStartThatRunsNoCycleIsAnsweredWithItsNotice) {
@@ -235,18 +227,12 @@ TEST_F(RemoteCommandTest, AStartThatRunsNoCycleIsAnsweredWithItsNotice) {
     FakeProgram telvoke(temp_ / "telvoke.log");
     Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
     using Received = std::vector<std::pair<long long, long long>>;
-    // The stand-in writes what it hears a moment later.
-    const auto heard = [&telvoke](std::size_t count) {
-        Received r = telvoke.received();
-        for (int i = 0; i < 100 && r.size() < count; ++i) r = telvoke.received();
-        return r;
-    };
 
     SimulatedCard::FailNextCall(WaveCall::Open, WaveDirection::Input, MMSYSERR_ALLOCATED);
     deliver(MessageBytes(0x0430, 0x0430, 10));
     ASSERT_TRUE(pumpUntil([] { return !messageTexts().empty(); }, std::chrono::seconds(10))) << "no start handled";
     EXPECT_TRUE(idle());
-    EXPECT_EQ(heard(1), (Received{{0x0440, 129}}));
+    EXPECT_EQ(telvoke.receivedAtLeast(1), (Received{{0x0440, 129}}));
     ASSERT_EQ(messageTexts().size(), 1u);
     EXPECT_NE(messageTexts()[0].find("Failed"), std::string::npos) << messageTexts()[0];
 
@@ -254,12 +240,8 @@ TEST_F(RemoteCommandTest, AStartThatRunsNoCycleIsAnsweredWithItsNotice) {
     ASSERT_TRUE(advanceUntil([] { return Recording; }));
     deliver(MessageBytes(0x0430, 0x0430, 10));
     EXPECT_TRUE(pumpUntil(idle, std::chrono::seconds(10)));
-    EXPECT_EQ(heard(2), (Received{{0x0440, 129}, {0x0440, 130}}));
+    EXPECT_EQ(telvoke.receivedAtLeast(2), (Received{{0x0440, 129}, {0x0440, 130}}));
 }
-
-}  // namespace velquor::test
-
-namespace velquor::test {
 
 // Each export is answered, saved or not, and the answer goes out before the box that says why: a script's remote
 // program has nobody to close that box and would wait on.
@@ -303,9 +285,8 @@ TEST_F(RemoteCommandTest, EachExportIsAnsweredBeforeItsBox) {
         Settings().WriteString("Shared", "SaveFileName", c.name.string());
         deliver(MessageBytes(0x0430, 0x0430, c.command));
         ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; })) << c.what;
-        auto heard = telvoke.received();
-        for (int i = 0; i < 100 && heard.size() == answers; ++i) heard = telvoke.received();
-        ASSERT_EQ(heard.size(), ++answers) << c.what;
+        const auto heard = telvoke.receivedAtLeast(++answers);
+        ASSERT_EQ(heard.size(), answers) << c.what;
         EXPECT_EQ(heard.back(), (std::pair<long long, long long>{0x0440, c.answer})) << c.what;
         EXPECT_EQ(std::filesystem::exists(c.name), c.answer == ImpulseSavedCode) << c.what;
         if (c.box) {

@@ -56,4 +56,10 @@ std::vector<std::pair<long long, long long>> FakeProgram::received() const {
     return out;
 }
 
+std::vector<std::pair<long long, long long>> FakeProgram::receivedAtLeast(std::size_t count) const {
+    auto out = received();
+    for (int i = 0; i < 100 && out.size() < count; ++i) out = received();
+    return out;
+}
+
 }  // namespace velquor::test

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     pid_t id() const { return pid_; }
     // (wParam, lParam) of every datagram received so far, after a short wait for stragglers.
     std::vector<std::pair<long long, long long>> received() const;
+    // The same, once at least count have arrived or after about three seconds.
+    std::vector<std::pair<long long, long long>> receivedAtLeast(std::size_t count) const;
 
 private:
     std::filesystem::path log_;

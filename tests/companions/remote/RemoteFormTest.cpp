@@ -235,7 +235,9 @@ TEST_F(RemoteFormTest, ACommandLineRunWithoutAFinishedMeasurementEndsWithTheReas
         EXPECT_EQ(form.ExitCode(), c.exitCode) << c.what;
         expectReason(log, c.what, c.reason);
         EXPECT_EQ(shared().ReadInteger("Shared", "RemoteHandle", 0), -1) << c.what;
-        if (velquor_) EXPECT_EQ(received(), (Received{{0x0430, 10}})) << c.what << ": nothing saved";
+        if (velquor_) {
+            EXPECT_EQ(received(), (Received{{0x0430, 10}})) << c.what << ": nothing saved";
+        }
     }
     EXPECT_TRUE(ShownMessageTexts().empty());
 
