@@ -105,7 +105,6 @@ namespace {
 void DisplayValues(int kind, const Spectrum_ViewState& view, int bank, int plotLeft, int plotWidth,
                    std::vector<Extended>& values) {
     const int n = FFTLength();
-    const Extended df = BinWidth();
     const Extended columnHz = plotWidth > 0 ? static_cast<Extended>(view.MaxFreq - view.MinFreq) / plotWidth : 0;
     const int lastRead = FreqToBin(view.MaxFreq + (plotLeft + 3) * std::max<Extended>(columnHz, 0)) + 1;
     const int last = std::min(std::max(n / 2 + 2, lastRead), DataBankElements - 1);

@@ -92,8 +92,9 @@ TEST(AlsaLayout, VolumesMapLinearlyOntoTheElementsRange) {
                           {0, -50, 50, -50}, {65535, -50, 50, 50}, {32767, 0, 100, 50}, {70000, 0, 31, 31}};
     for (const Case& c : cases) {
         EXPECT_EQ(ToAlsaValue(c.value, c.min, c.max), c.raw) << c.value << " on " << c.min << ".." << c.max;
-        if (c.value <= 65535 && c.max - c.min >= 65535)
+        if (c.value <= 65535 && c.max - c.min >= 65535) {
             EXPECT_EQ(FromAlsaValue(c.raw, c.min, c.max), c.value);
+        }
     }
     EXPECT_EQ(FromAlsaValue(31, 0, 31), 65535);
     EXPECT_EQ(FromAlsaValue(5, 3, 3), 0);  // an empty range

@@ -230,7 +230,9 @@ TEST_F(CalibrationTest, APreparedCalibrationEndsWithTheWindowAndCanBePreparedAga
             EXPECT_EQ(WaveOpenHandleCount(), 0u);
             EXPECT_EQ(PcmInBytesInBuffer, 8192);
             EXPECT_EQ(MLSType, 2);
-            if (way < 2) EXPECT_EQ(storeBytes(), stored);
+            if (way < 2) {
+                EXPECT_EQ(storeBytes(), stored);
+            }
             EXPECT_TRUE(ShownMessageTexts().empty());
             form_->show();
             for (QPushButton* b : {form_->Button3, form_->Button10, form_->Button11}) EXPECT_TRUE(b->isEnabled());

@@ -100,7 +100,9 @@ TEST_F(TimeSelectionEditTest, LocatePeakEndsWithThePeakNearTheMiddle) {
         EXPECT_GE(c.peak, s.First) << c.peak;
         EXPECT_LE(c.peak, s.Last) << c.peak;
         // Near the data end the view cannot centre the peak.
-        if (c.peak < 262144 - 200) EXPECT_LE(std::abs(c.peak - (s.First + s.Last) / 2), 300) << c.peak;
+        if (c.peak < 262144 - 200) {
+            EXPECT_LE(std::abs(c.peak - (s.First + s.Last) / 2), 300) << c.peak;
+        }
     }
     // All-zero data (peak index 0) and a peak past the data leave the slider alone.
     EXPECT_EQ(LocatePeakPosition(0, 321, 1000, 262144, view), 321);
