@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/engine/MeasurementState.h"
+#include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/SetupGeometry.h"
@@ -296,7 +297,7 @@ void TMSetup::Button4Click() {
         file.WriteInteger("Geometry", Keys[i], v[i]);
     }
     if (!file.EndUpdate()) {
-        MessageDlg("The file " + name + " cannot be written (" + file.lastError() + ").", MsgType::Error);
+        ReportUnwritableIniFile(file);
         return;
     }
     Label36->setText(QString::fromStdString(name));

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/dsp/CompensationTables.h"
+#include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/ASCIIviewer.h"
 #include "dialogs/DialogValues.h"
@@ -304,7 +305,7 @@ void TMicCalibWin::Button3Click() {
     writePoints(file, SpinEdit);
     // The store names the file only once it holds the points.
     if (!file.EndUpdate()) {
-        MessageDlg("The file " + name + " cannot be written (" + file.lastError() + ").", MsgType::Error);
+        ReportUnwritableIniFile(file);
         return;
     }
     MicCompsFile = name;

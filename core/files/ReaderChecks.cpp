@@ -4,6 +4,7 @@
 
 #include "core/files/DataFileHeader.h"
 #include "core/files/DataFileIo.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -36,6 +37,10 @@ thread_local UnwritableReportsHeld* heldReports = nullptr;
 void ReportUnwritableDataFile(const std::string& fileName) {
     if (heldReports) heldReports->names_.push_back(fileName);
     else MessageDlg(fileName + " could not be written", MsgType::Error);
+}
+
+void ReportUnwritableIniFile(const IniFile& file) {
+    MessageDlg("The file " + file.path().string() + " cannot be written (" + file.lastError() + ").", MsgType::Error);
 }
 
 UnwritableReportsHeld::UnwritableReportsHeld() : outer_(heldReports) { heldReports = this; }

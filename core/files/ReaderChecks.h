@@ -10,6 +10,8 @@
 
 namespace velquor {
 
+class IniFile;
+
 struct DataFileFields;
 struct WavHeaderFields;
 
@@ -23,6 +25,9 @@ bool OpenDataFile(const std::string& fileName, WavHeaderFields& header);
 // Shows "<name> could not be written" (a writer's failure), or keeps it for the
 // UnwritableReportsHeld that lives on this thread.
 void ReportUnwritableDataFile(const std::string& fileName);
+
+// Shows "The file <path> cannot be written (<why>)." after a settings-style file's write failed.
+void ReportUnwritableIniFile(const IniFile& file);
 
 // While one lives, the writers' "could not be written" boxes of this thread wait, so that the caller can act on the
 // outcome before a modal box holds it; they are shown when it ends.

@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/HardwareAdjustment.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 namespace velquor {
@@ -25,10 +25,6 @@ namespace {
 const char* const PageCaptions[AdjustPageCount] = {"16 bit INPUT", "24 bit INPUT (Mode 1)", "24 bit INPUT (Mode 2)"};
 const char* const GroupCaptions[AdjustGroupsPerPage] = {"MLS MONO ", "MLS STEREO ", "SINE MONO ", "SINE STEREO "};
 const char* const RowCaptions[AdjustRowsPerGroup] = {"4K", "8K", "16K", "32K", "64K", "128K", "256K"};
-
-void reportWriteFailure(const IniFile& ini) {
-    MessageDlg("The file " + ini.path().string() + " cannot be written (" + ini.lastError() + ").", MsgType::Error);
-}
 
 std::string dataFolder() { return (ExecutableFolder() / "Data").string(); }
 
@@ -104,7 +100,7 @@ void TAdjAudioHard::ReadAdjustControls() {
 }
 
 void TAdjAudioHard::FormActivate() {
-    if (!ReadAndWriteBackAdjustTable(Settings())) reportWriteFailure(Settings());
+    if (!ReadAndWriteBackAdjustTable(Settings())) ReportUnwritableIniFile(Settings());
     ShowAdjustTable();
 }
 
@@ -136,7 +132,7 @@ void TAdjAudioHard::showEvent(QShowEvent* event) {
 
 void TAdjAudioHard::Button3Click() {
     ReadAdjustControls();
-    if (!WriteAdjustTable(Settings())) reportWriteFailure(Settings());
+    if (!WriteAdjustTable(Settings())) ReportUnwritableIniFile(Settings());
     accept();
 }
 
@@ -145,7 +141,7 @@ void TAdjAudioHard::SaveAHClick() {
     if (file.empty()) return;
     ReadAdjustControls();
     IniFile ini(file);
-    if (!WriteAdjustFile(ini)) reportWriteFailure(ini);
+    if (!WriteAdjustFile(ini)) ReportUnwritableIniFile(ini);
 }
 
 void TAdjAudioHard::LoadAHClick() {
