@@ -227,7 +227,12 @@ void DuplexStream::putInputBytes(const std::uint8_t* bytes, std::size_t count) {
         finishFront(in_, MM_WIM_DATA);
         if (count == 0) return;
     }
-    // No buffer queued: the rest is lost, as on a real card.
+    // No buffer queued (the program fell behind): the rest is lost, as on a
+    // real card, and counted, so the recording is known to be out of step.
+    if (count > 0) {
+        ++in_.lost.events;
+        in_.lost.frames += (count + in_.format.BlockAlign - 1) / in_.format.BlockAlign;
+    }
 }
 
 void DuplexStream::pushInput(const float* in, std::size_t frames, int channels) {

@@ -103,7 +103,8 @@ struct WaveInCaps {
 // Samples a device lost since its side was opened: on the output, device
 // periods that ran short while queued data waited (underruns; the missing
 // frames were played as silence); on the input, blocks the device delivered
-// that found no room (overruns; their frames were dropped).
+// that found no room, in its ring or in the program's queued buffers
+// (overruns; their frames were dropped).
 struct WaveDataLoss {
     std::uint64_t events = 0;
     std::uint64_t frames = 0;

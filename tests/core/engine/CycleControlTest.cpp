@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/engine/InputBufferPlan.h"
 #include "core/engine/PassProcessing.h"
 #include "core/engine/SamplingInfo.h"
 #include "core/signal/SignalBuffer.h"
@@ -287,27 +288,67 @@ TEST_F(MeasurementCycleTest, SamplesLostByTheCardEndTheCycleAndAreReported) {
     }
 }
 
+// A program too busy to hand the card new buffers (its messages wait) leaves
+// the card recording into no buffer: those samples are gone, so the passes
+// after them would average out of step. They count as overruns, like a full
+// input ring.
+TEST_F(MeasurementCycleTest, InputArrivingWithNoBufferQueuedCountsAsLost) {
+    averageLoopback(1.0, 4);
+    ASSERT_TRUE(startCycle());
+    for (int step = 0; step < 4000 && AveragesDone < 1; ++step) advance(2048);
+    ASSERT_EQ(AveragesDone, 1);
+    const Extended firstPeak = peakOf(ImpulseResponse1, MLSLength).value;
+    std::int64_t queued = 0;
+    for (int i = 1; i <= InputBufferCount; ++i) queued += InputBufferSize[i];
+    // More frames than every buffer holds, whatever the format; no message delivered meanwhile.
+    SimulatedCard::Advance(static_cast<std::size_t>(queued / 2 + 4096));
+    for (int step = 0; step < 400 && (Recording || Playing); ++step) advance(2048);
+    EXPECT_FALSE(Recording || Playing);
+    EXPECT_EQ(AveragesDone, 1);
+    EXPECT_EQ(WaveIOStatus.rfind("Sampling ERROR\rThe audio device lost samples", 0), 0u) << WaveIOStatus;
+    EXPECT_NE(WaveIOStatus.find("Input overruns: "), std::string::npos) << WaveIOStatus;
+    EXPECT_EQ(peakOf(ImpulseResponse1, MLSLength).value, firstPeak);
+}
+
 // A message box runs its own event loop, so blocks can arrive inside a pass:
 // they wait until the pass is done instead of starting another one within it.
+// Meanwhile no buffer is handed back to the card: a box open for longer than
+// the queued buffers last loses input, and the cycle ends with that reported
+// instead of averaging passes out of step.
 TEST_F(MeasurementCycleTest, BlocksArrivingInsideAPassWaitForIt) {
-    PlugInfo& plugin = PluginTable[20];
-    plugin.FileName = "auto.so";
-    plugin.OpenCount = 1;
-    plugin.RefreshType = "Auto";
-    int nestedPasses = 0, calls = 0;
-    PluginHostDouble pluginHost;
-    pluginHost.runPluginAction = [&](const std::string&, int) {
-        ++calls;
-        const int before = AveragesDone;
-        advance(20000);  // a nested event loop delivering more than a whole pass of blocks
-        nestedPasses += AveragesDone - before;
-    };
-    SetPluginHost(&pluginHost);
-    ASSERT_TRUE(runCycle());
-    plugin = PlugInfo{};
-    EXPECT_EQ(nestedPasses, 0);
-    EXPECT_EQ(calls, 4);
-    EXPECT_EQ(AveragesDone, 4);
+    struct Case { const char* name; bool outlastsTheQueue; };
+    for (const Case c : {Case{"a short box", false}, Case{"a box open longer than the queued buffers", true}}) {
+        SCOPED_TRACE(c.name);
+        PlugInfo& plugin = PluginTable[20];
+        plugin.FileName = "auto.so";
+        plugin.OpenCount = 1;
+        plugin.RefreshType = "Auto";
+        int nestedPasses = 0, calls = 0;
+        Extended firstPeak = 0;
+        PluginHostDouble pluginHost;
+        pluginHost.runPluginAction = [&](const std::string&, int) {
+            if (++calls == 1) firstPeak = peakOf(ImpulseResponse1, MLSLength).value;
+            const int frameBytes = BytesPerFrame(PcmInChannels, PcmInBits);
+            std::int64_t queued = 0;
+            for (int i = 1; i <= InputBufferCount; ++i) queued += InputBufferSize[i];
+            // One buffer's frames completes a block or two; the queue then still has room.
+            const int frames = static_cast<int>(c.outlastsTheQueue ? queued / frameBytes + 8192 : InputBufferSize[1] / frameBytes);
+            const int before = AveragesDone;
+            advance(frames);
+            nestedPasses += AveragesDone - before;
+        };
+        SetPluginHost(&pluginHost);
+        averageLoopback(1.0, 4);
+        runCycle();
+        SetPluginHost(nullptr);
+        plugin = PlugInfo{};
+        EXPECT_FALSE(Recording || Playing);
+        EXPECT_EQ(nestedPasses, 0);
+        EXPECT_EQ(calls, c.outlastsTheQueue ? 1 : 4);
+        EXPECT_EQ(AveragesDone, c.outlastsTheQueue ? 1 : 4);
+        EXPECT_EQ(WaveIOStatus.find("Input overruns: ") != std::string::npos, c.outlastsTheQueue) << WaveIOStatus;
+        EXPECT_NEAR(static_cast<double>(peakOf(ImpulseResponse1, MLSLength).value), static_cast<double>(firstPeak), 1e-9);
+    }
 }
 
 // Blocks that waited inside a pass belong to their ring: when recording was
