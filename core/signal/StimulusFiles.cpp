@@ -111,8 +111,7 @@ bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, in
                        " - Required sample rate = " + IntToStr(format.rate) + "\r" +
                        "WAV file bytes/sample = " + IntToStr(h.BlockAlign) + " - Required bytes/sample = " +
                        IntToStr(format.frameBytes()) + "\r" + "WAV file bit resolution = " + IntToStr(h.Bits) +
-                       " - Required bit resolution = " + IntToStr(format.bits) + "\r\r" + "Function disabled" +
-                       "\r\rFile: " + fileName,
+                       " - Required bit resolution = " + IntToStr(format.bits) + "\r\r" + "Function disabled",
                    MsgType::Error);
         disableUserMls();
     }

@@ -161,7 +161,7 @@ TEST_F(UserMlsTest, MismatchShowsBothFormatsAndSwitchesTheFileOff) {
               "Custom MLS File format not equal to OUTPUT format!\r\rWAV file data bytes = 4092 - Required data bytes = "
               "2046\rWAV file channels = 2 - Required channels = 1\rWAV file sample rate = 44100 - Required sample "
               "rate = 48000\rWAV file bytes/sample = 4 - Required bytes/sample = 2\rWAV file bit resolution = 16 - "
-              "Required bit resolution = 16\r\rFunction disabled\r\rFile: " + CustomMLSFileName);
+              "Required bit resolution = 16\r\rFunction disabled");
     EXPECT_FALSE(UseCustomMLS);
     EXPECT_FALSE(Settings().ReadBool("MLS", "UseCustomMLS", true));
     EXPECT_EQ(Sample(0), MLSSequence[1] == -1 ? 16384 : -16384);  // the computed MLS stays
