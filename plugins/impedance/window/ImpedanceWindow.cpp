@@ -223,7 +223,7 @@ void TForm1::BuildPlotPage(QWidget* page) {
     side->addWidget(RefreshButton);
     Label45 = Label(page, "", "Label45");
     Label46 = Label(page, "", "Label46");
-    Label56 = Label(page, "-----", "Label56");
+    Label56 = Label(page, "", "Label56");  // the loaded file's name
     for (QLabel* l : {Label45, Label46, Label56}) side->addWidget(l);
     ConfMode = RadioGroup(page, side, "ConfMode", "Probe configuration ", {"Configuration 1", "Configuration 2"});
     ImpedanceMode = RadioGroup(page, side, "ImpedanceMode", "Impedance ", {"Computed", "Loaded"});
