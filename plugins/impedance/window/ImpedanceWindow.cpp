@@ -183,10 +183,12 @@ void TForm1::BuildPlotPage(QWidget* page) {
     };
     row({Label(page, "View data"), MinTimeSpin, Label(page, "to"), MaxTimeSpin, Label(page, "Tot"), TotTimeSpin,
          Label(page, "ms   Min"), MinFreqSpin, Label(page, "Max"), MaxFreqSpin, Label(page, "Hz"), LogCheck, WhiteCheck});
-    row({Label(page, "Ohm"), OffsetImp, Label(page, "+"), RangeImp, PlotPhase, Label(page, "FFT Size"), FFTBox,
-         Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth});
-    row({Label(page, "R1"), PartResistor, Label(page, "Min.F"), MinComputFreq, MinResolution, Label(page, "Rcal"),
-         CalibResistor, GetCalibRes, CalibStatus});
+    row({Label(page, "Impedance Plot Options:"), OffsetImp, Label(page, "+"), RangeImp, PlotPhase,
+         Label(page, "FFT Size"), FFTBox});
+    row({Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth, Label(page, "Partitive Resistor (R1)"),
+         PartResistor});
+    row({Label(page, "Min. computation Freq."), MinComputFreq, MinResolution, Label(page, "Rcal"), CalibResistor,
+         GetCalibRes, CalibStatus});
     auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
     PlaceRow(buttons, 0, {CalibrateNow, ClearCalib, LoadCalib, SaveCalib});

@@ -73,6 +73,10 @@ TEST_F(ImpedanceWindowTest, CreationDefaultsFollowTheSampleRate) {
     EXPECT_FALSE(w->ComputeTSButton->isEnabled());
     EXPECT_EQ(w->Edit23->text(), "20");
     EXPECT_EQ(w->Label56->text(), "");  // no file loaded yet
+    const auto labels = w->findChildren<QLabel*>();
+    for (const char* caption : {"Impedance Plot Options:", "Partitive Resistor (R1)", "Min. computation Freq."})
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == caption; }))
+            << caption;
 }
 
 TEST_F(ImpedanceWindowTest, MinimumTimeAboveTheMaximumGivesWay) {
