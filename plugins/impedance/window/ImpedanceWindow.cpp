@@ -183,10 +183,12 @@ void TForm1::BuildPlotPage(QWidget* page) {
     };
     row({Label(page, "View data"), MinTimeSpin, Label(page, "to"), MaxTimeSpin, Label(page, "Tot"), TotTimeSpin,
          Label(page, "ms   Min"), MinFreqSpin, Label(page, "Max"), MaxFreqSpin, Label(page, "Hz"), LogCheck, WhiteCheck});
-    row({Label(page, "Ohm"), OffsetImp, Label(page, "+"), RangeImp, PlotPhase, Label(page, "FFT Size"), FFTBox,
-         Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth});
-    row({Label(page, "R1"), PartResistor, Label(page, "Min.F"), MinComputFreq, MinResolution, Label(page, "Rcal"),
-         CalibResistor, GetCalibRes, CalibStatus});
+    row({Label(page, "Impedance Plot Options:"), OffsetImp, Label(page, "+"), RangeImp, PlotPhase,
+         Label(page, "FFT Size"), FFTBox});
+    row({Label(page, "Window"), ImpedWinType, Label(page, "Smooth"), Smooth, Label(page, "Partitive Resistor (R1)"),
+         PartResistor});
+    row({Label(page, "Min. computation Freq."), MinComputFreq, MinResolution, Label(page, "Rcal"), CalibResistor,
+         GetCalibRes, CalibStatus});
     auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
     PlaceRow(buttons, 0, {CalibrateNow, ClearCalib, LoadCalib, SaveCalib});
@@ -223,7 +225,7 @@ void TForm1::BuildPlotPage(QWidget* page) {
     side->addWidget(RefreshButton);
     Label45 = Label(page, "", "Label45");
     Label46 = Label(page, "", "Label46");
-    Label56 = Label(page, "-----", "Label56");
+    Label56 = Label(page, "", "Label56");  // the loaded file's name
     for (QLabel* l : {Label45, Label46, Label56}) side->addWidget(l);
     ConfMode = RadioGroup(page, side, "ConfMode", "Probe configuration ", {"Configuration 1", "Configuration 2"});
     ImpedanceMode = RadioGroup(page, side, "ImpedanceMode", "Impedance ", {"Computed", "Loaded"});

@@ -38,6 +38,8 @@ QString Filter(const std::string& filter) {
     return QString::fromStdString(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
 }
 
+constexpr const char* ConfigurationFileName = "ImpedConfig";
+
 const char* StatusColour(CalibColour c) {
     switch (c) {
         case CalibColour::Red: return "background:#FF0000";
@@ -56,6 +58,7 @@ std::string TForm1::ChooseFile(const FileRequest& request) {
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExtension).remove("*."));
+    if (!request.DefaultName.empty()) dialog.selectFile(QString::fromStdString(request.DefaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first().toStdString();
 }
@@ -196,7 +199,7 @@ void TForm1::SaveImpedClick() {
 }
 
 void TForm1::SaveConfClick() {
-    const std::string file = ChooseFile({"Save Configuration", "INI File|*.INI", "*.ini", true});
+    const std::string file = ChooseFile({"Save Configuration", "INI File|*.INI", "*.ini", true, ConfigurationFileName});
     if (file.empty()) return;
     ImpedanceConfiguration c;
     c.CalibrationResistor = Calibration.Resistor;
@@ -232,7 +235,7 @@ void TForm1::SaveConfClick() {
 }
 
 void TForm1::LoadConfClick() {
-    const std::string file = ChooseFile({"Open Configuration", "INI File|*.INI", "*.ini", false});
+    const std::string file = ChooseFile({"Open Configuration", "INI File|*.INI", "*.ini", false, ConfigurationFileName});
     if (file.empty()) return;
     ApplyConfiguration(ReadImpedanceConfiguration(file));
 }

@@ -217,8 +217,9 @@ void TForm1::SetCurveClick(int which) {
 void TForm1::SetcurveCheckClick(int which) {
     StoredCurve& curve = which == 1 ? TS.Curve1 : TS.Curve2;
     QCheckBox* box = which == 1 ? Setcurve1Check : Setcurve2Check;
-    if (box->isChecked() && curve.Size < 0) {
-        box->setChecked(false);  // nothing stored to set
+    // A curve whose Set flag is off is stored again by its "Set Curve" button, not by the box.
+    if (box->isChecked() && !curve.Set) {
+        box->setChecked(false);
         return;
     }
     curve.Set = box->isChecked();

@@ -72,6 +72,11 @@ TEST_F(ImpedanceWindowTest, CreationDefaultsFollowTheSampleRate) {
     EXPECT_EQ(w->CalibStatus->text(), "Status: UNCALIBRATED");
     EXPECT_FALSE(w->ComputeTSButton->isEnabled());
     EXPECT_EQ(w->Edit23->text(), "20");
+    EXPECT_EQ(w->Label56->text(), "");  // no file loaded yet
+    const auto labels = w->findChildren<QLabel*>();
+    for (const char* caption : {"Impedance Plot Options:", "Partitive Resistor (R1)", "Min. computation Freq."})
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == caption; }))
+            << caption;
 }
 
 TEST_F(ImpedanceWindowTest, MinimumTimeAboveTheMaximumGivesWay) {
@@ -226,8 +231,13 @@ TEST_F(ImpedanceWindowTest, AConfigurationSetsTheControlsAndGetReReadsAtItsFrequ
     const std::string file = (temp_ / "conf.ini").string();
     std::ofstream(file) << "[Impedance]\nFFTBox=4\nRangeImp=30\n[Global]\nViewData=2\nConfMode=1\nSmooth=0\n"
                            "[TSinput]\nFreqGetRe=2\nSd=200\n";
-    w->SetFileChooser([&](const FileRequest&) { return file; });
+    std::string offeredName;
+    w->SetFileChooser([&](const FileRequest& r) {
+        offeredName = r.DefaultName;
+        return file;
+    });
     QTest::mouseClick(w->LoadConf, Qt::LeftButton);
+    EXPECT_EQ(offeredName, "ImpedConfig");
     EXPECT_EQ(w->FFTBox->currentText(), "65536");
     EXPECT_EQ(w->ViewData->checkedId(), 2);
     EXPECT_EQ(w->ConfMode->checkedId(), 1);
@@ -242,6 +252,22 @@ TEST_F(ImpedanceWindowTest, AConfigurationSetsTheControlsAndGetReReadsAtItsFrequ
     EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"WARNING: Uncalibrated Impedance!\r"});
     EXPECT_NEAR(w->Edit1->text().toDouble() / 6, 1, 0.02);
     EXPECT_FALSE(w->ComputeTSButton->isEnabled());  // no curves stored
+}
+
+TEST_F(ImpedanceWindowTest, AnUnsetCurveIsSetAgainOnlyByItsButton) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    w->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    ASSERT_TRUE(w->Setcurve1Check->isChecked());
+    QTest::mouseClick(w->Setcurve1Check, Qt::LeftButton);
+    EXPECT_FALSE(w->TS.Curve1.Set);
+    QTest::mouseClick(w->Setcurve1Check, Qt::LeftButton);
+    EXPECT_FALSE(w->Setcurve1Check->isChecked());
+    EXPECT_FALSE(w->TS.Curve1.Set);
+    EXPECT_EQ(w->TS.Curve1.Size, 4096);  // the stored curve stays
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    EXPECT_TRUE(w->Setcurve1Check->isChecked());
 }
 
 TEST_F(ImpedanceWindowTest, ThieleSmallByAddedMassThroughThePages) {
