@@ -161,6 +161,8 @@ void TSpecChild::RefreshGraph() {
         QCcontrolButton->setChecked(false);  // the mask failed; its message was shown once
         showQcGlyph();
     }
+    // Drawn dB data only: the user's range replaces the sliders there.
+    if (model_.BankValid && !model_.NoData && ViewState.YMode == YModeDb) updateYScaleControls(Controls.UserScale);
     DrawTop = model_.Limits.Top;
     DrawBottom = model_.Limits.Bottom;
     if (FreqViewVal && FreqViewVal->isVisible() && FreqViewVal->Tag == tag) {

@@ -129,6 +129,8 @@ private:
     void zoomSliderMoved();
     void yOffsetSliderMoved();
     void updateRangeControls();
+    // The Y zoom and offset knobs and their +/- buttons give way to the user's logarithmic range.
+    void updateYScaleControls(bool userRange);
     void drawReadout(int x, Extended value, Extended freq);
     void showQcGlyph();
     void FormClose();

@@ -142,4 +142,13 @@ void TSpecChild::updateRangeControls() {
     TrackBar3->setEnabled(!user);
 }
 
+void TSpecChild::updateYScaleControls(bool userRange) {
+    for (QWidget* w : {static_cast<QWidget*>(Panel_02->Knob()), static_cast<QWidget*>(Panel_04->Knob()),
+                       static_cast<QWidget*>(Scale1Piu), static_cast<QWidget*>(Scale1Meno),
+                       static_cast<QWidget*>(Scale2Piu), static_cast<QWidget*>(Scale2Meno)}) {
+        w->setEnabled(!userRange);
+        w->setVisible(!userRange);
+    }
+}
+
 }  // namespace velquor

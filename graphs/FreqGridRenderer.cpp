@@ -1,11 +1,14 @@
 #include <string>
 
+#include <QImage>
+
 #include "core/scales/AxisMapping.h"
 #include "core/scales/GraphGeometry.h"
 #include "core/scales/MeasurementKinds.h"
 #include "core/shared/SettingsStore.h"
 #include "graphs/FreqGraphValues.h"
 #include "graphs/FreqPlotRenderer.h"
+#include "graphs/TimePlotRenderer.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
@@ -148,6 +151,11 @@ void DrawFreqGrid(Canvas& canvas, const FreqPlotModel& model, const FreqGraphCol
     canvas.LineTo(g.L, g.T);
     p.Titles();
     canvas.Font = {"Small Fonts", GraphSmallFontSize, colours.Grid};
+    if (LLog) {
+        const QImage& logo = TimeLogoImage();  // one logo for both graph windows
+        const int s = GraphPrintScale;
+        canvas.StretchDraw(g.PanelWidth - logo.width() * s - 4, 2, g.PanelWidth - 4, logo.height() * s + 2, logo);
+    }
 }
 
 }  // namespace velquor

@@ -93,7 +93,9 @@ TAboutWnd::TAboutWnd(const TAboutBox& box, QWidget* parent) : QDialog(parent) {
     bvlSep->setGeometry(8, height - 110, width - 16, 2);
     lblWarning = Label(this, "lblWarning", QString::fromStdString(box.Warning), QRect(8, height - 104, width - 16, 60));
     lblWarning->setWordWrap(true);
-    lblWarning->setFont(QFont("Arial", 7));
+    QFont notice("Arial");
+    notice.setPixelSize(9);
+    lblWarning->setFont(notice);
     btnOk = new QPushButton("OK", this);
     btnOk->setObjectName("btnOk");
     btnOk->setDefault(true);

@@ -84,7 +84,7 @@ void TMRUFiles::SetMenuItem(QAction* item) {
 std::string TMRUFiles::Caption(int i) const {
     const std::string entry = DoubledAmpersands(entries_[static_cast<std::size_t>(i)]);
     if (!numbered_) return entry;
-    if (i + 1 <= 9) return "&" + std::to_string(i + 1) + " " + entry;
+    if (i <= 9) return "&" + std::to_string(i + 1) + " " + entry;
     return "  " + entry;
 }
 

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 
 #include "core/shared/SettingsStore.h"
@@ -14,6 +15,20 @@
 #include "mainwin/ProcessingCommands.h"
 
 namespace velquor {
+
+namespace {
+
+// The quick menu's image list, by image index (13 is not used by any item).
+constexpr QStyle::StandardPixmap PopupMenuImages[] = {
+    QStyle::SP_MediaPlay,           QStyle::SP_BrowserReload,       QStyle::SP_FileIcon,
+    QStyle::SP_FileIcon,            QStyle::SP_FileIcon,            QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogSaveButton,    QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaVolume,
+    QStyle::SP_MessageBoxInformation, QStyle::SP_TitleBarShadeButton, QStyle::SP_MediaSeekBackward,
+    QStyle::SP_MediaPlay,           QStyle::SP_CustomBase,          QStyle::SP_FileDialogContentsView,
+};
+constexpr int NoImage = -1;
+
+}  // namespace
 
 QuickMenu::QuickMenu(TMainForm& form, HelpCommands& help) : QObject(&form), form_(form) {
     setObjectName("QuickMenu");
@@ -50,35 +65,36 @@ void QuickMenu::build(HelpCommands& help) {
     menu->VerticalText = "Velquor";
 
     TMainForm* f = &form_;
-    const auto item = [](QMenu* m, const char* name, const char* caption, auto handler) {
+    const auto item = [menu](QMenu* m, const char* name, const char* caption, int image, auto handler) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
+        if (image != NoImage) a->setIcon(menu->style()->standardIcon(PopupMenuImages[image]));
         QObject::connect(a, &QAction::triggered, m, handler);
         return a;
     };
-    item(menu, "mnuStartSync", "Start/Stop Sync Rec-Play", [f] { f->SampAndMLS(); });
-    QAction* onStart = item(menu, "OpenInfoWindowwhenstarting1", "Open Info Window on start",
+    item(menu, "mnuStartSync", "Start/Stop Sync Rec-Play", 0, [f] { f->SampAndMLS(); });
+    QAction* onStart = item(menu, "OpenInfoWindowwhenstarting1", "Open Info Window on start", NoImage,
                             [this](bool on) { OpenInfoWindowToggled(on); });
     onStart->setCheckable(true);
     QMenu* other = menu->addMenu("Other commands");
     other->menuAction()->setObjectName("Othercommands1");
-    item(other, "mnuRec", "Start/Stop Rec only", [f] { f->SamplingONOFF(); });
-    item(other, "mnuSIgnal", "Srart/Stop Signal only", [f] { f->MLSONOFF(); });
+    item(other, "mnuRec", "Start/Stop Rec only", 11, [f] { f->SamplingONOFF(); });
+    item(other, "mnuSIgnal", "Srart/Stop Signal only", 12, [f] { f->MLSONOFF(); });
     menu->addSeparator();
-    item(menu, "Refresh2", "Refresh", [f] { f->Refresh1Click(); });
+    item(menu, "Refresh2", "Refresh", 1, [f] { f->Refresh1Click(); });
     menu->addSeparator();
-    item(menu, "ImpulseResponseWindow1", "Impulse Response Window", [f] { f->CreateNewImp(); });
-    item(menu, "ScopeWindow1", "Scope Window", [f] { f->CreateNewTime(); });
-    item(menu, "SpectraPluginsWindow1", "Spectrum/Plugin Window", [f] { f->CreateNewMeas(); });
+    item(menu, "ImpulseResponseWindow1", "Impulse Response Window", 2, [f] { f->CreateNewImp(); });
+    item(menu, "ScopeWindow1", "Scope Window", 3, [f] { f->CreateNewTime(); });
+    item(menu, "SpectraPluginsWindow1", "Spectrum/Plugin Window", 4, [f] { f->CreateNewMeas(); });
     menu->addSeparator();
-    item(menu, "Openfile1", "Open file", [f] { f->FileOpenItemClick(); });
-    item(menu, "Savefile1", "Save file", [f] { f->FileSaveItemClick(); });
+    item(menu, "Openfile1", "Open file", 5, [f] { f->FileOpenItemClick(); });
+    item(menu, "Savefile1", "Save file", 6, [f] { f->FileSaveItemClick(); });
     menu->addSeparator();
-    item(menu, "Settings2", "Settings", [f] { f->ClickSettings(); });
-    item(menu, "QuickSettings2", "Quick Settings", [f] { f->QuickSettings1Click(); });
-    item(menu, "Mixer1", "Mixer", [&help] { help.ShowInternalMixer1Click(); });
-    item(menu, "InfoWindow1", "Info Window", [f] { f->SpeedButton12Click(); });
-    item(menu, "ControlBar1", "Control Bar", [f] { f->ShowControlbar1Click(); });
+    item(menu, "Settings2", "Settings", 7, [f] { f->ClickSettings(); });
+    item(menu, "QuickSettings2", "Quick Settings", 14, [f] { f->QuickSettings1Click(); });
+    item(menu, "Mixer1", "Mixer", 8, [&help] { help.ShowInternalMixer1Click(); });
+    item(menu, "InfoWindow1", "Info Window", 9, [f] { f->SpeedButton12Click(); });
+    item(menu, "ControlBar1", "Control Bar", 10, [f] { f->ShowControlbar1Click(); });
     menu->addSeparator();
     QMenu* processing = menu->addMenu("Processing");
     processing->menuAction()->setObjectName("Processing2");

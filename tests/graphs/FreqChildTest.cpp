@@ -216,6 +216,22 @@ TEST_F(SpecChildTest, AutoscaleNowOnADbWindowSetsZoom1250AndOffset1000) {
     EXPECT_FALSE(w->UserScale->isChecked());
 }
 
+TEST_F(SpecChildTest, TheUserLogRangeOfADbWindowTakesAwayTheYKnobsAndButtons) {
+    Settings().WriteInteger("Private", "Hand3", 2);  // power in dB
+    TSpecChild* w = Open(SelectionA);
+    ASSERT_EQ(w->ViewState.YMode, YModeDb);
+    const std::vector<QWidget*> controls = {w->Panel_02->Knob(), w->Panel_04->Knob(), w->Scale1Piu,
+                                            w->Scale1Meno,       w->Scale2Piu,        w->Scale2Meno};
+    for (const bool user : {true, false}) {
+        w->UserScale->setChecked(user);
+        w->RefreshGraph();
+        for (QWidget* c : controls) {
+            EXPECT_EQ(c->isHidden(), user) << c->objectName().toStdString() << " user range " << user;
+            EXPECT_EQ(c->isEnabled(), !user) << c->objectName().toStdString() << " user range " << user;
+        }
+    }
+}
+
 TEST_F(SpecChildTest, ClosingStoresTheRangeAndClosesTheValuesAndOverlayWindows) {
     TSpecChild* w = Open(SelectionA);
     w->Panel_01->PlaceKnob(300);

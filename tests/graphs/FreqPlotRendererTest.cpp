@@ -8,6 +8,7 @@
 #include "GraphsFixture.h"
 #include "core/files/DataFileWriters.h"
 #include "core/scales/AxisMapping.h"
+#include "core/shared/SettingsStore.h"
 #include "graphs/SpectrumOverlay.h"
 #include "platform/math/ComplexFFT.h"
 #include "tests/support/QtTestApp.h"
@@ -110,6 +111,26 @@ TEST_F(FreqPlotTest, GridLinesFollowTheAxisMapping) {
     const QImage linear = Render();
     for (int x = geometry.L + 1; x < geometry.R(); ++x)
         ASSERT_NE(At(linear, x, geometry.T + 3), FreqGraphPalette.Grid) << x;
+}
+
+// The logo stands in the top right corner, 4 pixels in and 2 down, only while it is switched on.
+TEST_F(FreqPlotTest, TheLogoFollowsItsSwitchInTheTopRightCorner) {
+    SineSpectrum(1, 171);
+    const bool before = LLog;
+    LLog = false;
+    const QImage without = Render();
+    LLog = true;
+    const QImage with = Render();
+    LLog = before;
+    const QRect corner(geometry.PanelWidth - 14 - 4, 2, 15, 16);
+    int inside = 0;
+    for (int y = 0; y < geometry.PanelHeight; ++y)
+        for (int x = 0; x < geometry.PanelWidth; ++x)
+            if (At(with, x, y) != At(without, x, y)) {
+                ASSERT_TRUE(corner.contains(x, y)) << x << "," << y;
+                ++inside;
+            }
+    EXPECT_GT(inside, 10);
 }
 
 TEST_F(FreqPlotTest, AllZeroBankShowsTheNoticeOnly) {

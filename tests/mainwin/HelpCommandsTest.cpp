@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,6 +19,7 @@
 #include "mainwin/MainValues.h"
 #include "mainwin/ManualSetForm.h"
 #include "mainwin/MiniSplash.h"
+#include "mainwin/SmsWin.h"
 #include "platform/Paths.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -215,6 +217,18 @@ TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
     EXPECT_EQ(without.imgApp->width(), 0);
     EXPECT_TRUE(without.bvlOuter->isHidden());
     EXPECT_EQ(withPicture.width() - without.width(), 48);
+    EXPECT_EQ(withPicture.lblWarning->font().pixelSize(), 9);
+    EXPECT_EQ(withPicture.lblWarning->font().family(), "Arial");
+}
+
+TEST_F(HelpCommandsTest, TheMessagePopupFitsItsTextAndClosesAfterItsTime) {
+    startProgram();
+    smsWin->ShowMessageFor("Twenty characters ok", 50);
+    EXPECT_EQ(smsWin->width(), 280);
+    EXPECT_EQ(smsWin->Label1->text(), "Twenty characters ok");
+    EXPECT_TRUE(smsWin->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!smsWin->isVisible(), 2000);
+    EXPECT_FALSE(smsWin->Timer1()->isActive());
 }
 
 TEST_F(HelpCommandsTest, VersionInfoShowsTheStartWindowWithoutItsTimerAndNoCommandShowsTheSplash) {

@@ -48,6 +48,13 @@ TEST_F(MainWindowTest, ARightPressOnTheClientAreaOpensTheQuickMenuOnlyThatButton
                                      "Open file", "Save file", "Settings", "Quick Settings", "Mixer", "Info Window",
                                      "Control Bar", "Processing"}));
     EXPECT_EQ(main_->findChild<QAction*>("mnuSIgnal")->text(), "Srart/Stop Signal only");
+    // Every command item shows its picture; the option and the two submenus show none.
+    for (const char* name : {"mnuStartSync", "mnuRec", "mnuSIgnal", "Refresh2", "ImpulseResponseWindow1",
+                             "ScopeWindow1", "SpectraPluginsWindow1", "Openfile1", "Savefile1", "Settings2",
+                             "QuickSettings2", "Mixer1", "InfoWindow1", "ControlBar1"})
+        EXPECT_FALSE(main_->findChild<QAction*>(name)->icon().isNull()) << name;
+    for (const char* name : {"OpenInfoWindowwhenstarting1", "Othercommands1", "Processing2"})
+        EXPECT_TRUE(main_->findChild<QAction*>(name)->icon().isNull()) << name;
 }
 
 TEST_F(MainWindowTest, TheDeviceButtonNamesBothSelectedDevices) {

@@ -92,6 +92,11 @@ TEST(MRUFiles, FileRoundTripKeepsOrderAndLength) {
     ASSERT_EQ(back.Entries().size(), 11u);
     EXPECT_EQ(std::vector<std::string>(back.Entries().begin(), back.Entries().begin() + 9), mru.Entries());
     EXPECT_EQ(back.Entries()[9], "/extra/10.wav");
+    // Numbered captions carry the number up to the tenth entry (a loaded list is not trimmed).
+    back.SetNumbered(true);
+    EXPECT_EQ(back.Caption(8), "&9 /data/f1.wav");
+    EXPECT_EQ(back.Caption(9), "&10 /extra/10.wav");
+    EXPECT_EQ(back.Caption(10), "  /extra/11.wav");
 }
 
 // A save that cannot finish (here the file-size limit stops it after 64 bytes, as a full
