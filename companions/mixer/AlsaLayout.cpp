@@ -104,6 +104,24 @@ AlsaLayout BuildAlsaLayout(const std::vector<AlsaElementInfo>& elements) {
     return layout;
 }
 
+std::vector<AlsaLineRef> LinesOfElement(const AlsaLayout& layout, int element) {
+    const auto boundTo = [&](const MixerLine& line) {
+        return std::any_of(line.controls.begin(), line.controls.end(), [&](const MixerControl& c) {
+            if (c.id >= layout.bindings.size()) return false;
+            const AlsaBinding& b = layout.bindings[c.id];
+            return b.element == element || std::find(b.items.begin(), b.items.end(), element) != b.items.end();
+        });
+    };
+    std::vector<AlsaLineRef> lines;
+    for (int d = 0; d < static_cast<int>(layout.destinations.size()); ++d) {
+        const MixerDestinationLines& dest = layout.destinations[static_cast<std::size_t>(d)];
+        if (boundTo(dest.line)) lines.push_back({d, -1});
+        for (int s = 0; s < static_cast<int>(dest.sources.size()); ++s)
+            if (boundTo(dest.sources[static_cast<std::size_t>(s)])) lines.push_back({d, s});
+    }
+    return lines;
+}
+
 long ToAlsaValue(int value, long min, long max) {
     const double v = std::clamp(value, 0, 65535) / 65535.0;
     return min + std::lround(v * static_cast<double>(max - min));

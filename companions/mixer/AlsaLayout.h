@@ -42,6 +42,13 @@ struct AlsaLayout {
 
 AlsaLayout BuildAlsaLayout(const std::vector<AlsaElementInfo>& elements);
 
+// The lines (destination, source or -1) holding a control bound to an element, in tree order.
+struct AlsaLineRef {
+    int destination, source;
+    bool operator==(const AlsaLineRef&) const = default;
+};
+std::vector<AlsaLineRef> LinesOfElement(const AlsaLayout& layout, int element);
+
 // 0..65535 onto an element's range and back, linearly.
 long ToAlsaValue(int value, long min, long max);
 int FromAlsaValue(long raw, long min, long max);

@@ -57,6 +57,7 @@ public:
     ~AlsaMixer() override {
         // Closing removes every element, which calls ElementEvent: close while the members still live.
         onChange_ = nullptr;
+        onLineChange_ = nullptr;
         notifiers_.clear();
         if (handle_.mixer) snd_mixer_close(handle_.mixer);
         handle_.mixer = nullptr;
@@ -169,6 +170,8 @@ public:
         return false;
     }
 
+    void watchLines(std::function<void(int, int)> onLineChange) override { onLineChange_ = std::move(onLineChange); }
+
     void watch(std::function<void(std::uint32_t)> onControlChange) override {
         onChange_ = std::move(onControlChange);
         for (snd_mixer_elem_t* e : elements_) {
@@ -212,9 +215,13 @@ private:
             self->vanish();
             return 0;
         }
-        if (!(mask & SND_CTL_EVENT_MASK_VALUE) || !self->onChange_) return 0;
         const auto it = std::find(self->elements_.begin(), self->elements_.end(), e);
         const int element = static_cast<int>(it - self->elements_.begin());
+        // A changed description (activity, range, channels) is a change of the lines the element stands in.
+        if ((mask & SND_CTL_EVENT_MASK_INFO) && self->onLineChange_)
+            for (const AlsaLineRef& line : LinesOfElement(self->layout_, element))
+                self->onLineChange_(line.destination, line.source);
+        if (!(mask & SND_CTL_EVENT_MASK_VALUE) || !self->onChange_) return 0;
         for (std::size_t id = 0; id < self->layout_.bindings.size(); ++id) {
             const AlsaBinding& b = self->layout_.bindings[id];
             if (b.element == element || std::find(b.items.begin(), b.items.end(), element) != b.items.end()) {
@@ -230,6 +237,7 @@ private:
     AlsaLayout layout_;
     bool gone_ = false;
     std::function<void(std::uint32_t)> onChange_;
+    std::function<void(int, int)> onLineChange_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 

@@ -16,6 +16,8 @@ bool IsSelector(const MixerControl& c) { return (c.type & CtlMux) == CtlMux; }  
 
 std::string CutName(const std::string& name) { return name.substr(0, MaxNameLength); }
 
+int LineId(int Dest, int Source) { return Source == -1 ? Dest : (Source + 1) * 0x10000 + Dest; }
+
 int DetailChannels(const MixerLine& line, const MixerControl& control) {
     return (control.flags & FlagUniform) ? 1 : std::max(1, line.channels);
 }
@@ -40,6 +42,9 @@ void TAudioMixer::SetMixerID(int value) {
     BuildTree();
     device_->watch([this](std::uint32_t id) {
         if (OnControlChange) OnControlChange(this, mixerId_, static_cast<int>(id));
+    });
+    device_->watchLines([this](int destination, int source) {
+        if (OnLineChange) OnLineChange(this, mixerId_, LineId(destination, source));
     });
 }
 

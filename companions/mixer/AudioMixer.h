@@ -26,6 +26,10 @@ class TAudioMixer;
 // (Sender, MixerH, ID): the mixer's handle (its MixerID) and the line or control id.
 using TMixerChange = std::function<void(TAudioMixer* Sender, int MixerH, int ID)>;
 
+// The id of a line in OnLineChange: the destination index for a destination,
+// (source index + 1) * 65536 + destination index for one of its sources.
+int LineId(int Dest, int Source);
+
 struct TMixerConnection {
     MixerLine line;
 };

@@ -57,8 +57,10 @@ TGauge::TGauge(QWidget* parent) : QProgressBar(parent) {
 }
 
 void TGauge::SetProgress(int value) {
-    progress_ = value;
-    setValue(std::clamp(value, 0, MeterGaugeMax));
+    // The gauge holds no more than its range: a full-scale peak (96330) kept
+    // above it would never decay, as its distance from 96331 halves to 0.
+    progress_ = std::clamp(value, 0, MeterGaugeMax);
+    setValue(progress_);
 }
 
 void TForm1::CreateControls() {

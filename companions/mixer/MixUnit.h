@@ -27,7 +27,7 @@ class QSlider;
 
 namespace velquor::mixer {
 
-// A peak gauge: Progress holds the shown peak, which may lie above the bar's maximum.
+// A peak gauge of 0..96329: Progress is the held peak the next tick decays from.
 class TGauge : public QProgressBar {
 public:
     explicit TGauge(QWidget* parent);

@@ -62,6 +62,10 @@ public:
                               const std::vector<std::int32_t>& values) = 0;
     // Called with the control id whenever a control changed (by anyone).
     virtual void watch(std::function<void(std::uint32_t controlId)> onControlChange) = 0;
+    // Called with a line (destination index, source index or -1 for the
+    // destination itself) whose state changed; a device whose lines never
+    // change keeps the default.
+    virtual void watchLines(std::function<void(int destination, int source)>) {}
 };
 
 std::string CutName(const std::string& name);

@@ -272,10 +272,10 @@ void TForm1::ShowTruncationNotice() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!opened_) {  // the notice belongs to the opening, not to every restore
-        opened_ = true;
-        ShowTruncationNotice();
-    }
+    // Every show by the program (the opening, the host's restore, the end of
+    // the save dialog) tells of a cut the last push made; a restore by the
+    // window manager is no show of the program's.
+    if (!event->spontaneous()) ShowTruncationNotice();
     RefreshFirstSlice();
 }
 

@@ -72,7 +72,6 @@ private:
     FileChooser chooseFile_;
     bool waterfallDrawn_ = false;
     bool refreshing_ = false;
-    bool opened_ = false;
 };
 
 }  // namespace velquor::tessaly

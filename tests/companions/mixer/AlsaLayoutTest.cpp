@@ -72,6 +72,19 @@ TEST(AlsaLayout, CaptureSwitchesFormTheMuxOfCapture) {
     EXPECT_EQ(layout.bindings[mux.id].items, (std::vector<int>{1, 2, -1}));  // "Digital" has no switch
 }
 
+TEST(AlsaLayout, AnElementsLinesAreThoseHoldingAControlBoundToIt) {
+    const auto layout = BuildAlsaLayout({Playback("Master", true, true), Playback("PCM", true, false),
+                                         Capture("Capture", true, true), Capture("Mic", true, true)});
+    struct Case { int element; std::vector<AlsaLineRef> lines; };
+    const Case cases[] = {
+        {0, {{0, -1}}},           // the master line
+        {1, {{0, 0}}},            // a playback source
+        {3, {{1, -1}, {1, 0}}},   // a capture source, and the MUX its switch is an item of
+        {9, {}},                  // no such element
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesOfElement(layout, c.element), c.lines) << c.element;
+}
+
 TEST(AlsaLayout, ACaptureSourceEnumerationGivesTheSourcesAndTheMux) {
     AlsaElementInfo source;
     source.name = "Input Source";

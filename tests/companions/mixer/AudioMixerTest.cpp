@@ -1,5 +1,7 @@
 // The mixer component on the simulated mixer and on small fixture devices.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "companions/mixer/AudioMixer.h"
@@ -163,6 +165,29 @@ TEST_F(AudioMixerTest, ADisabledVolumeReadsMinusOneAndIsNeverWritten) {
     EXPECT_TRUE(m.WriteLineVolume(0, -1, r.left, r.right, 0));
     EXPECT_EQ(dev->writes, std::vector<std::uint32_t>{2});
     EXPECT_EQ(dev->values[1], (std::vector<std::int32_t>{30000, 30000}));
+}
+
+TEST_F(AudioMixerTest, ALineChangeReachesOnLineChangeWithTheLinesId) {
+    MixerLine master{"Master", 2, {{1, CtlVolume, 0, 0, "Master Volume"}}};
+    MixerLine capture{"Capture", 2, {{2, CtlVolume, 0, 0, "Capture Volume"}}};
+    MixerLine wave{"Wave", 2, {{3, CtlVolume, 0, 0, "Wave"}}};
+    auto dev = useFake({{master, {}}, {capture, {wave, wave}}});
+    TAudioMixer m;
+    std::vector<std::array<int, 2>> seen;  // (MixerH, ID)
+    TAudioMixer* sender = nullptr;
+    m.OnLineChange = [&](TAudioMixer* s, int h, int id) {
+        sender = s;
+        seen.push_back({h, id});
+    };
+    ASSERT_TRUE(dev->lineChange);
+    dev->lineChange(0, -1);  // a destination itself
+    dev->lineChange(1, 1);   // source 1 of destination 1
+    EXPECT_EQ(sender, &m);
+    EXPECT_EQ(seen, (std::vector<std::array<int, 2>>{{0, 0}, {0, 0x20001}}));
+
+    m.OnLineChange = nullptr;  // not assigned: nothing is called
+    dev->lineChange(0, -1);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(AudioMixerTest, NamesAreCutTo64Characters) {

@@ -17,6 +17,7 @@ public:
         std::vector<std::uint32_t> writes;  // control ids in write order
         std::vector<std::uint32_t> oneOf;   // selectors that keep their item when told to select none
         bool gone = false;
+        std::function<void(int, int)> lineChange;  // what the component asked to hear of line changes
     };
     explicit FakeMixerDevice(std::shared_ptr<Shared> shared) : s_(std::move(shared)) {}
 
@@ -37,6 +38,7 @@ public:
         return true;
     }
     void watch(std::function<void(std::uint32_t)>) override {}
+    void watchLines(std::function<void(int, int)> onLineChange) override { s_->lineChange = std::move(onLineChange); }
 
 private:
     std::shared_ptr<Shared> s_;

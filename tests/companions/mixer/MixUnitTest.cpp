@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QtTest/QTest>
 
+#include "companions/mixer/MeterLevel.h"
 #include "companions/mixer/MixUnit.h"
 #include "platform/MessageBox.h"
 #include "tests/companions/mixer/MixerTestSupport.h"
@@ -88,11 +89,19 @@ TEST_F(MixUnitTest, MetersShowLevelsSaturationAndTheHeldPeak) {
     state().setMeter(V::MasterMeterRight, 0);
     form->Timer1Timer();
     EXPECT_FALSE(form->Gauge[5]->isHidden());
-    EXPECT_EQ(form->Gauge[5]->Progress(), 96330);
+    EXPECT_EQ(form->Gauge[5]->Progress(), 96329);  // the level 96330, held within the gauge's range
     EXPECT_EQ(form->Label[26]->text(), "A/D Sat.");
     EXPECT_EQ(form->Label[26]->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(form->Gauge[6]->Progress(), 0);
     EXPECT_EQ(form->Label[27]->text(), "(dB) -96.329");
+
+    // After a full-scale peak a quieter signal releases the saturation mark within a second or so.
+    state().setMeter(V::MasterMeterLeft, 5000);  // level 80000
+    int ticks = 0;
+    for (; ticks < 20 && form->Label[26]->text() == "A/D Sat."; ++ticks) form->Timer1Timer();
+    EXPECT_LT(ticks, 20);
+    EXPECT_LT(form->Gauge[5]->Progress(), MeterSaturation);
+    EXPECT_GT(form->Gauge[5]->Progress(), 80000);  // still a held peak, decaying
 
     form->Gauge[5]->SetProgress(90000);
     state().setMeter(V::MasterMeterLeft, 5000);  // level 80000

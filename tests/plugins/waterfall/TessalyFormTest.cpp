@@ -155,7 +155,7 @@ TEST_F(TessalyFormTest, WaterfallIsKeptUntilAControlChanges) {
     EXPECT_EQ(form->Picture(), firstSlice);
 }
 
-TEST_F(TessalyFormTest, NoticeOfACutSelectionOnceWhenTheWindowOpens) {
+TEST_F(TessalyFormTest, NoticeOfACutSelectionAtTheNextShowOncePerPush) {
     Params.IrSelAStart = 100;
     Params.IrSelAEnd = 20000;
     LimitSelectionA(Params);
@@ -164,10 +164,16 @@ TEST_F(TessalyFormTest, NoticeOfACutSelectionOnceWhenTheWindowOpens) {
     EXPECT_EQ(test::ShownMessageTexts(),
               std::vector<std::string>{"Waterfall Plugin will use only first 16384 points of Selection A\r\r"
                                        "Please decrease length of I.R. Selection A"});
-    LimitSelectionA(Params);  // a push that cuts again while the window is open
     form->hide();
-    form->show();  // a restore is no opening
+    form->show();  // no push since: nothing to tell
     EXPECT_EQ(test::ShownMessageTexts().size(), 1u);
+    Params.IrSelAEnd = 20000;  // a push that cuts again while the window is open
+    LimitSelectionA(Params);
+    EXPECT_EQ(test::ShownMessageTexts().size(), 1u);
+    form->hide();
+    form->show();  // the host's restore after its dialog
+    EXPECT_EQ(test::ShownMessageTexts().size(), 2u);
+    EXPECT_FALSE(SelectionTruncated);
     Params.IrSelAEnd = 16484;
     LimitSelectionA(Params);
     EXPECT_FALSE(SelectionTruncated);
