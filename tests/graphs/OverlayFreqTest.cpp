@@ -71,6 +71,22 @@ TEST_F(OverlayFreqTest, FilesAndEditsBelongToTheirOwnSlot) {
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverColor3", 0), 0xFF00FF);
 }
 
+TEST_F(OverlayFreqTest, SwatchPressPicksAColourAndACancelAppliesTheLastOne) {
+    TOverlayFreq window;
+    std::vector<long long> answers{0x123456, -1};
+    window.SetColourChooser([&] {
+        const long long a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    });
+    window.show();
+    QTest::mousePress(window.SlotRow(2).Swatch, Qt::LeftButton);
+    EXPECT_EQ(FreqOverlays[1].Color, 0x123456u);
+    QTest::mouseClick(window.SlotRow(4).Color, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(FreqOverlays[3].Color, 0x123456u) << "the dialog's last colour, not the slot's own";
+    EXPECT_TRUE(answers.empty());
+}
+
 TEST_F(OverlayFreqTest, SetWithoutAnActivatedWindowShowsTheErrorOnly) {
     TOverlayFreq window;
     window.show();
