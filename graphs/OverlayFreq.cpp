@@ -49,6 +49,8 @@ TOverlayFreq::TOverlayFreq(QWidget* parent) : QDialog(parent) {
         r.Mark->hide();
         r.Offset = NewSpinEdit(this, -200, 200);
         r.Offset->setToolTip("Relative Y displacement");
+        // The offset moves only by its arrows and keys, never by typing.
+        if (auto* text = r.Offset->findChild<QLineEdit*>()) text->setReadOnly(true);
         r.Info = new QLabel("Size=           Fs=", this);
         const int row = slot - 1;
         int col = 0;

@@ -65,9 +65,15 @@ TEST_F(OverlayFreqTest, FilesAndEditsBelongToTheirOwnSlot) {
 
     window.SlotRow(2).Offset->setValue(6);
     EXPECT_EQ(FreqOverlays[1].Offset, 6);
+    QLineEdit* typed = window.SlotRow(2).Offset->findChild<QLineEdit*>();
+    typed->selectAll();
+    QTest::keyClicks(typed, "-150");
+    EXPECT_EQ(FreqOverlays[1].Offset, 6) << "the offset cannot be typed";
+    QTest::keyClick(window.SlotRow(2).Offset, Qt::Key_Up);
+    EXPECT_EQ(FreqOverlays[1].Offset, 7);
     window.close();
     EXPECT_EQ(Settings().ReadString("FreqOverlay", "FreqOverFile1", ""), "/x/one.spe");
-    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverOffset2", 0), 6);
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverOffset2", 0), 7);
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverColor3", 0), 0xFF00FF);
 }
 
