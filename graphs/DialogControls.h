@@ -1,6 +1,9 @@
 #pragma once
 // Small pieces shared by the frequency windows' dialogs.
 
+#include <functional>
+
+#include <QEvent>
 #include <QSpinBox>
 
 #include "core/host/MainWindowHost.h"
@@ -14,6 +17,23 @@ inline QSpinBox* NewSpinEdit(QWidget* parent, int min, int max, int value = 0) {
     s->setValue(value);
     return s;
 }
+
+// Runs an action on every mouse press on a widget (which still gets the press).
+class PressAction : public QObject {
+public:
+    PressAction(QWidget* target, std::function<void()> action) : QObject(target), action_(std::move(action)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
 
 // Redraws every frequency window (nothing without a main window).
 inline void RefreshSpectrumWindows() {

@@ -1,9 +1,9 @@
 #include "graphs/FreqEdit.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -19,6 +19,9 @@ namespace {
 void SelectWith(QSpinBox* spin, QRadioButton* item) {
     QObject::connect(spin, &QSpinBox::valueChanged, item, [item] { item->setChecked(true); });
     QObject::connect(spin, &QSpinBox::editingFinished, item, [item] { item->setChecked(true); });
+    // A press on its text or its arrows selects it too.
+    new PressAction(spin, [item] { item->setChecked(true); });
+    if (auto* text = spin->findChild<QLineEdit*>()) new PressAction(text, [item] { item->setChecked(true); });
 }
 
 }  // namespace

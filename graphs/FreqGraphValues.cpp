@@ -6,11 +6,9 @@ namespace velquor {
 
 FreqGraphColours FreqGraphPalette = DefaultGraphColorsFreq;
 
-namespace {
 // Yellow, lime, fuchsia, blue.
-constexpr std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays{
+const std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays{
     {{false, "", 0, 0x00FFFF}, {false, "", 0, 0x00FF00}, {false, "", 0, 0xFF00FF}, {false, "", 0, 0xFF0000}}};
-}  // namespace
 
 std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays = DefaultOverlays;
 QualityControlSettings QualityControl;

@@ -20,6 +20,7 @@ struct FreqOverlaySlot {
     std::uint32_t Color = 0x00FFFF;
 };
 extern std::array<FreqOverlaySlot, FreqOverlaySlots> FreqOverlays;
+extern const std::array<FreqOverlaySlot, FreqOverlaySlots> DefaultOverlays;
 
 // The quality-control mask: "QC_UpperFile", "QC_LowerFile",
 // "QC_FreqFreqFrom", "QC_FreqFreqTo".

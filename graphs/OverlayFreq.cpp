@@ -37,6 +37,7 @@ TOverlayFreq::TOverlayFreq(QWidget* parent) : QDialog(parent) {
         r.Swatch = new QLabel(this);
         r.Swatch->setFixedSize(14, 13);
         r.Swatch->setAutoFillBackground(true);
+        new PressAction(r.Swatch, [this, slot] { ColorClick(slot); });
         r.Enable = new QCheckBox("Overlay " + QString::number(slot), this);
         r.Color = new QPushButton("Color", this);
         r.Set = new QPushButton("Set", this);
@@ -48,6 +49,8 @@ TOverlayFreq::TOverlayFreq(QWidget* parent) : QDialog(parent) {
         r.Mark->hide();
         r.Offset = NewSpinEdit(this, -200, 200);
         r.Offset->setToolTip("Relative Y displacement");
+        // The offset moves only by its arrows and keys, never by typing.
+        if (auto* text = r.Offset->findChild<QLineEdit*>()) text->setReadOnly(true);
         r.Info = new QLabel("Size=           Fs=", this);
         const int row = slot - 1;
         int col = 0;
@@ -112,10 +115,12 @@ void TOverlayFreq::ColorClick(int slot) {
     if (chooseColour_) {
         colour = chooseColour_();
     } else {
-        const QColor c = QColorDialog::getColor(Qt::white, this);
+        const QColor c = QColorDialog::getColor(BgrColor(lastColour_), this);
         if (c.isValid()) colour = c.red() | c.green() << 8 | c.blue() << 16;
     }
-    if (colour >= 0) SlotOf(slot).Color = static_cast<std::uint32_t>(colour);
+    // The dialog is not preset with the slot's colour: closed without a choice, its last colour applies.
+    if (colour >= 0) lastColour_ = static_cast<std::uint32_t>(colour);
+    SlotOf(slot).Color = lastColour_;
     ShowSwatch(slot);
     CheckOverlays();
 }

@@ -4,6 +4,7 @@
 // input rate is unchecked and marked with a red "!"; never a message box.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -60,6 +61,7 @@ private:
     std::array<Row, 4> rows_{};
     ColourChooser chooseColour_;
     FileChooser chooseFile_;
+    std::uint32_t lastColour_ = 0;  // the colour dialog's last colour, black at first use
 };
 
 }  // namespace velquor

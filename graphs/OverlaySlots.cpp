@@ -1,5 +1,7 @@
 #include "graphs/OverlaySlots.h"
 
+#include <algorithm>
+
 #include "core/files/DataFileHeader.h"
 #include "core/files/DataFileWriters.h"
 #include "core/scales/MeasurementKinds.h"
@@ -43,6 +45,20 @@ bool SetOverlayFromWindow(int slot, int kind) {
     s.File = file;
     s.Enabled = true;
     return true;
+}
+
+void LoadOverlaySlots() {
+    IniFile& store = Settings();
+    for (int slot = 1; slot <= FreqOverlaySlots; ++slot) {
+        FreqOverlaySlot& s = FreqOverlays[static_cast<std::size_t>(slot - 1)];
+        s = DefaultOverlays[static_cast<std::size_t>(slot - 1)];
+        const std::string n = std::to_string(slot);
+        s.Color = static_cast<std::uint32_t>(
+            store.ReadInteger("FreqOverlay", "FreqOverColor" + n, static_cast<int>(s.Color)) & 0xFFFFFF);
+        s.Enabled = store.ReadBool("FreqOverlay", "FreqOverEnabled" + n, s.Enabled);
+        s.File = store.ReadString("FreqOverlay", "FreqOverFile" + n, s.File);
+        s.Offset = std::clamp(store.ReadInteger("FreqOverlay", "FreqOverOffset" + n, s.Offset), -200, 200);
+    }
 }
 
 }  // namespace velquor

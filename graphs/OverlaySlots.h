@@ -24,4 +24,8 @@ std::string OverlayFilePath(int slot);
 // with an error box and writes nothing; false also when the file cannot be written.
 bool SetOverlayFromWindow(int slot, int kind);
 
+// The four slots as stored in section "FreqOverlay" (start-up); a missing key
+// gives the slot's default, an offset is limited to -200..200 dB.
+void LoadOverlaySlots();
+
 }  // namespace velquor

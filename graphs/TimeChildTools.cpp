@@ -72,6 +72,8 @@ void TTimeChild::SelectionButtonClick(QToolButton* b) {
 
 void TTimeChild::SpeedButton17Click() {
     const TimeFormat f = CurrentTimeFormat();
+    // A peak index past the data is stale: the view stays as it is, zoom included.
+    if (IrPeakIndex1 > f.DataLength() + 4) return;
     XZoom = 50;
     const int ml = model_.View.MarginLeft, w = model_.W;
     const auto view = [&](int position) {

@@ -16,6 +16,7 @@
 #include "core/shared/SignalOrder.h"
 #include "core/signal/StimulusBuilder.h"
 #include "graphs/GraphPalettes.h"
+#include "graphs/OverlaySlots.h"
 #include "mainwin/MainValues.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
@@ -108,6 +109,7 @@ void LoadStartupOptions() {
     QualityControl.LowerFile = readBack("FreqOverlay", "QC_LowerFile", std::string());
     QualityControl.FromHz = readBack("FreqOverlay", "QC_FreqFreqFrom", 50);
     QualityControl.ToHz = readBack("FreqOverlay", "QC_FreqFreqTo", 20000);
+    LoadOverlaySlots();
     store.EndUpdate();
 
     ResetDuplexResults();

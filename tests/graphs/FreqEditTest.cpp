@@ -1,5 +1,6 @@
 #include "graphs/FreqEdit.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -44,6 +45,19 @@ TEST_F(FreqEditDialogTest, LevelFieldsChooseTheOperationAndOkStoresAll) {
     dialog.show();  // reopened: the last values, not 50 and 20000
     EXPECT_EQ(dialog.FromSpin()->value(), 300);
     EXPECT_EQ(dialog.ToSpin()->value(), 900);
+}
+
+TEST_F(FreqEditDialogTest, ClickingALevelFieldChoosesItsOperation) {
+    TFreqEdit dialog;
+    dialog.show();
+    const auto click = [](QSpinBox* spin) {
+        QTest::mouseClick(spin->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    click(dialog.SetSpin());
+    EXPECT_TRUE(dialog.SetItem()->isChecked());
+    EXPECT_EQ(dialog.SetSpin()->value(), 0) << "a click alone changes no value";
+    click(dialog.AddSpin());
+    EXPECT_TRUE(dialog.AddItem()->isChecked());
 }
 
 TEST_F(FreqEditDialogTest, CancelStoresNothing) {

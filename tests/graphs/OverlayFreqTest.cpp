@@ -65,10 +65,32 @@ TEST_F(OverlayFreqTest, FilesAndEditsBelongToTheirOwnSlot) {
 
     window.SlotRow(2).Offset->setValue(6);
     EXPECT_EQ(FreqOverlays[1].Offset, 6);
+    QLineEdit* typed = window.SlotRow(2).Offset->findChild<QLineEdit*>();
+    typed->selectAll();
+    QTest::keyClicks(typed, "-150");
+    EXPECT_EQ(FreqOverlays[1].Offset, 6) << "the offset cannot be typed";
+    QTest::keyClick(window.SlotRow(2).Offset, Qt::Key_Up);
+    EXPECT_EQ(FreqOverlays[1].Offset, 7);
     window.close();
     EXPECT_EQ(Settings().ReadString("FreqOverlay", "FreqOverFile1", ""), "/x/one.spe");
-    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverOffset2", 0), 6);
+    EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverOffset2", 0), 7);
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "FreqOverColor3", 0), 0xFF00FF);
+}
+
+TEST_F(OverlayFreqTest, SwatchPressPicksAColourAndACancelAppliesTheLastOne) {
+    TOverlayFreq window;
+    std::vector<long long> answers{0x123456, -1};
+    window.SetColourChooser([&] {
+        const long long a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    });
+    window.show();
+    QTest::mousePress(window.SlotRow(2).Swatch, Qt::LeftButton);
+    EXPECT_EQ(FreqOverlays[1].Color, 0x123456u);
+    QTest::mouseClick(window.SlotRow(4).Color, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(FreqOverlays[3].Color, 0x123456u) << "the dialog's last colour, not the slot's own";
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(OverlayFreqTest, SetWithoutAnActivatedWindowShowsTheErrorOnly) {

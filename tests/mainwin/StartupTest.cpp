@@ -17,6 +17,7 @@
 #include "core/signal/PrelithBinding.h"
 #include "core/windows/TransportIndicators.h"
 #include "core/windows/InfoWin.h"
+#include "graphs/FreqGraphValues.h"
 #include "mainwin/BlackBoard.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainStartup.h"
@@ -124,6 +125,22 @@ TEST_F(MainWindowTest, MissingConfiguredFilesAreReportedOnceAndStoredEmpty) {
     CheckEqualizationFiles();
     EXPECT_TRUE(messageTexts().empty());
     EXPECT_EQ(Settings().ReadString("CalibComp", "InputEqFile", "?"), "<none>");
+}
+
+TEST_F(MainWindowTest, OverlaySlotsComeBackFromTheSettingsAtStart) {
+    Settings().WriteInteger("FreqOverlay", "FreqOverColor3", 0x123456);
+    Settings().WriteBool("FreqOverlay", "FreqOverEnabled3", true);
+    Settings().WriteString("FreqOverlay", "FreqOverFile3", "/data/Overlay3.spe");
+    Settings().WriteInteger("FreqOverlay", "FreqOverOffset3", -12);
+    Settings().WriteInteger("FreqOverlay", "FreqOverOffset4", 900);  // beyond the spin edit's range
+    startProgram();
+    EXPECT_EQ(FreqOverlays[2].Color, 0x123456u);
+    EXPECT_TRUE(FreqOverlays[2].Enabled);
+    EXPECT_EQ(FreqOverlays[2].File, "/data/Overlay3.spe");
+    EXPECT_EQ(FreqOverlays[2].Offset, -12);
+    EXPECT_EQ(FreqOverlays[3].Offset, 200);
+    EXPECT_EQ(FreqOverlays[0].Color, 0x00FFFFu) << "an unstored slot keeps its default";
+    EXPECT_FALSE(FreqOverlays[0].Enabled);
 }
 
 TEST_F(MainWindowTest, ARateAbove96kHzIsLimitedSilentlyBeforeAnythingIsBuiltFromIt) {

@@ -157,6 +157,18 @@ TEST_F(TimeWindowTest, LocatePeakBringsThePeakIntoView) {
     EXPECT_FALSE(w.SpeedButton17->isEnabled());
 }
 
+TEST_F(TimeWindowTest, LocatePeakPastTheDataKeepsTheZoom) {
+    SetInput(8192);
+    IrPeakIndex1 = 8192 + 5;
+    TTimeChild& w = Open(1);
+    w.DIBSlider2->setValue(200);
+    ASSERT_EQ(w.XZoom, 200);
+    ASSERT_TRUE(w.SpeedButton17->isEnabled());
+    Click(w.SpeedButton17);
+    EXPECT_EQ(w.XZoom, 200);
+    EXPECT_EQ(w.DIBSlider1->value(), 0);
+}
+
 TEST_F(TimeWindowTest, FreeFieldMessages) {
     TTimeChild& w = Open(1);
     Click(w.SpeedButton19);
