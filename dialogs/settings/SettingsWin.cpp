@@ -92,6 +92,8 @@ void TSettings::FormShow() {
     if (ReadPageKeys(store, KeySource::Store, work_))
         MessageDlg("WARNING: Samplerate IN and OUT must be the same!", MsgType::Warning);
     work_.Wrap = Wrap;
+    CustomMLSFileName = store.ReadString("MLS", "CustomMLSFileName", "<none>");
+    UseCustomMLS = store.ReadBool("MLS", "UseCustomMLS", false);
     formatTouched_ = weighWindPicked_ = false;
     AggiornaGeneral();
     AggiornaAdvanced();
@@ -234,16 +236,16 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     return c;
 }
 
-std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::FileRequest& request) {
+std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::FileRequest& request, bool filePicker) {
     if (!hooks_.ChooseFile) return std::nullopt;
     auto chosen = hooks_.ChooseFile(request);
-    if (chosen && !request.save) lastChosenFile_ = *chosen;
+    if (chosen && filePicker) lastChosenFile_ = *chosen;
     return chosen;
 }
 
 void TSettings::Button7Click() {
     if (CalibrationBusy()) return;  // a prepared calibration owns the devices
-    const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false});
+    const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false}, false);
     if (!file) return;
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
     if (!load.badFormat.empty()) {
@@ -275,7 +277,7 @@ void TSettings::Button7Click() {
 void TSettings::Button6Click() {
     const auto copy = collect(true);
     if (!copy) return;
-    const auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true});
+    const auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true}, false);
     if (!file) return;
     if (!SaveConfiguration(*file, *copy)) {
         MessageDlg("The configuration file \"" + *file + "\" could not be written", MsgType::Error);

@@ -218,7 +218,9 @@ private:
     void TestBox16bitChange();
     // OK and Save: the controls as OK would store them.
     std::optional<SettingsWorkingCopy> collect(bool reportErrors);
-    std::optional<std::string> chooseFile(const SettingsWindowHooks::FileRequest& request);
+    // `filePicker`: the window's open dialog for data files (Select File, Set),
+    // whose last choice "Set" takes; the configuration-file dialogs are others.
+    std::optional<std::string> chooseFile(const SettingsWindowHooks::FileRequest& request, bool filePicker = true);
 
     SettingsWindowHooks hooks_;
     SettingsWorkingCopy work_;

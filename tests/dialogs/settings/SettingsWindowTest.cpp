@@ -24,6 +24,7 @@
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "dialogs/DialogValues.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/SaveActions.h"
 #include "dialogs/settings/SettingsWin.h"
@@ -376,9 +377,11 @@ TEST_F(SettingsWindowTest, WeightingAndMicrophoneNamesShowWhatIsInUse) {
     Settings().WriteString("CalibComp", "MicCompsFile", "/m/own.txt");
     Settings().WriteString("CalibComp", "MicCompsFileManufacturer", "/m/maker.txt");
     Settings().WriteInteger("CalibComp", "MicCompMode", 1);
+    MicCompsFile = "/m/stale.txt";
     show();
     EXPECT_EQ(form_->Edit20->text(), "B-Weighting");
     EXPECT_EQ(form_->Edit19->text(), "/m/maker.txt");
+    EXPECT_EQ(MicCompsFile, "/m/own.txt");
     cancel();
     Settings().WriteInteger("CalibComp", "MicCompMode", 0);
     show();
@@ -401,6 +404,41 @@ TEST_F(SettingsWindowTest, CustomMlsFileButtonsActAtOnce) {
     EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
     cancel();
     EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
+}
+
+TEST_F(SettingsWindowTest, ShowTakesTheCustomMlsFileFromTheStore) {
+    CustomMLSFileName = "/old/mls.wav";
+    UseCustomMLS = false;
+    Settings().WriteString("MLS", "CustomMLSFileName", "/stored/mls.wav");
+    Settings().WriteBool("MLS", "UseCustomMLS", true);
+    show();
+    EXPECT_EQ(CustomMLSFileName, "/stored/mls.wav");
+    EXPECT_TRUE(UseCustomMLS);
+    EXPECT_EQ(form_->Edit1->text(), "/stored/mls.wav");
+    EXPECT_TRUE(form_->CheckBox24->isChecked());
+    cancel();
+    Settings().DeleteKey("MLS", "CustomMLSFileName");
+    Settings().DeleteKey("MLS", "UseCustomMLS");
+    show();
+    EXPECT_EQ(form_->Edit1->text(), "<none>");
+    EXPECT_FALSE(form_->CheckBox24->isChecked());
+    EXPECT_FALSE(UseCustomMLS);
+    cancel();
+}
+
+// "Set" takes the file picker's last choice even when cancelled; a
+// configuration file chosen with Load is not such a choice.
+TEST_F(SettingsWindowTest, CancelledSetIgnoresTheConfigurationFileDialog) {
+    show();
+    answers_.push_back((temp_ / "eq.spe").string());
+    QTest::mouseClick(form_->Button4, Qt::LeftButton);
+    answers_.push_back((temp_ / "setup.ini").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    answers_.push_back(std::nullopt);
+    QTest::mouseClick(form_->Button20, Qt::LeftButton);
+    EXPECT_EQ(CustomMLSFileName, (temp_ / "eq.spe").string());
+    EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", ""), (temp_ / "eq.spe").string());
+    cancel();
 }
 
 TEST_F(SettingsWindowTest, ConfigurationSaveThenLoadRestoresTheControls) {
