@@ -1,5 +1,7 @@
 #include "dialogs/settings/SettingsWin.h"
 
+#include <filesystem>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +33,11 @@ namespace {
 
 // A list that shows no item (the stored value has none) keeps the stored value.
 int itemOr(int index, int stored) { return index >= 0 ? index : stored; }
+
+// The configuration dialogs' default extension: a name typed without one is an INI file.
+std::string withIniExtension(const std::string& file) {
+    return std::filesystem::path(file).has_extension() ? file : file + ".ini";
+}
 
 }  // namespace
 
@@ -245,8 +252,9 @@ std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::File
 
 void TSettings::Button7Click() {
     if (CalibrationBusy()) return;  // a prepared calibration owns the devices
-    const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false}, false);
+    auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false}, false);
     if (!file) return;
+    file = withIniExtension(*file);
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
     if (!load.badFormat.empty()) {
         MessageDlg("The configuration file \"" + *file + "\" holds an impossible sound-card format \"" +
@@ -277,8 +285,9 @@ void TSettings::Button7Click() {
 void TSettings::Button6Click() {
     const auto copy = collect(true);
     if (!copy) return;
-    const auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true}, false);
+    auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true}, false);
     if (!file) return;
+    file = withIniExtension(*file);
     if (!SaveConfiguration(*file, *copy)) {
         MessageDlg("The configuration file \"" + *file + "\" could not be written", MsgType::Error);
         return;

@@ -3,6 +3,7 @@
 // configuration files and the calibration page's choices.
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -472,6 +473,21 @@ TEST_F(SettingsWindowTest, ConfigurationSaveThenLoadRestoresTheControls) {
     ok();
     EXPECT_EQ(PcmInSamplingFrequency, 32000);
     EXPECT_EQ(AmpliCalibration.CalSignalUnits, 2);
+}
+
+TEST_F(SettingsWindowTest, ConfigurationNamesWithoutExtensionAreIniFiles) {
+    show();
+    choose(form_->ComboBox1, 5);
+    answers_.push_back((temp_ / "plain").string());
+    QTest::mouseClick(form_->Button6, Qt::LeftButton);
+    EXPECT_EQ(IniFile(temp_ / "plain.ini").ReadInteger("MLS", "Type", -1), 5);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "plain"));
+    EXPECT_EQ(form_->Label49->text().toStdString(), (temp_ / "plain.ini").string());
+    choose(form_->ComboBox1, 1);
+    answers_.push_back((temp_ / "plain").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 5);
+    cancel();
 }
 
 TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
