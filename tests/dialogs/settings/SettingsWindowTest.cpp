@@ -335,6 +335,27 @@ TEST_F(SettingsWindowTest, RateCheckLabels) {
     cancel();
 }
 
+// An arrow that cannot move further still puts its step's rate back after a typed rate.
+TEST_F(SettingsWindowTest, RateArrowsAtTheirEndsShowTheirStep) {
+    const struct {
+        int storedRate;
+        const char* typed;
+        bool up;
+        const char* shown;
+    } cases[] = {{96000, "88200", true, "96000"}, {5000, "3000", false, "5000"}};
+    for (const auto& c : cases) {
+        WritePcmInFormat(1, c.storedRate, 16, 8192);
+        WritePcmOutFormat(1, c.storedRate, 16, 8190);
+        show();
+        enterRate(form_->Edit2, c.typed);
+        const QRect r = form_->UpDown2->rect();
+        QTest::mouseClick(form_->UpDown2, Qt::LeftButton, {},
+                          QPoint(r.center().x(), c.up ? r.top() + 2 : r.bottom() - 2));
+        EXPECT_EQ(form_->Edit2->text(), c.shown) << c.typed;
+        cancel();
+    }
+}
+
 TEST_F(SettingsWindowTest, DeviceListsAndTheDuplexTest) {
     show();
     ASSERT_GE(form_->SelWaveDevOUT->count(), 1);
