@@ -122,12 +122,12 @@ void TSettings::readCompensation() {
     IniFile& store = Settings();
     Label50->setText(QString::fromStdString(store.ReadString("CalibComp", "DefDataDir", "<none>")));
     showWeightingName();
-    const std::string micFile = store.ReadString("CalibComp", "MicCompsFile", "<none>");
-    store.WriteString("CalibComp", "MicCompsFile", micFile);
+    MicCompsFile = store.ReadString("CalibComp", "MicCompsFile", "<none>");
+    store.WriteString("CalibComp", "MicCompsFile", MicCompsFile);
     MicCompsFileManufacturer = store.ReadString("CalibComp", "MicCompsFileManufacturer", "<none>");
     store.WriteString("CalibComp", "MicCompsFileManufacturer", MicCompsFileManufacturer);
     MicCompMode = store.ReadInteger("CalibComp", "MicCompMode", 0);
-    Edit19->setText(QString::fromStdString(MicCompMode != 0 ? MicCompsFileManufacturer : micFile));
+    Edit19->setText(QString::fromStdString(MicCompMode != 0 ? MicCompsFileManufacturer : MicCompsFile));
 }
 
 void TSettings::AggiornaComp() {

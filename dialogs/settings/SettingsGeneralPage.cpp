@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -190,6 +191,9 @@ QWidget* TSettings::buildGeneralPage() {
         refreshGeneralLabels();
     });
     connect(UpDown2, &QSpinBox::valueChanged, this, [this](int) { UpDown2Changed(); });
+    // Releasing an arrow also shows the step's rate when the step did not move
+    // (at either end, after a rate was typed).
+    UpDown2->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [] { MessageDlg(NoteText, MsgType::Information); });
     connect(Button19, &QPushButton::clicked, this, [] {
@@ -306,6 +310,13 @@ void TSettings::CheckSR() {
     const bool passed = check == RateCheck::Passed || check == RateCheck::CheckDisabled;
     Label29->setText(passed ? "" : "Soundcard does not support this frequency (Sync.REC/PLAY)");
     Label29->setVisible(!passed);
+}
+
+bool TSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == UpDown2 && event->type() == QEvent::MouseButtonRelease &&
+        Edit2->text() != QString::number(RateSteps[std::clamp(UpDown2->value(), 1, 10) - 1]))
+        UpDown2Changed();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSettings::UpDown2Changed() {

@@ -1,5 +1,7 @@
 #include "dialogs/settings/SettingsWin.h"
 
+#include <filesystem>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +33,11 @@ namespace {
 
 // A list that shows no item (the stored value has none) keeps the stored value.
 int itemOr(int index, int stored) { return index >= 0 ? index : stored; }
+
+// The configuration dialogs' default extension: a name typed without one is an INI file.
+std::string withIniExtension(const std::string& file) {
+    return std::filesystem::path(file).has_extension() ? file : file + ".ini";
+}
 
 }  // namespace
 
@@ -92,6 +99,8 @@ void TSettings::FormShow() {
     if (ReadPageKeys(store, KeySource::Store, work_))
         MessageDlg("WARNING: Samplerate IN and OUT must be the same!", MsgType::Warning);
     work_.Wrap = Wrap;
+    CustomMLSFileName = store.ReadString("MLS", "CustomMLSFileName", "<none>");
+    UseCustomMLS = store.ReadBool("MLS", "UseCustomMLS", false);
     formatTouched_ = weighWindPicked_ = false;
     AggiornaGeneral();
     AggiornaAdvanced();
@@ -234,17 +243,18 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     return c;
 }
 
-std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::FileRequest& request) {
+std::optional<std::string> TSettings::chooseFile(const SettingsWindowHooks::FileRequest& request, bool filePicker) {
     if (!hooks_.ChooseFile) return std::nullopt;
     auto chosen = hooks_.ChooseFile(request);
-    if (chosen && !request.save) lastChosenFile_ = *chosen;
+    if (chosen && filePicker) lastChosenFile_ = *chosen;
     return chosen;
 }
 
 void TSettings::Button7Click() {
     if (CalibrationBusy()) return;  // a prepared calibration owns the devices
-    const auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false});
+    auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false}, false);
     if (!file) return;
+    file = withIniExtension(*file);
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
     if (!load.badFormat.empty()) {
         MessageDlg("The configuration file \"" + *file + "\" holds an impossible sound-card format \"" +
@@ -275,8 +285,9 @@ void TSettings::Button7Click() {
 void TSettings::Button6Click() {
     const auto copy = collect(true);
     if (!copy) return;
-    const auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true});
+    auto file = chooseFile({"Save Configuration", "INI Files (*.ini)", "", "Setup.ini", true}, false);
     if (!file) return;
+    file = withIniExtension(*file);
     if (!SaveConfiguration(*file, *copy)) {
         MessageDlg("The configuration file \"" + *file + "\" could not be written", MsgType::Error);
         return;

@@ -168,6 +168,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildGeneralPage();
@@ -218,7 +219,9 @@ private:
     void TestBox16bitChange();
     // OK and Save: the controls as OK would store them.
     std::optional<SettingsWorkingCopy> collect(bool reportErrors);
-    std::optional<std::string> chooseFile(const SettingsWindowHooks::FileRequest& request);
+    // `filePicker`: the window's open dialog for data files (Select File, Set),
+    // whose last choice "Set" takes; the configuration-file dialogs are others.
+    std::optional<std::string> chooseFile(const SettingsWindowHooks::FileRequest& request, bool filePicker = true);
 
     SettingsWindowHooks hooks_;
     SettingsWorkingCopy work_;

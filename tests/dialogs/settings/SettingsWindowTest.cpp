@@ -3,6 +3,7 @@
 // configuration files and the calibration page's choices.
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -24,6 +25,7 @@
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "dialogs/DialogValues.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/SaveActions.h"
 #include "dialogs/settings/SettingsWin.h"
@@ -333,6 +335,27 @@ TEST_F(SettingsWindowTest, RateCheckLabels) {
     cancel();
 }
 
+// An arrow that cannot move further still puts its step's rate back after a typed rate.
+TEST_F(SettingsWindowTest, RateArrowsAtTheirEndsShowTheirStep) {
+    const struct {
+        int storedRate;
+        const char* typed;
+        bool up;
+        const char* shown;
+    } cases[] = {{96000, "88200", true, "96000"}, {5000, "3000", false, "5000"}};
+    for (const auto& c : cases) {
+        WritePcmInFormat(1, c.storedRate, 16, 8192);
+        WritePcmOutFormat(1, c.storedRate, 16, 8190);
+        show();
+        enterRate(form_->Edit2, c.typed);
+        const QRect r = form_->UpDown2->rect();
+        QTest::mouseClick(form_->UpDown2, Qt::LeftButton, {},
+                          QPoint(r.center().x(), c.up ? r.top() + 2 : r.bottom() - 2));
+        EXPECT_EQ(form_->Edit2->text(), c.shown) << c.typed;
+        cancel();
+    }
+}
+
 TEST_F(SettingsWindowTest, DeviceListsAndTheDuplexTest) {
     show();
     ASSERT_GE(form_->SelWaveDevOUT->count(), 1);
@@ -376,9 +399,11 @@ TEST_F(SettingsWindowTest, WeightingAndMicrophoneNamesShowWhatIsInUse) {
     Settings().WriteString("CalibComp", "MicCompsFile", "/m/own.txt");
     Settings().WriteString("CalibComp", "MicCompsFileManufacturer", "/m/maker.txt");
     Settings().WriteInteger("CalibComp", "MicCompMode", 1);
+    MicCompsFile = "/m/stale.txt";
     show();
     EXPECT_EQ(form_->Edit20->text(), "B-Weighting");
     EXPECT_EQ(form_->Edit19->text(), "/m/maker.txt");
+    EXPECT_EQ(MicCompsFile, "/m/own.txt");
     cancel();
     Settings().WriteInteger("CalibComp", "MicCompMode", 0);
     show();
@@ -401,6 +426,41 @@ TEST_F(SettingsWindowTest, CustomMlsFileButtonsActAtOnce) {
     EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
     cancel();
     EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", "x"), "");
+}
+
+TEST_F(SettingsWindowTest, ShowTakesTheCustomMlsFileFromTheStore) {
+    CustomMLSFileName = "/old/mls.wav";
+    UseCustomMLS = false;
+    Settings().WriteString("MLS", "CustomMLSFileName", "/stored/mls.wav");
+    Settings().WriteBool("MLS", "UseCustomMLS", true);
+    show();
+    EXPECT_EQ(CustomMLSFileName, "/stored/mls.wav");
+    EXPECT_TRUE(UseCustomMLS);
+    EXPECT_EQ(form_->Edit1->text(), "/stored/mls.wav");
+    EXPECT_TRUE(form_->CheckBox24->isChecked());
+    cancel();
+    Settings().DeleteKey("MLS", "CustomMLSFileName");
+    Settings().DeleteKey("MLS", "UseCustomMLS");
+    show();
+    EXPECT_EQ(form_->Edit1->text(), "<none>");
+    EXPECT_FALSE(form_->CheckBox24->isChecked());
+    EXPECT_FALSE(UseCustomMLS);
+    cancel();
+}
+
+// "Set" takes the file picker's last choice even when cancelled; a
+// configuration file chosen with Load is not such a choice.
+TEST_F(SettingsWindowTest, CancelledSetIgnoresTheConfigurationFileDialog) {
+    show();
+    answers_.push_back((temp_ / "eq.spe").string());
+    QTest::mouseClick(form_->Button4, Qt::LeftButton);
+    answers_.push_back((temp_ / "setup.ini").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    answers_.push_back(std::nullopt);
+    QTest::mouseClick(form_->Button20, Qt::LeftButton);
+    EXPECT_EQ(CustomMLSFileName, (temp_ / "eq.spe").string());
+    EXPECT_EQ(Settings().ReadString("MLS", "CustomMLSFileName", ""), (temp_ / "eq.spe").string());
+    cancel();
 }
 
 TEST_F(SettingsWindowTest, ConfigurationSaveThenLoadRestoresTheControls) {
@@ -434,6 +494,21 @@ TEST_F(SettingsWindowTest, ConfigurationSaveThenLoadRestoresTheControls) {
     ok();
     EXPECT_EQ(PcmInSamplingFrequency, 32000);
     EXPECT_EQ(AmpliCalibration.CalSignalUnits, 2);
+}
+
+TEST_F(SettingsWindowTest, ConfigurationNamesWithoutExtensionAreIniFiles) {
+    show();
+    choose(form_->ComboBox1, 5);
+    answers_.push_back((temp_ / "plain").string());
+    QTest::mouseClick(form_->Button6, Qt::LeftButton);
+    EXPECT_EQ(IniFile(temp_ / "plain.ini").ReadInteger("MLS", "Type", -1), 5);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "plain"));
+    EXPECT_EQ(form_->Label49->text().toStdString(), (temp_ / "plain.ini").string());
+    choose(form_->ComboBox1, 1);
+    answers_.push_back((temp_ / "plain").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 5);
+    cancel();
 }
 
 TEST_F(SettingsWindowTest, ABadConfigurationNumberIsRefusedByName) {
