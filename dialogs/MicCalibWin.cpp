@@ -264,8 +264,10 @@ void TMicCalibWin::redraw() {
         Edit16->setText(QString::fromStdString(MicCompsFile));
     } else {
         const ImportStatus status = ImportManufacturerFile(MicCompsFileManufacturer, layout(), &graph_);
-        if (status != ImportStatus::Unknown) showStatus(static_cast<int>(status));
-        Edit1->setText(QString::fromStdString(MicCompsFileManufacturer));
+        if (status != ImportStatus::Unknown) {
+            showStatus(static_cast<int>(status));
+            Edit1->setText(QString::fromStdString(MicCompsFileManufacturer));
+        }
     }
     Image1->setPixmap(QPixmap::fromImage(graph_));
 }

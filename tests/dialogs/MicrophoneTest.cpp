@@ -180,10 +180,38 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
 
     MicCompensation = true;
     MicCompsFileManufacturer = PathOf("gone.txt");
-    EXPECT_EQ(ImportManufacturerFile(PathOf("gone.txt"), layout, &graph), ImportStatus::NotRecognized);
+    EXPECT_EQ(ImportManufacturerFile(PathOf("gone.txt"), layout, &graph), ImportStatus::Unknown);
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"Microphone Manufacturer File (" + PathOf("gone.txt") + ") not found\rCompensation Disabled"});
     EXPECT_FALSE(MicCompensation);
+    EXPECT_EQ(MicCompsFileManufacturer, "");
+}
+
+// The curve starts at the first data line even when it is not understood
+// (on the 0 dB line); a maker's file that is gone leaves the status and the
+// name field as they were.
+TEST_F(MicrophoneTest, ManufacturerTabCurveStartAndMissingFile) {
+    TMicCalibWin form;
+    form.FormShow();
+    form.ColumnRole[2][1]->setChecked(true);  // column 2 "Resp."
+    const std::string maker = Write("maker.txt", "Freq dB\n100 1\n1000 1\n");
+    form.chooseManufacturerFile = [&maker] { return maker; };
+    form.MicCompTypes->setCurrentIndex(1);
+    form.Button6Click();
+    EXPECT_EQ(form.StaticText1->text().toStdString(), " NOT RECOGNIZED");
+    EXPECT_TRUE(IsLime(form.Graph(), 39, 81));
+    EXPECT_FALSE(IsLime(form.Graph(), 39, 0));
+    EXPECT_TRUE(IsLime(form.Graph(), mic_graph::X(500), mic_graph::Y(1)));
+
+    Write("maker.txt", "100 1\n1000 1\n");
+    form.Button8Click();  // "Refresh"
+    EXPECT_EQ(form.StaticText1->text().toStdString(), "     RECOGNIZED");
+    std::remove(maker.c_str());
+    TakeMessages();
+    form.Button8Click();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(form.StaticText1->text().toStdString(), "     RECOGNIZED");
+    EXPECT_EQ(form.Edit1->text().toStdString(), maker);
     EXPECT_EQ(MicCompsFileManufacturer, "");
 }
 
