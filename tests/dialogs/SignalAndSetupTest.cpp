@@ -77,6 +77,29 @@ TEST_F(CuSignTest, ChoicesExcludeEachOtherAndNothingChosenStoresTheRamp) {
     EXPECT_EQ(Settings().ReadInteger("MLS", "CustomSignFr1", 0), 1000);
 }
 
+// Settings that hold a sine together with the square, ramp or file: unchecking
+// a box still clears the flags that box excludes.
+TEST_F(CuSignTest, UncheckingABoxClearsTheChoicesItExcludes) {
+    bool* const flags[] = {nullptr,           &EnabCustomSignFr1, &EnabCustomSignFr2, &EnabCustomSignFr3,
+                           &EnabCustomSignFr4, &EnabCustomSignFr5, &EnabCustomSignFr6, &EnabCustomSignWAV};
+    struct Case {
+        std::string stored;  // boxes whose flags are set, e.g. "125"
+        int box;             // a set one, clicked (so unchecked)
+        std::string after;
+    };
+    const std::vector<Case> cases = {{"125", 1, "2"}, {"127", 2, "1"}, {"15", 5, ""}, {"26", 6, ""}};
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 7; ++i) *flags[i] = c.stored.find(char('0' + i)) != std::string::npos;
+        form_->FormShow();
+        form_->CheckBox[c.box]->click();
+        for (int i = 1; i <= 7; ++i) {
+            const bool expected = c.after.find(char('0' + i)) != std::string::npos;
+            EXPECT_EQ(*flags[i], expected) << c.stored << " box " << c.box << " flag " << i;
+            EXPECT_EQ(form_->CheckBox[i]->isChecked(), expected) << c.stored << " box " << c.box << " flag " << i;
+        }
+    }
+}
+
 TEST_F(CuSignTest, WavFileIsCheckedAgainstTheWorkingFormat) {
     std::vector<Extended> v(5000, 1.0L);
     ASSERT_TRUE(SaveScopeWav(v, PathOf("a44.wav"), 4096, 44100, "MONO", ""));
