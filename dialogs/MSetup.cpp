@@ -353,13 +353,15 @@ void TMSetup::OkClick() {
     }
     store.WriteInteger("Geometry", "MeasType", measType());
     store.WriteInteger("Geometry", "SurfPos", SurfPos[1]->isChecked() ? 1 : 0);
-    LoadSettings();
     accept();
 }
 
-void TMSetup::CancelClick() {
+void TMSetup::CancelClick() { reject(); }
+
+// However the dialog closes (Ok, Cancel, Escape, the title bar), the settings are reloaded.
+void TMSetup::done(int result) {
     LoadSettings();
-    reject();
+    QDialog::done(result);
 }
 
 }  // namespace velquor

@@ -218,6 +218,15 @@ TEST_F(DialogsTest, SetupTemperatureOutOfRangeReturnsTheProgramsValue) {
     EXPECT_EQ(form.Label17->text(), " (?)");
 }
 
+TEST_F(DialogsTest, SetupClosedWithEscapeReloadsTheSettings) {
+    TMSetup form;
+    form.show();
+    Settings().WriteInteger("Geometry", "DistSpBarr_AC", 345);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(DistSpBarr_AC, 345);
+}
+
 TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
     TMSetup form;
     form.FormShow();
