@@ -218,6 +218,42 @@ TEST_F(DialogsTest, SetupTemperatureOutOfRangeReturnsTheProgramsValue) {
     EXPECT_EQ(form.Label17->text(), " (?)");
 }
 
+// A distance or temperature that is no whole number is reported and not taken;
+// an empty edit or a lone minus only blanks the read-outs.
+TEST_F(DialogsTest, SetupEditsThatAreNoNumberAreReportedAndNotTaken) {
+    TMSetup form;
+    form.FormShow();
+    const QString kr = form.Label34->text(), air = form.Label17->text();
+    struct Case {
+        int edit;
+        QString text;
+        std::vector<std::string> messages;
+        QLabel* label;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {1, "1a", {"'1a' is not a valid integer value"}, form.Label34, kr},
+        {8, "x", {"'x' is not a valid integer value"}, form.Label35, form.Label35->text()},
+        {5, "2x", {"'2x' is not a valid integer value"}, form.Label17, air},
+        {2, "-", {}, form.Label34, "Speric Spread. Factor Kr= (?)"},
+        {5, "", {}, form.Label17, " (?)"},
+    };
+    for (const Case& c : cases) {
+        form.FormShow();
+        TakeMessages();
+        form.Edit[c.edit]->setText(c.text);
+        EXPECT_EQ(TakeMessages(), c.messages) << c.edit << " " << c.text.toStdString();
+        EXPECT_EQ(c.label->text(), c.shown) << c.edit << " " << c.text.toStdString();
+    }
+    // The other edits' values stand while one holds no number.
+    form.FormShow();
+    form.Edit[1]->setText("1a");
+    TakeMessages();
+    form.Edit[8]->setText("50");
+    EXPECT_EQ(form.Label34->text(), "Speric Spread. Factor Kr= " +
+                                        QString::fromStdString(FloatToStrF(*SpreadingFactor(100, 200, 50), FloatFormat::Fixed, 7, 4)));
+}
+
 TEST_F(DialogsTest, SetupClosedWithEscapeReloadsTheSettings) {
     TMSetup form;
     form.show();
