@@ -15,6 +15,7 @@
 #include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/FileDialogParts.h"
 #include "dialogs/SetupGeometry.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
@@ -138,9 +139,7 @@ TMSetup::TMSetup(QWidget* parent) : QDialog(parent) {
     chooseLoadFile = [this] {
         return QFileDialog::getOpenFileName(this, "Open", "GeomSetup.ini", "INI Files (*.ini)").toStdString();
     };
-    chooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, "Save", "GeomSetup.ini", "INI Files (*.ini)").toStdString();
-    };
+    chooseSaveFile = [this] { return AskSaveFileName(this, "GeomSetup.ini", "INI Files (*.ini)", "ini"); };
     for (int i : {AB, AC, IL}) connect(Edit[i], &QLineEdit::textChanged, this, [this, i] { Edit1Change(i); });
     connect(Edit[T], &QLineEdit::textChanged, this, [this] { Edit5Change(); });
     for (QRadioButton* r : MeasType) connect(r, &QRadioButton::clicked, this, [this] { RadioGroup1Click(); });

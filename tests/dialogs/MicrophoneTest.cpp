@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "core/dsp/CompensationTables.h"
 #include "core/engine/MeasurementSetup.h"
@@ -18,6 +22,7 @@
 #include "dialogs/DialogValues.h"
 #include "dialogs/MicCalibWin.h"
 #include "dialogs/MicCompensationGraph.h"
+#include "dialogs/MSetup.h"
 #include "tests/dialogs/DialogsFixture.h"
 #include "tests/support/CommaLocale.h"
 
@@ -101,6 +106,31 @@ TEST_F(MicrophoneTest, PointSetFileKeepsTheValuesAndCloseWritesTheKeys) {
     EXPECT_EQ(Settings().ReadInteger("CalibComp", "MicCompsDegree", 0), 5);
     EXPECT_EQ(Settings().ReadInteger("CalibComp", "MicCompsGain[03]", 0), -2);  // spin 18
     EXPECT_EQ(Settings().ReadInteger("CalibComp", "MicCompMode", 0), 1);
+}
+
+// The save dialogs of the point set and the geometry add their default
+// extension to a name typed without one.
+TEST_F(MicrophoneTest, SaveDialogsAddTheirDefaultExtension) {
+    TMicCalibWin mic;
+    TMSetup setup;
+    const struct {
+        std::function<std::string()> choose;
+        std::string typed, expected;
+    } cases[] = {
+        {mic.chooseIniSave, "points", "points.INI"},
+        {mic.chooseIniSave, "points.ini", "points.ini"},
+        {setup.chooseSaveFile, "room", "room.ini"},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = PathOf(c.typed);
+        QTimer::singleShot(0, [typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->selectFile(QString::fromStdString(typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(c.choose(), PathOf(c.expected)) << c.typed;
+    }
 }
 
 // A point-set file that cannot be written is named in an error box, and the
