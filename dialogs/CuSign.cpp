@@ -149,8 +149,10 @@ void TCuSign::updateLevelLabels() {
 
 void TCuSign::CheckBoxClick(int box) {
     const bool on = CheckBox[box]->isChecked();
-    // Sines combine with each other; square, ramp and file exclude everything else.
-    if (on) {
+    // Sines combine with each other; square, ramp and file exclude everything
+    // else. A sine, square or ramp click clears the others' flags even when it
+    // unchecks its own box (a stored mix of choices is sorted out this way).
+    if (on || box != 7) {
         for (int i = 1; i <= 7; ++i) {
             const bool keep = i == box || (box <= 4 && i <= 4);
             if (!keep) *Choices[i] = false;

@@ -1,6 +1,7 @@
 #include "dialogs/FileDialogParts.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,16 @@ QVBoxLayout* FileChooserColumn(FolderFileView* files, std::initializer_list<QLay
     typeRow->addWidget(cancel);
     column->addLayout(typeRow);
     return column;
+}
+
+std::string AskSaveFileName(QWidget* parent, const std::string& start, const std::string& filter,
+                            const std::string& suffix) {
+    QFileDialog dialog(parent, "Save", QString::fromStdString(start), QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromStdString(suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first().toStdString();
 }
 
 }  // namespace velquor

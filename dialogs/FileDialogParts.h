@@ -1,6 +1,7 @@
 #pragma once
 // The parts that the load and save dialogs share: the "File Info " group and
-// the column of folder, file list, name and type.
+// the column of folder, file list, name and type; the save dialog of the
+// dialogs' settings-style files.
 
 #include <array>
 #include <string>
@@ -42,5 +43,10 @@ void FillFileTypes(QComboBox* types, const std::vector<FileTypeEntry>& entries);
 // action button and "File type:" with the cancel button.
 QVBoxLayout* FileChooserColumn(FolderFileView* files, std::initializer_list<QLayout*> between, QLineEdit* name,
                                QPushButton* action, QComboBox* types, QPushButton* cancel);
+
+// A save dialog that adds the default extension (suffix, without the dot) to a
+// name typed without one, and asks before replacing a file; empty = cancelled.
+std::string AskSaveFileName(QWidget* parent, const std::string& start, const std::string& filter,
+                            const std::string& suffix);
 
 }  // namespace velquor

@@ -161,11 +161,13 @@ void TLoadWinForm::FileListBox1Click() {
 
 void TLoadWinForm::LoadButtonClick() {
     const std::string ext = chosenExtension();
+    // A file the information refused keeps Open disabled, also after a double-click.
+    const bool enabled = LoadButton->isEnabled();
     LoadButton->setEnabled(false);
     LoadButton->setText("Loading...");
     const bool loaded = OpenLoadFile({Files->Folder(), Edit1->text().toStdString(), ext, MRUFileName});
     LoadButton->setText("Open");
-    LoadButton->setEnabled(true);
+    LoadButton->setEnabled(enabled);
     if (loaded) accept();
 }
 

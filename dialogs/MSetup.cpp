@@ -15,6 +15,7 @@
 #include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/FileDialogParts.h"
 #include "dialogs/SetupGeometry.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
@@ -138,10 +139,8 @@ TMSetup::TMSetup(QWidget* parent) : QDialog(parent) {
     chooseLoadFile = [this] {
         return QFileDialog::getOpenFileName(this, "Open", "GeomSetup.ini", "INI Files (*.ini)").toStdString();
     };
-    chooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, "Save", "GeomSetup.ini", "INI Files (*.ini)").toStdString();
-    };
-    for (int i : {AB, AC, IL}) connect(Edit[i], &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    chooseSaveFile = [this] { return AskSaveFileName(this, "GeomSetup.ini", "INI Files (*.ini)", "ini"); };
+    for (int i : {AB, AC, IL}) connect(Edit[i], &QLineEdit::textChanged, this, [this, i] { Edit1Change(i); });
     connect(Edit[T], &QLineEdit::textChanged, this, [this] { Edit5Change(); });
     for (QRadioButton* r : MeasType) connect(r, &QRadioButton::clicked, this, [this] { RadioGroup1Click(); });
     for (QRadioButton* r : SurfPos)
@@ -203,28 +202,27 @@ bool TMSetup::readEdit(int index, int& value, bool report) const {
     }
 }
 
-void TMSetup::Edit1Change() {
-    for (int i : {AB, AC, IL}) {
-        const QString text = Edit[i]->text();
-        int value = 0;
-        if (text.isEmpty() || text == "-" || !readEdit(i, value, false)) {
-            Label34->setText(QString::fromStdString(SpreadingFactorText(std::nullopt)));
-            Label35->setText(QString::fromStdString(MicAngleText(std::nullopt)));
-            return;
-        }
-        values_[i] = value;
+void TMSetup::Edit1Change(int edit) {
+    const QString text = Edit[edit]->text();
+    if (text.isEmpty() || text == "-") {
+        Label34->setText(QString::fromStdString(SpreadingFactorText(std::nullopt)));
+        Label35->setText(QString::fromStdString(MicAngleText(std::nullopt)));
+        return;
     }
+    // Text that is no whole number is reported and not taken; the read-outs stay.
+    if (!readEdit(edit, values_[edit], true)) return;
     Label34->setText(QString::fromStdString(SpreadingFactorText(SpreadingFactor(values_[AB], values_[AC], values_[IL]))));
     Label35->setText(QString::fromStdString(MicAngleText(MicAngle(values_[AB], values_[AC], values_[IL]))));
 }
 
 void TMSetup::Edit5Change() {
     int t = 0;
-    if (Edit[T]->text().isEmpty() || Edit[T]->text() == "-" || !readEdit(T, t, false)) {
+    if (Edit[T]->text().isEmpty() || Edit[T]->text() == "-") {
         Label17->setText(" (?)");
         Label30->setText(" (?)");
         return;
     }
+    if (!readEdit(T, t, true)) return;
     if (t > 100 || t < -100) {
         MessageDlg(t > 100 ? "A little HOT!" : "A little COLD!", MsgType::Warning);
         Edit[T]->setText(QString::number(Temperature));  // runs this handler again with the stored value
@@ -353,13 +351,15 @@ void TMSetup::OkClick() {
     }
     store.WriteInteger("Geometry", "MeasType", measType());
     store.WriteInteger("Geometry", "SurfPos", SurfPos[1]->isChecked() ? 1 : 0);
-    LoadSettings();
     accept();
 }
 
-void TMSetup::CancelClick() {
+void TMSetup::CancelClick() { reject(); }
+
+// However the dialog closes (Ok, Cancel, Escape, the title bar), the settings are reloaded.
+void TMSetup::done(int result) {
     LoadSettings();
-    reject();
+    QDialog::done(result);
 }
 
 }  // namespace velquor

@@ -24,7 +24,7 @@ public:
     void FormShow();
     void AggiornaGeomForm();  // the working values into the edits
     void ScriviIrSelVal();    // selections A and B into the read-outs
-    void Edit1Change();       // AB, AC, IL: spreading factor and angle
+    void Edit1Change(int edit);  // AB (1), AC (2) or IL (8) changed: spreading factor and angle
     void Edit5Change();       // temperature
     void RadioGroup1Click();
     void RadioGroup2Click();
@@ -48,6 +48,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     int measType() const;

@@ -21,6 +21,7 @@
 #include "core/shared/SettingsStore.h"
 #include "dialogs/ASCIIviewer.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/FileDialogParts.h"
 #include "dialogs/MicCompensationGraph.h"
 #include "platform/MessageBox.h"
 
@@ -161,7 +162,7 @@ TMicCalibWin::TMicCalibWin(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MicCompTypes, 2, 0, 1, 2);
 
     chooseIniLoad = [this] { return QFileDialog::getOpenFileName(this, "Open", {}, "INI Files (*.INI *.ini)").toStdString(); };
-    chooseIniSave = [this] { return QFileDialog::getSaveFileName(this, "Save", {}, "INI File (*.INI *.ini)").toStdString(); };
+    chooseIniSave = [this] { return AskSaveFileName(this, {}, "INI File (*.INI *.ini)", "INI"); };
     chooseManufacturerFile = [this] { return QFileDialog::getOpenFileName(this, "Open", {}, "ASCII Files (*)").toStdString(); };
     for (int i = 1; i <= 32; ++i) connect(SpinEdit[i], &QSpinBox::valueChanged, this, [this] { GainChange(); });
     connect(MicCompTypes, &QTabWidget::currentChanged, this, [this](int index) { SetMode(index); });
@@ -264,8 +265,10 @@ void TMicCalibWin::redraw() {
         Edit16->setText(QString::fromStdString(MicCompsFile));
     } else {
         const ImportStatus status = ImportManufacturerFile(MicCompsFileManufacturer, layout(), &graph_);
-        if (status != ImportStatus::Unknown) showStatus(static_cast<int>(status));
-        Edit1->setText(QString::fromStdString(MicCompsFileManufacturer));
+        if (status != ImportStatus::Unknown) {
+            showStatus(static_cast<int>(status));
+            Edit1->setText(QString::fromStdString(MicCompsFileManufacturer));
+        }
     }
     Image1->setPixmap(QPixmap::fromImage(graph_));
 }

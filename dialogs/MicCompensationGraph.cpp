@@ -111,7 +111,7 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
         MessageDlg("Microphone Manufacturer File (" + fileName + ") not found\rCompensation Disabled", MsgType::Error);
         MicCompsFileManufacturer.clear();
         MicCompensation = false;
-        return ImportStatus::NotRecognized;
+        return ImportStatus::Unknown;
     }
     std::filesystem::create_directories(std::filesystem::path(dataFile).parent_path());
     std::ofstream out(dataFile, std::ios::trunc);
@@ -135,14 +135,16 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
         const bool ok = ParseManufacturerLine(line, freq, resp, layout);
         if (counter == 2) firstRecognized = ok;
         anyRecognized = anyRecognized || ok;
+        const bool shown = resp > -25 && resp < 25;
+        const QPoint point(mic_graph::X(freq), shown ? mic_graph::Y(resp) : mic_graph::ZeroDbY);
+        // The curve starts at the first data line, understood or not (then on the 0 dB line).
+        if (counter == 2) at = point;
         // A line without a frequency or a response has no point to give.
         if (!ok || freq == -9999 || resp == -9999) continue;
         if (counter <= 1024) out << LocaleFloatText(freq) << '\n' << LocaleFloatText(resp) << '\n';
         if (!painter) continue;
-        const bool shown = resp > -25 && resp < 25;
-        const QPoint point(mic_graph::X(freq), shown ? mic_graph::Y(resp) : mic_graph::ZeroDbY);
-        if (counter == 2 || (freq < 20 && shown)) at = point;
-        else if (freq >= 20 && freq <= 48000 && shown) {
+        if (freq < 20 && shown) at = point;
+        else if (counter > 2 && freq >= 20 && freq <= 48000 && shown) {
             painter->drawLine(at, point);
             at = point;
         }

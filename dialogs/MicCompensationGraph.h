@@ -42,7 +42,8 @@ enum class ImportStatus { Unknown, Recognized, NotRecognized };
 // 1024-point message once when there are more) and, with a graph, draws the
 // response. The status tells whether the first data line (draw) or any data
 // line (check) was understood. A missing file switches the compensation off
-// with a message and clears the maker's file name.
+// with a message and clears the maker's file name; it and "<none>" give
+// Unknown (the status shown stays).
 ImportStatus ImportManufacturerFile(const std::string& fileName, const ManufacturerLayout& layout, QImage* graph);
 
 constexpr const char* TooManyPointsText =

@@ -2,6 +2,8 @@
 // panel, the file types and the recent-file request.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -60,6 +62,19 @@ TEST_F(LoadWindowTest, ClickingAFileShowsItsInformationAndOpenLoadsIt) {
     EXPECT_EQ(ImpulseResponse1[3], 0.25L);
     EXPECT_EQ(host_.ActiveChildCaption(), "room (Loaded)");
     EXPECT_EQ(form_->LoadButton->text(), "Open");
+}
+
+TEST_F(LoadWindowTest, OpenOnAFileThatIsNoDataFileLoadsNothingAndKeepsOpenDisabled) {
+    std::ofstream(PathOf("broken.ire")) << "not a data file";
+    form_->Prepare();
+    ASSERT_TRUE(form_->Files->SelectFile("broken.ire"));
+    form_->FileListBox1Click();
+    EXPECT_EQ(form_->Label4->text(), "Not a valid file");
+    EXPECT_FALSE(form_->LoadButton->isEnabled());
+    form_->LoadButtonClick();  // what a double-click in the list runs
+    EXPECT_NE(form_->result(), QDialog::Accepted);
+    EXPECT_TRUE(host_.children.empty());
+    EXPECT_FALSE(form_->LoadButton->isEnabled());
 }
 
 TEST_F(LoadWindowTest, RecentFileWaitsWithItsInformationWhenTheDialogIsWanted) {

@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "core/dsp/CompensationTables.h"
 #include "core/engine/MeasurementSetup.h"
@@ -18,6 +22,7 @@
 #include "dialogs/DialogValues.h"
 #include "dialogs/MicCalibWin.h"
 #include "dialogs/MicCompensationGraph.h"
+#include "dialogs/MSetup.h"
 #include "tests/dialogs/DialogsFixture.h"
 #include "tests/support/CommaLocale.h"
 
@@ -103,6 +108,31 @@ TEST_F(MicrophoneTest, PointSetFileKeepsTheValuesAndCloseWritesTheKeys) {
     EXPECT_EQ(Settings().ReadInteger("CalibComp", "MicCompMode", 0), 1);
 }
 
+// The save dialogs of the point set and the geometry add their default
+// extension to a name typed without one.
+TEST_F(MicrophoneTest, SaveDialogsAddTheirDefaultExtension) {
+    TMicCalibWin mic;
+    TMSetup setup;
+    const struct {
+        std::function<std::string()> choose;
+        std::string typed, expected;
+    } cases[] = {
+        {mic.chooseIniSave, "points", "points.INI"},
+        {mic.chooseIniSave, "points.ini", "points.ini"},
+        {setup.chooseSaveFile, "room", "room.ini"},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = PathOf(c.typed);
+        QTimer::singleShot(0, [typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->selectFile(QString::fromStdString(typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(c.choose(), PathOf(c.expected)) << c.typed;
+    }
+}
+
 // A point-set file that cannot be written is named in an error box, and the
 // store keeps naming the file it named before.
 TEST_F(MicrophoneTest, PointSetSaveToAnUnwritablePathSaysSoAndKeepsTheStoredName) {
@@ -180,10 +210,38 @@ TEST_F(MicrophoneTest, ManufacturerTablesConvertAtMost1023PointsWithOneMessage) 
 
     MicCompensation = true;
     MicCompsFileManufacturer = PathOf("gone.txt");
-    EXPECT_EQ(ImportManufacturerFile(PathOf("gone.txt"), layout, &graph), ImportStatus::NotRecognized);
+    EXPECT_EQ(ImportManufacturerFile(PathOf("gone.txt"), layout, &graph), ImportStatus::Unknown);
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"Microphone Manufacturer File (" + PathOf("gone.txt") + ") not found\rCompensation Disabled"});
     EXPECT_FALSE(MicCompensation);
+    EXPECT_EQ(MicCompsFileManufacturer, "");
+}
+
+// The curve starts at the first data line even when it is not understood
+// (on the 0 dB line); a maker's file that is gone leaves the status and the
+// name field as they were.
+TEST_F(MicrophoneTest, ManufacturerTabCurveStartAndMissingFile) {
+    TMicCalibWin form;
+    form.FormShow();
+    form.ColumnRole[2][1]->setChecked(true);  // column 2 "Resp."
+    const std::string maker = Write("maker.txt", "Freq dB\n100 1\n1000 1\n");
+    form.chooseManufacturerFile = [&maker] { return maker; };
+    form.MicCompTypes->setCurrentIndex(1);
+    form.Button6Click();
+    EXPECT_EQ(form.StaticText1->text().toStdString(), " NOT RECOGNIZED");
+    EXPECT_TRUE(IsLime(form.Graph(), 39, 81));
+    EXPECT_FALSE(IsLime(form.Graph(), 39, 0));
+    EXPECT_TRUE(IsLime(form.Graph(), mic_graph::X(500), mic_graph::Y(1)));
+
+    Write("maker.txt", "100 1\n1000 1\n");
+    form.Button8Click();  // "Refresh"
+    EXPECT_EQ(form.StaticText1->text().toStdString(), "     RECOGNIZED");
+    std::remove(maker.c_str());
+    TakeMessages();
+    form.Button8Click();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(form.StaticText1->text().toStdString(), "     RECOGNIZED");
+    EXPECT_EQ(form.Edit1->text().toStdString(), maker);
     EXPECT_EQ(MicCompsFileManufacturer, "");
 }
 

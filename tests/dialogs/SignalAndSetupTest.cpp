@@ -77,6 +77,29 @@ TEST_F(CuSignTest, ChoicesExcludeEachOtherAndNothingChosenStoresTheRamp) {
     EXPECT_EQ(Settings().ReadInteger("MLS", "CustomSignFr1", 0), 1000);
 }
 
+// Settings that hold a sine together with the square, ramp or file: unchecking
+// a box still clears the flags that box excludes.
+TEST_F(CuSignTest, UncheckingABoxClearsTheChoicesItExcludes) {
+    bool* const flags[] = {nullptr,           &EnabCustomSignFr1, &EnabCustomSignFr2, &EnabCustomSignFr3,
+                           &EnabCustomSignFr4, &EnabCustomSignFr5, &EnabCustomSignFr6, &EnabCustomSignWAV};
+    struct Case {
+        std::string stored;  // boxes whose flags are set, e.g. "125"
+        int box;             // a set one, clicked (so unchecked)
+        std::string after;
+    };
+    const std::vector<Case> cases = {{"125", 1, "2"}, {"127", 2, "1"}, {"15", 5, ""}, {"26", 6, ""}};
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 7; ++i) *flags[i] = c.stored.find(char('0' + i)) != std::string::npos;
+        form_->FormShow();
+        form_->CheckBox[c.box]->click();
+        for (int i = 1; i <= 7; ++i) {
+            const bool expected = c.after.find(char('0' + i)) != std::string::npos;
+            EXPECT_EQ(*flags[i], expected) << c.stored << " box " << c.box << " flag " << i;
+            EXPECT_EQ(form_->CheckBox[i]->isChecked(), expected) << c.stored << " box " << c.box << " flag " << i;
+        }
+    }
+}
+
 TEST_F(CuSignTest, WavFileIsCheckedAgainstTheWorkingFormat) {
     std::vector<Extended> v(5000, 1.0L);
     ASSERT_TRUE(SaveScopeWav(v, PathOf("a44.wav"), 4096, 44100, "MONO", ""));
@@ -193,6 +216,51 @@ TEST_F(DialogsTest, SetupTemperatureOutOfRangeReturnsTheProgramsValue) {
     EXPECT_EQ(form.Edit[5]->text(), "18");
     form.Edit[5]->setText("-");
     EXPECT_EQ(form.Label17->text(), " (?)");
+}
+
+// A distance or temperature that is no whole number is reported and not taken;
+// an empty edit or a lone minus only blanks the read-outs.
+TEST_F(DialogsTest, SetupEditsThatAreNoNumberAreReportedAndNotTaken) {
+    TMSetup form;
+    form.FormShow();
+    const QString kr = form.Label34->text(), air = form.Label17->text();
+    struct Case {
+        int edit;
+        QString text;
+        std::vector<std::string> messages;
+        QLabel* label;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {1, "1a", {"'1a' is not a valid integer value"}, form.Label34, kr},
+        {8, "x", {"'x' is not a valid integer value"}, form.Label35, form.Label35->text()},
+        {5, "2x", {"'2x' is not a valid integer value"}, form.Label17, air},
+        {2, "-", {}, form.Label34, "Speric Spread. Factor Kr= (?)"},
+        {5, "", {}, form.Label17, " (?)"},
+    };
+    for (const Case& c : cases) {
+        form.FormShow();
+        TakeMessages();
+        form.Edit[c.edit]->setText(c.text);
+        EXPECT_EQ(TakeMessages(), c.messages) << c.edit << " " << c.text.toStdString();
+        EXPECT_EQ(c.label->text(), c.shown) << c.edit << " " << c.text.toStdString();
+    }
+    // The other edits' values stand while one holds no number.
+    form.FormShow();
+    form.Edit[1]->setText("1a");
+    TakeMessages();
+    form.Edit[8]->setText("50");
+    EXPECT_EQ(form.Label34->text(), "Speric Spread. Factor Kr= " +
+                                        QString::fromStdString(FloatToStrF(*SpreadingFactor(100, 200, 50), FloatFormat::Fixed, 7, 4)));
+}
+
+TEST_F(DialogsTest, SetupClosedWithEscapeReloadsTheSettings) {
+    TMSetup form;
+    form.show();
+    Settings().WriteInteger("Geometry", "DistSpBarr_AC", 345);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(DistSpBarr_AC, 345);
 }
 
 TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
