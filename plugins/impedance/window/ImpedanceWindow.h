@@ -38,7 +38,7 @@ class PlotBox;
 struct FileRequest {
     std::string Title, Filter, DefaultExtension;
     bool Save = false;
-    std::string DefaultName;  // the name the dialog starts with, if any
+    std::string DefaultName = {};  // the name the dialog starts with, if any
 };
 using FileChooser = std::function<std::string(const FileRequest&)>;
 
