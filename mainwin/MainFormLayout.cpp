@@ -167,6 +167,8 @@ void TMainForm::buildToolBar() {
     SpeedButton31 = speedButton(SpeedBar1, "SpeedButton31", "Refresh Windows", QStyle::SP_BrowserReload);
     SpeedBar1->addSeparator();
     SpeedButton26 = speedButton(SpeedBar1, "SpeedButton26", "Help", QStyle::SP_DialogHelpButton);
+    // Its hint is the maker's address, set by the help commands that know it.
+    SpeedButton12 = speedButton(SpeedBar1, "SpeedButton12", "", QStyle::SP_DirHomeIcon);
     ExitBtn = speedButton(SpeedBar1, "ExitBtn", "Exit", QStyle::SP_DialogCloseButton);
     QuickSettButton = new QToolButton(this);  // lives on the control bar, made here with the other buttons
     QuickSettButton->setObjectName("QuickSettButton");
@@ -226,6 +228,10 @@ void TMainForm::buildControlBar() {
     Panel6->installEventFilter(this);
     Label12->installEventFilter(this);
     column->addWidget(Panel6);
+    SpeedButton4 = new QToolButton(Panel1);
+    SpeedButton4->setObjectName("SpeedButton4");
+    SpeedButton4->setText("About");
+    column->addWidget(SpeedButton4);
 
     column->addWidget(caption(Panel1, "Sampling Settings:"));
     Indicators = new TransportIndicators(Panel1);

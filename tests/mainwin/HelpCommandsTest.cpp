@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "core/shared/DeviceState.h"
@@ -188,6 +189,22 @@ TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
     EXPECT_EQ(OpenedFile(opened_.back()), (std::filesystem::current_path() / "-n.html").string());
 }
 
+TEST_F(HelpCommandsTest, TheControlBarsAboutAndTheToolBarsWebButtonRunTheirCommands) {
+    startProgram();
+    bool shown = false;
+    whileModal<TAboutWnd>([&](TAboutWnd&) { shown = true; }, [&] { main_->SpeedButton4->click(); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(main_->SpeedButton4->text(), "About");
+
+    const std::string address = MakerPagesUrl();
+    EXPECT_EQ(main_->SpeedButton12->toolTip().toStdString(), address);
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->SpeedButton12->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], address);
+    EXPECT_EQ(messageTexts().back(), BrowserQuestion(address));
+}
+
 TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
     startProgram();
     bool shown = false;
@@ -242,6 +259,8 @@ TEST_F(HelpCommandsTest, QuickHelpTopicsShowOneFormAndTheBoxFollowsItsSetting) {
     EXPECT_FALSE(Help002->isVisible());
     EXPECT_TRUE(FormToolHelp->isVisible());
     EXPECT_NE(FormToolHelp->ContentText().find("PLAY SIGNAL AND RECORD AUDIO"), std::string::npos);
+    // Left of the control bar, near the main window's bottom edge.
+    EXPECT_EQ(help.Panel7->mapTo(main_, QPoint(0, 0)), QPoint(main_->width() - 448, main_->height() - 221));
     help.Button1->click();  // hides the box and the five forms, not the reference
     EXPECT_FALSE(help.Panel7->isVisible());
     EXPECT_TRUE(FormToolHelp->isVisible());
