@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -233,17 +234,32 @@ void TMainForm::buildControlBar() {
     SpeedButton4->setText("About");
     column->addWidget(SpeedButton4);
 
-    column->addWidget(caption(Panel1, "Sampling Settings:"));
     Indicators = new TransportIndicators(Panel1);
     Indicators->setObjectName("TransportIndicators");
-    column->addWidget(Indicators);
+    Indicators->LendPartsTo(Panel1);
+    column->addWidget(caption(Panel1, "Sampling Settings:"));
+    for (QLabel* format : {Indicators->rateLabel(), Indicators->bitsLabel(), Indicators->channelsLabel()})
+        column->addWidget(format);
     column->addWidget(caption(Panel1, "Input Buffer Status"));
     Gauge1 = gauge(Panel1, "Gauge1", 1000);
     column->addWidget(Gauge1);
     Label9 = new QLabel("Sampled 0K", Panel1);
     Label9->setObjectName("Label9");
     column->addWidget(Label9);
-    column->addWidget(caption(Panel1, "Engine"));
+    column->addWidget(Indicators->lengthLabel());
+    auto* status = new QHBoxLayout;
+    status->addWidget(caption(Panel1, "Status "));
+    status->addWidget(Indicators->statusLabel(), 1);
+    column->addLayout(status);
+    auto* engine = new QHBoxLayout;
+    auto* engineCaption = new QVBoxLayout;
+    engineCaption->setSpacing(0);
+    engineCaption->addWidget(caption(Panel1, "Sampling "));
+    engineCaption->addWidget(caption(Panel1, "Engine"));
+    engine->addLayout(engineCaption);
+    for (QLabel* part : {Indicators->animationLabel(), Indicators->playPanel(), Indicators->recordPanel()})
+        engine->addWidget(part);
+    column->addLayout(engine);
     Gauge4 = gauge(Panel1, "Gauge4", 100);
     column->addWidget(Gauge4);
     QuickSettButton->setParent(Panel1);
