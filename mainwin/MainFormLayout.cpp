@@ -32,7 +32,7 @@ QToolButton* speedButton(QToolBar* bar, const char* name, const char* hint, QSty
     b->setStatusTip(hint);
     if (text) b->setText(text);
     else b->setIcon(bar->style()->standardIcon(icon));
-    b->setFixedSize(text ? 28 : 24, 22);
+    b->setFixedSize(text ? 28 : 21, 20);  // a text stands where a glyph would: it needs the width
     bar->addWidget(b);
     return b;
 }

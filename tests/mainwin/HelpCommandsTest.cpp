@@ -198,6 +198,7 @@ TEST_F(HelpCommandsTest, TheControlBarsAboutAndTheToolBarsWebButtonRunTheirComma
 
     const std::string address = MakerPagesUrl();
     EXPECT_EQ(main_->SpeedButton12->toolTip().toStdString(), address);
+    EXPECT_EQ(main_->SpeedButton12->size(), QSize(21, 20));  // the tool bar's button size
     testing_hooks::SetMessageAnswers({MsgResult::Yes});
     main_->SpeedButton12->click();
     ASSERT_EQ(opened_.size(), 1u);
