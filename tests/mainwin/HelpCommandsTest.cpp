@@ -138,6 +138,9 @@ TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
     EXPECT_FALSE(IsOpenablePdf(temp_.path().string()));
     WriteFileBytes(temp_ / "notes.txt", "x");
     EXPECT_FALSE(IsOpenablePdf((temp_ / "notes.txt").string()));
+    // The extension in any case: a manual saved as .PDF opens.
+    WriteFileBytes(temp_ / "MANUAL.PDF", "%PDF-1.4\n");
+    EXPECT_TRUE(IsOpenablePdf((temp_ / "MANUAL.PDF").string()));
 }
 
 // A manual's name is handed over as a file URL: as a bare path, "#" and "?" would cut
