@@ -51,7 +51,9 @@ std::string BrowserQuestion(const std::string& url) {
 }
 
 bool IsOpenablePdf(const std::string& path) {
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".pdf") != 0) return false;
+    if (QString::fromStdString(std::filesystem::path(path).extension().string()).compare(".pdf", Qt::CaseInsensitive) !=
+        0)
+        return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }

@@ -65,6 +65,11 @@ HelpCommands::HelpCommands(TMainForm& form) : QObject(&form), form_(form) {
     bind(form_.SpeedButton20, &HelpCommands::ShowInternalMixer1Click);
     bind(form_.Action("ShowMixerApplication1"), &HelpCommands::ShowInternalMixer1Click);
     bind(form_.SpeedButton26, &HelpCommands::SpeedButton26Click);
+    bind(form_.SpeedButton4, &HelpCommands::AboutForm);
+    bind(form_.SpeedButton12, &HelpCommands::WWWCall);
+    const QString address = QString::fromStdString(MakerPagesUrl());
+    form_.SpeedButton12->setToolTip(address);
+    form_.SpeedButton12->setStatusTip(address);
     area_ = form_.MdiArea;
     area_->installEventFilter(this);
 }
@@ -132,8 +137,9 @@ void HelpCommands::buildQuickHelp() {
 }
 
 void HelpCommands::PlaceQuickHelp() {
-    const QRect area = form_.MdiArea->rect();
-    Panel7->move(std::max(0, area.width() - QuickHelpWidth - 8), 8);
+    // Left of the control bar, near the bottom of the main window.
+    const QPoint at = form_.MdiArea->mapFrom(&form_, QPoint(form_.width() - 448, form_.height() - 221));
+    Panel7->move(std::max(0, at.x()), std::max(0, at.y()));
     Panel7->setVisible(ShowQuickHelp);
     if (ShowQuickHelp) Panel7->raise();
 }

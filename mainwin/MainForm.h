@@ -186,13 +186,14 @@ public:
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton6 = nullptr,
                 *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr, *SpeedButton10 = nullptr,
                 *SpeedButton20 = nullptr, *SpeedButton21 = nullptr, *SpeedButton22 = nullptr, *SpeedButton26 = nullptr,
-                *SpeedButton28 = nullptr, *SpeedButton29 = nullptr, *SpeedButton30 = nullptr, *SpeedButton31 = nullptr;
+                *SpeedButton12 = nullptr, *SpeedButton28 = nullptr, *SpeedButton29 = nullptr, *SpeedButton30 = nullptr, *SpeedButton31 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QLabel *Label15 = nullptr, *Label17 = nullptr;
     QFrame* Panel1 = nullptr;  // control bar
     QFrame* Panel6 = nullptr;  // its title strip
     QLabel* Label12 = nullptr;
     QToolButton* SpeedButton11 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;  // "About"
     TransportIndicators* Indicators = nullptr;  // Animate1, Panel4, Panel5, Label14, Label3..5, Label10
     QProgressBar *Gauge1 = nullptr, *Gauge2 = nullptr, *Gauge3 = nullptr, *Gauge4 = nullptr;
     QLabel *Label9 = nullptr, *StaticText2 = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -31,7 +32,7 @@ QToolButton* speedButton(QToolBar* bar, const char* name, const char* hint, QSty
     b->setStatusTip(hint);
     if (text) b->setText(text);
     else b->setIcon(bar->style()->standardIcon(icon));
-    b->setFixedSize(text ? 28 : 24, 22);
+    b->setFixedSize(text ? 28 : 21, 20);  // a text stands where a glyph would: it needs the width
     bar->addWidget(b);
     return b;
 }
@@ -167,6 +168,8 @@ void TMainForm::buildToolBar() {
     SpeedButton31 = speedButton(SpeedBar1, "SpeedButton31", "Refresh Windows", QStyle::SP_BrowserReload);
     SpeedBar1->addSeparator();
     SpeedButton26 = speedButton(SpeedBar1, "SpeedButton26", "Help", QStyle::SP_DialogHelpButton);
+    // Its hint is the maker's address, set by the help commands that know it.
+    SpeedButton12 = speedButton(SpeedBar1, "SpeedButton12", "", QStyle::SP_DirHomeIcon);
     ExitBtn = speedButton(SpeedBar1, "ExitBtn", "Exit", QStyle::SP_DialogCloseButton);
     QuickSettButton = new QToolButton(this);  // lives on the control bar, made here with the other buttons
     QuickSettButton->setObjectName("QuickSettButton");
@@ -226,18 +229,37 @@ void TMainForm::buildControlBar() {
     Panel6->installEventFilter(this);
     Label12->installEventFilter(this);
     column->addWidget(Panel6);
+    SpeedButton4 = new QToolButton(Panel1);
+    SpeedButton4->setObjectName("SpeedButton4");
+    SpeedButton4->setText("About");
+    column->addWidget(SpeedButton4);
 
-    column->addWidget(caption(Panel1, "Sampling Settings:"));
     Indicators = new TransportIndicators(Panel1);
     Indicators->setObjectName("TransportIndicators");
-    column->addWidget(Indicators);
+    Indicators->LendPartsTo(Panel1);
+    column->addWidget(caption(Panel1, "Sampling Settings:"));
+    for (QLabel* format : {Indicators->rateLabel(), Indicators->bitsLabel(), Indicators->channelsLabel()})
+        column->addWidget(format);
     column->addWidget(caption(Panel1, "Input Buffer Status"));
     Gauge1 = gauge(Panel1, "Gauge1", 1000);
     column->addWidget(Gauge1);
     Label9 = new QLabel("Sampled 0K", Panel1);
     Label9->setObjectName("Label9");
     column->addWidget(Label9);
-    column->addWidget(caption(Panel1, "Engine"));
+    column->addWidget(Indicators->lengthLabel());
+    auto* status = new QHBoxLayout;
+    status->addWidget(caption(Panel1, "Status "));
+    status->addWidget(Indicators->statusLabel(), 1);
+    column->addLayout(status);
+    auto* engine = new QHBoxLayout;
+    auto* engineCaption = new QVBoxLayout;
+    engineCaption->setSpacing(0);
+    engineCaption->addWidget(caption(Panel1, "Sampling "));
+    engineCaption->addWidget(caption(Panel1, "Engine"));
+    engine->addLayout(engineCaption);
+    for (QLabel* part : {Indicators->animationLabel(), Indicators->playPanel(), Indicators->recordPanel()})
+        engine->addWidget(part);
+    column->addLayout(engine);
     Gauge4 = gauge(Panel1, "Gauge4", 100);
     column->addWidget(Gauge4);
     QuickSettButton->setParent(Panel1);

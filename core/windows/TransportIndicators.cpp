@@ -55,6 +55,13 @@ TransportIndicators::TransportIndicators(QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &TransportIndicators::stepAnimation);
 }
 
+void TransportIndicators::LendPartsTo(QWidget* parent) {
+    delete layout();
+    for (QWidget* part : {animation_, play_, record_, status_, rate_, bits_, channels_, length_})
+        part->setParent(parent);
+    hide();
+}
+
 void TransportIndicators::ShowTransport(bool playing, bool recording) {
     if (playing || recording) {
         if (!timer_->isActive()) timer_->start();

@@ -21,6 +21,10 @@ class TransportIndicators : public QWidget, public TransportDisplay {
 public:
     explicit TransportIndicators(QWidget* parent = nullptr);
 
+    // Hands every part to the parent's own layout (the main window's control bar,
+    // which spreads them under its captions); this widget then shows nothing itself.
+    void LendPartsTo(QWidget* parent);
+
     void ShowTransport(bool playing, bool recording) override;
     void ShowStatus(const std::string& text, std::uint32_t colour) override;
     void ShowFormat(const std::string& rate, const std::string& bits, const std::string& channels) override;
@@ -35,6 +39,9 @@ public:
     QLabel* bitsLabel() const { return bits_; }
     QLabel* channelsLabel() const { return channels_; }
     QLabel* lengthLabel() const { return length_; }
+    QLabel* animationLabel() const { return animation_; }
+    QLabel* playPanel() const { return play_; }
+    QLabel* recordPanel() const { return record_; }
 
 private:
     void stepAnimation();

@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
+#include "core/windows/TransportIndicators.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/PluginHostServices.h"
 #include "platform/IniFile.h"
@@ -181,6 +184,34 @@ TEST_F(ChildWindowsTest, TheControlBarCannotBeDraggedWhileBusyAndXHidesIt) {
     EXPECT_FALSE(main_->Panel1->isVisible());
     main_->ShowControlbar1Click();
     EXPECT_TRUE(main_->Panel1->isVisible());
+}
+
+// The bar's groups from top to bottom, each part under its caption.
+TEST_F(ChildWindowsTest, TheControlBarShowsEachGroupUnderItsCaption) {
+    QApplication::processEvents();
+    const auto captionTop = [this](const char* text) {
+        for (QLabel* l : main_->Panel1->findChildren<QLabel*>())
+            if (l->text() == text && l->isVisible()) return l->mapTo(main_->Panel1, QPoint(0, 0)).y();
+        ADD_FAILURE() << "no caption \"" << text << "\"";
+        return -1;
+    };
+    const auto top = [this](QWidget* w) {
+        EXPECT_TRUE(w->isVisible());
+        return w->mapTo(main_->Panel1, QPoint(0, 0)).y();
+    };
+    const TransportIndicators& parts = *main_->Indicators;
+    const int order[] = {captionTop("Sampling Settings:"), top(parts.rateLabel()),     top(parts.bitsLabel()),
+                         top(parts.channelsLabel()),       captionTop("Input Buffer Status"), top(main_->Gauge1),
+                         top(main_->Label9),               top(parts.lengthLabel()),  captionTop("Status "),
+                         captionTop("Sampling "),          captionTop("Engine"),      top(main_->Gauge4),
+                         captionTop("Peak Input Level:")};
+    for (std::size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << "part " << i;
+    EXPECT_EQ(top(parts.statusLabel()), captionTop("Status "));
+    EXPECT_EQ(parts.statusLabel()->text(), "FREE");
+    for (QWidget* w : {parts.animationLabel(), parts.playPanel(), parts.recordPanel()})
+        EXPECT_GE(top(w) + w->height(), captionTop("Engine"));
+    EXPECT_EQ(parts.playPanel()->text(), "P");
+    EXPECT_EQ(parts.recordPanel()->text(), "R");
 }
 
 TEST_F(ChildWindowsTest, ExitAsksOnlyWithTheSplashAndTheClosedRunLeavesMinusOne) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "core/shared/DeviceState.h"
@@ -139,6 +140,9 @@ TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
     EXPECT_FALSE(IsOpenablePdf(temp_.path().string()));
     WriteFileBytes(temp_ / "notes.txt", "x");
     EXPECT_FALSE(IsOpenablePdf((temp_ / "notes.txt").string()));
+    // The extension in any case: a manual saved as .PDF opens.
+    WriteFileBytes(temp_ / "MANUAL.PDF", "%PDF-1.4\n");
+    EXPECT_TRUE(IsOpenablePdf((temp_ / "MANUAL.PDF").string()));
 }
 
 // A manual's name is handed over as a file URL: as a bare path, "#" and "?" would cut
@@ -188,6 +192,23 @@ TEST_F(HelpCommandsTest, WebSiteOpensTheShippedPageOnlyAfterYes) {
     testing_hooks::SetMessageAnswers({MsgResult::Yes});
     main_->Help->WWWCall();
     EXPECT_EQ(OpenedFile(opened_.back()), (std::filesystem::current_path() / "-n.html").string());
+}
+
+TEST_F(HelpCommandsTest, TheControlBarsAboutAndTheToolBarsWebButtonRunTheirCommands) {
+    startProgram();
+    bool shown = false;
+    whileModal<TAboutWnd>([&](TAboutWnd&) { shown = true; }, [&] { main_->SpeedButton4->click(); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(main_->SpeedButton4->text(), "About");
+
+    const std::string address = MakerPagesUrl();
+    EXPECT_EQ(main_->SpeedButton12->toolTip().toStdString(), address);
+    EXPECT_EQ(main_->SpeedButton12->size(), QSize(21, 20));  // the tool bar's button size
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->SpeedButton12->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], address);
+    EXPECT_EQ(messageTexts().back(), BrowserQuestion(address));
 }
 
 TEST_F(HelpCommandsTest, AboutIsRefusedDuringAMeasurement) {
@@ -256,6 +277,8 @@ TEST_F(HelpCommandsTest, QuickHelpTopicsShowOneFormAndTheBoxFollowsItsSetting) {
     EXPECT_FALSE(Help002->isVisible());
     EXPECT_TRUE(FormToolHelp->isVisible());
     EXPECT_NE(FormToolHelp->ContentText().find("PLAY SIGNAL AND RECORD AUDIO"), std::string::npos);
+    // Left of the control bar, near the main window's bottom edge.
+    EXPECT_EQ(help.Panel7->mapTo(main_, QPoint(0, 0)), QPoint(main_->width() - 448, main_->height() - 221));
     help.Button1->click();  // hides the box and the five forms, not the reference
     EXPECT_FALSE(help.Panel7->isVisible());
     EXPECT_TRUE(FormToolHelp->isVisible());
