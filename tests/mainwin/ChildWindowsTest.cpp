@@ -212,6 +212,13 @@ TEST_F(ChildWindowsTest, TheControlBarShowsEachGroupUnderItsCaption) {
         EXPECT_GE(top(w) + w->height(), captionTop("Engine"));
     EXPECT_EQ(parts.playPanel()->text(), "P");
     EXPECT_EQ(parts.recordPanel()->text(), "R");
+    // Every text fits inside the 118-pixel bar.
+    const int inner = main_->Panel1->contentsRect().right();
+    for (QLabel* l : main_->Panel1->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        const int right = l->mapTo(main_->Panel1, QPoint(0, 0)).x() + l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_LE(right, inner) << l->text().toStdString();
+    }
 }
 
 TEST_F(ChildWindowsTest, ExitAsksOnlyWithTheSplashAndTheClosedRunLeavesMinusOne) {
