@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -209,11 +208,6 @@ void TMainForm::buildControlBar() {
     Panel1->setAutoFillBackground(true);
     Panel1->setToolTip("Right Click for quick menu");
     Panel1->resize(118, 336);
-    // The bar's texts were laid out for a small system font; the desktop's
-    // larger default would cut "Sampling Settings:" at 118 pixels.
-    QFont small = Panel1->font();
-    small.setPixelSize(10);
-    Panel1->setFont(small);
     auto* column = new QVBoxLayout(Panel1);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(1);

@@ -13,6 +13,7 @@
 #include "mainwin/MainPluginServices.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/MiniSplash.h"
+#include "platform/FormFont.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -56,6 +57,7 @@ int RunProgram(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velquor");
+    UseFormFont();
     if (!firstCopy) {
         // Without the lock no copy could be kept single: say why instead of ending unseen.
         std::cerr << oneCopy.error() << std::endl;

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "companions/remote/RemoteForm.h"
+#include "platform/FormFont.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    velquor::UseFormFont();
     const std::vector<std::string> args(argv + 1, argv + argc);
     velquor::remote::TForm1 form(velquor::remote::ParseRemoteCommandLine(args));
     form.FormCreate();

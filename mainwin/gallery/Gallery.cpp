@@ -45,6 +45,7 @@
 #include "mainwin/gallery/RoomAcousticsPictures.h"
 #include "mainwin/gallery/SettingsPages.h"
 #include "mainwin/gallery/TimeWindows.h"
+#include "platform/FormFont.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
 #include "plugins/common/CopClipUnit.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    UseFormFont();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     SimulatedCard::SetClock(SimulatedClock::Fast);
     ReadStartValues();

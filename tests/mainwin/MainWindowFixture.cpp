@@ -12,6 +12,7 @@
 #include "core/windows/InfoWin.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainValues.h"
+#include "platform/FormFont.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/WaveApi.h"
 
@@ -22,7 +23,9 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "mainwin_tests";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (QApplication::instance()) return;
+    new QApplication(argc, argv);
+    UseFormFont();
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/FormFont.h"
+
 namespace velquor::test {
 
 QApplication& TestApp() {
@@ -10,7 +12,9 @@ QApplication& TestApp() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);  // when run by hand outside ctest
-        return new QApplication(argc, argv);        // never deleted: it must outlive every test
+        auto* created = new QApplication(argc, argv);  // never deleted: it must outlive every test
+        UseFormFont();
+        return created;
     }();
     return *app;
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include "companions/mixer/MixUnit.h"
+#include "platform/FormFont.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", runtime, 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    UseFormFont();
 
     mixer::TForm1 form;
     if (!form.FormCreate()) return 1;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "platform/FormFont.h"
+
 namespace velquor::test {
 
 namespace {
@@ -11,7 +13,11 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "mixer_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);  // outlives every test
+    static QApplication* app = [] {
+        auto* created = new QApplication(argc, argv);  // outlives every test
+        UseFormFont();
+        return created;
+    }();
     return *app;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FormFont.h"
 #include "plugins/common/CopClipUnit.h"
 
 namespace velquor::plugin {
@@ -20,7 +21,9 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);  // outlives every test
+        auto* created = new QApplication(argc, argv);  // outlives every test
+        UseFormFont();
+        return created;
     }();
     return *app;
 }
