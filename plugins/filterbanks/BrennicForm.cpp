@@ -8,6 +8,7 @@
 #include "platform/NumberFormat.h"
 #include "plugins/common/PluginExchange.h"
 #include "plugins/common/PluginParameters.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/filterbanks/FilterResponsePlot.h"
 
 namespace velquor::brennic {
@@ -174,8 +175,9 @@ void TForm1::ListCoefficients() {
     QStringList lines;
     for (int i = 0; i <= filter_.FilterOrder; ++i) {
         const std::string index = IntToStr(i);
-        lines << QString::fromStdString("a[" + index + "]:=" + FloatToStr(filter_.GetCoefA(i)) + ";   " + "b[" +
-                                        index + "]:=" + FloatToStr(filter_.GetCoefB(i)) + ";");
+        const std::string a = plugin::Shown(FloatToStr(filter_.GetCoefA(i)));
+        const std::string b = plugin::Shown(FloatToStr(filter_.GetCoefB(i)));
+        lines << QString::fromStdString("a[" + index + "]:=" + a + ";   " + "b[" + index + "]:=" + b + ";");
     }
     Memo1->setPlainText(lines.join('\n'));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 
 namespace velquor::ombrix {
 
@@ -42,10 +43,11 @@ NumberCheck CheckNumberField(const std::string& text, const std::string& fieldNa
         c.Message = "Please enter a valid value\rField: " + fieldName;
         return c;
     }
-    std::string cleaned = text;
-    for (char& ch : cleaned)
+    std::string pointText = text;
+    for (char& ch : pointText)
         if (ch == ',') ch = '.';
-    const auto v = TryStrToFloat(cleaned);
+    const std::string cleaned = plugin::Shown(pointText);  // either separator becomes the user's
+    const auto v = TryStrToFloat(pointText);
     if (!v) {
         c.Ok = false;
         c.Message = "Please enter a valid value [" + cleaned + "]";

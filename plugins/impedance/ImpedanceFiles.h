@@ -17,8 +17,8 @@
 
 namespace velquor::ombrix {
 
-// A typed number with "." or "," as separator. Not a number: the warning
-// to show and the not-set value.
+// A typed number with "." or "," as separator, cleaned to the user's
+// separator. Not a number: the warning to show and the not-set value.
 struct NumberCheck {
     bool Ok = true;
     std::string Cleaned;  // the text stored ("-9999999999" when refused)

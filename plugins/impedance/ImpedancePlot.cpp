@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/impedance/PlotScales.h"
 
 namespace velquor::ombrix {
@@ -14,7 +15,7 @@ constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Gray = 0x808080, Sil
 constexpr std::uint32_t Lime = 0x00FF00, Red = 0x0000FF, Yellow = 0x00FFFF, Fuchsia = 0xFF00FF;
 
 std::string Fixed(Extended x, int precision, int digits) {
-    return FloatToStrF(x, FloatFormat::Fixed, precision, digits);
+    return plugin::Shown(FloatToStrF(x, FloatFormat::Fixed, precision, digits));
 }
 
 int RoundInt(Extended x) { return static_cast<int>(std::clamp<std::int64_t>(Round(x), -1000000, 1000000)); }
@@ -335,7 +336,7 @@ bool PlotHasData(const PlotView& view, const ImpedanceAnalysis& analysis) {
 
 std::string ProbeCheckText(Extended peakLeft, Extended peakRight, int confMode) {
     const Extended ratio = peakRight != 0 ? peakLeft / peakRight : 0;
-    std::string text = FloatToStrF(ratio, FloatFormat::Fixed, 3, 2);
+    std::string text = Fixed(ratio, 3, 2);
     if (ratio < 1) text += confMode == 0 ? " OK (<1)" : " NOT OK (<1) Use configuration 1 mode";
     if (ratio > 1) text += confMode == 0 ? " NOT OK (>1) Use configuration 2 mode" : " OK (>1)";
     return text;

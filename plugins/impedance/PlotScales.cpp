@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "platform/math/MathFunctions.h"
 
 namespace velquor::ombrix {
@@ -89,8 +90,8 @@ std::string ReactanceText(const ComplexValue& z, Extended f) {
     Extended value = 0;
     const Extended pi = std::numbers::pi_v<long double>;
     if (x2 != 0 && f != 0) value = ph > 0 ? std::sqrt(x2) * 1000 / (2 * f * pi) : 1000 / (std::sqrt(x2) * 2 * f * pi);
-    if (ph > 0) return "L (mH): " + FloatToStrF(value, FloatFormat::Fixed, 6, 5);
-    if (ph < 0) return "C (mF): " + FloatToStrF(value, FloatFormat::Fixed, 6, 5);
+    if (ph > 0) return "L (mH): " + plugin::Shown(FloatToStrF(value, FloatFormat::Fixed, 6, 5));
+    if (ph < 0) return "C (mF): " + plugin::Shown(FloatToStrF(value, FloatFormat::Fixed, 6, 5));
     return "";
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/impedance/window/PlotBox.h"
 #include "plugins/impedance/window/WindowParts.h"
 
@@ -94,7 +95,7 @@ TForm1::TForm1(TimeBanks& banks, int sampleRate, int fftLength)
     TotTimeSpin->setValue(timeView);
     NyqView->setRange(0, std::max(fftLength_ / 2, 0));
     Calibration.ResetCurrent();
-    CalibResistor->setText(QString::fromStdString(FloatToStr(Calibration.Resistor)));
+    CalibResistor->setText(QString::fromStdString(plugin::Shown(FloatToStr(Calibration.Resistor))));
     ShowTSValues();
 }
 

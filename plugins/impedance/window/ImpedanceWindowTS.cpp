@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/impedance/ImpedanceFiles.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/WindowParts.h"
@@ -40,11 +41,14 @@ const ResultRow ResultRows[] = {
     {7, "Equivalent volume (liters) Vas", 5, &TSResults::Vas},
 };
 
-QString FixedText(Extended v, int decimals) {
-    return IsSet(v) ? QString::fromStdString(FloatToStrF(v, FloatFormat::Fixed, 6, decimals)) : QString();
+// With a point, as the export writes it; empty when not set.
+std::string FixedText(Extended v, int decimals) {
+    return IsSet(v) ? FloatToStrF(v, FloatFormat::Fixed, 6, decimals) : std::string();
 }
 
-QString GeneralText(Extended v) { return IsSet(v) ? QString::fromStdString(FloatToStr(v)) : QString(); }
+QString ShownText(const std::string& pointText) { return QString::fromStdString(plugin::Shown(pointText)); }
+QString ShownFixed(Extended v, int decimals) { return ShownText(FixedText(v, decimals)); }
+QString GeneralText(Extended v) { return IsSet(v) ? ShownText(FloatToStr(v)) : QString(); }
 
 QLineEdit* Edit(QWidget* parent, int number, bool readOnly) {
     auto* e = new QLineEdit(parent);
@@ -171,8 +175,8 @@ void TForm1::ConnectTSHandlers() {
 
 void TForm1::ShowTSValues() {
     const TSInputs& in = TS.Inputs;
-    ResultEdits[20]->setText(QString::fromStdString(FloatToStrF(Temperature, FloatFormat::Fixed, 6, 1)));
-    ResultEdits[21]->setText(QString::fromStdString(FloatToStrF(SpeedOfSoundAt(Temperature), FloatFormat::Fixed, 6, 1)));
+    ResultEdits[20]->setText(ShownText(FloatToStrF(Temperature, FloatFormat::Fixed, 6, 1)));
+    ResultEdits[21]->setText(ShownText(FloatToStrF(SpeedOfSoundAt(Temperature), FloatFormat::Fixed, 6, 1)));
     Edit1->setText(GeneralText(in.Re));
     Edit16->setText(GeneralText(in.Sd));
     Edit19->setText(GeneralText(in.Diameter));
@@ -184,8 +188,9 @@ void TForm1::ShowTSValues() {
     Plotcurve1Check->setChecked(TS.Curve1.Plot);
     Setcurve2Check->setChecked(TS.Curve2.Set);
     Plotcurve2Check->setChecked(TS.Curve2.Plot);
-    for (const ResultRow& row : ResultRows) ResultEdits[row.edit]->setText(FixedText(TS.Results.*row.value, row.decimals));
-    ResultEdits[17]->setText(FixedText(in.Re, 4));
+    for (const ResultRow& row : ResultRows)
+        ResultEdits[row.edit]->setText(ShownFixed(TS.Results.*row.value, row.decimals));
+    ResultEdits[17]->setText(ShownFixed(in.Re, 4));
 }
 
 void TForm1::ApplyReadiness() {
@@ -201,8 +206,8 @@ void TForm1::SetCurveClick(int which) {
         const Resonance r = FindResonance(c.Data, range, TS.Inputs.Re);
         c.Zmax = r.Zmax;
         c.Fs = r.Fs;
-        peak->setText(QString::fromStdString(" Res. peak: " + FloatToStrF(r.Fs, FloatFormat::Fixed, 4, 4) + " Hz"));
-        if (r.Qts != -1) qts->setText(QString::fromStdString(" Qts: " + FloatToStrF(r.Qts, FloatFormat::Fixed, 6, 4)));
+        peak->setText(" Res. peak: " + ShownText(FloatToStrF(r.Fs, FloatFormat::Fixed, 4, 4)) + " Hz");
+        if (r.Qts != -1) qts->setText(" Qts: " + ShownText(FloatToStrF(r.Qts, FloatFormat::Fixed, 6, 4)));
     };
     showResonance(curve, which == 1 ? StaticText1 : StaticText2, which == 1 ? StaticText3 : StaticText4);
     StoredCurve& other = which == 1 ? TS.Curve2 : TS.Curve1;
@@ -304,10 +309,10 @@ void TForm1::Button5Click() {
     std::string text = "Thiele-Small parameters\n";
     const TSInputs& in = TS.Inputs;
     text += "Method: " + std::string(in.Method == 0 ? "Delta mass" : "Delta Compliance") + "\n";
-    text += "DC resistance (Ohm) Re: " + FixedText(in.Re, 4).toStdString() + "\n";
-    text += "Cone area (cm2) Sd: " + FixedText(in.Sd, 2).toStdString() + "\n";
+    text += "DC resistance (Ohm) Re: " + FixedText(in.Re, 4) + "\n";
+    text += "Cone area (cm2) Sd: " + FixedText(in.Sd, 2) + "\n";
     for (const ResultRow& row : ResultRows)
-        text += std::string(row.label) + ": " + FixedText(TS.Results.*row.value, row.decimals).toStdString() + "\n";
+        text += std::string(row.label) + ": " + FixedText(TS.Results.*row.value, row.decimals) + "\n";
     CopyWindow->Memo1->setPlainText(QString::fromStdString(text));
     CopyWindow->show();
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/impedance/PlotScales.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/PlotBox.h"
@@ -14,8 +15,10 @@ namespace velquor::ombrix {
 namespace {
 
 std::string Fixed(Extended x, int precision, int digits) {
-    return FloatToStrF(x, FloatFormat::Fixed, precision, digits);
+    return plugin::Shown(FloatToStrF(x, FloatFormat::Fixed, precision, digits));
 }
+
+std::string General(Extended x) { return plugin::Shown(FloatToStr(x)); }
 
 int RoundInt(Extended x) { return static_cast<int>(std::clamp<std::int64_t>(Round(x), -2000000000, 2000000000)); }
 
@@ -278,11 +281,11 @@ void TForm1::NyqViewChange() {
     const ComplexValue& z = Analysis.ImpedanceCurve[n];
     const std::string lines[6] = {
         "Point " + IntToStr(n),
-        "Frequency " + FloatToStr(Extended(SampleRate) / size * n) + " Hz",
-        "Real " + FloatToStr(z.Re),
-        "Imag. " + FloatToStr(z.Im),
-        "Mag. " + FloatToStr(BinMagnitude(z)) + " Ohm",
-        "Phase " + FloatToStr(BinPhaseDeg(z)) + " deg",
+        "Frequency " + General(Extended(SampleRate) / size * n) + " Hz",
+        "Real " + General(z.Re),
+        "Imag. " + General(z.Im),
+        "Mag. " + General(BinMagnitude(z)) + " Ohm",
+        "Phase " + General(BinPhaseDeg(z)) + " deg",
     };
     for (int i = 0; i < 6; ++i) canvas.TextOut(l.Right + 20, l.Top + 4 + 16 * i, lines[i]);
     if (NyquistScale > 0) {

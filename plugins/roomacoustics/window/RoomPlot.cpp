@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/NumberFormat.h"
+#include "plugins/common/ShownNumbers.h"
 #include "plugins/roomacoustics/RoomCurves.h"
 
 namespace velquor {
@@ -172,7 +173,7 @@ PlotWindow PlotWindowOf(int minTimeMs, int maxTimeMs, int sampleRate, int dataLe
 }
 
 std::string Fixed(Extended value, int precision, int digits) {
-    return FloatToStrF(value, FloatFormat::Fixed, precision, digits);
+    return plugin::Shown(FloatToStrF(value, FloatFormat::Fixed, precision, digits));
 }
 
 PlotGeometry GeometryOf(const RoomPlotPicture& picture, const PlotRect& rect) {

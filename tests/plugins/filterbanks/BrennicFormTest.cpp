@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "platform/Colors.h"
@@ -14,6 +16,7 @@
 #include "plugins/common/PluginParameters.h"
 #include "plugins/filterbanks/BrennicForm.h"
 #include "plugins/filterbanks/FilterResponsePlot.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -123,6 +126,24 @@ TEST_F(BrennicFormTest, LowPassZeroesTheLowerSpinAndTheListHasBZeroOne) {
     EXPECT_TRUE(lines[0].startsWith("a[0]:=")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(";   b[0]:=1;")) << lines[0].toStdString();
     EXPECT_TRUE(lines[6].startsWith("a[6]:=")) << lines[6].toStdString();
+}
+
+TEST_F(BrennicFormTest, CoefficientsAreListedWithTheUsersDecimalSeparator) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "no decimal-comma locale could be made";
+    form->show();
+    form->FiltTypeSel->Item(0)->click();
+    const QStringList lines = MemoLines();
+    ASSERT_EQ(lines.size(), 7);
+    const QRegularExpression number("^-?\\d+(,\\d+)?(E-?\\d+)?$");
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = QRegularExpression("^a\\[\\d\\]:=(.*);   b\\[\\d\\]:=(.*);$").match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        for (int i : {1, 2}) EXPECT_TRUE(number.match(m.captured(i)).hasMatch()) << line.toStdString();
+    }
+    EXPECT_TRUE(lines[1].contains(',')) << lines[1].toStdString();  // a[1] of a low-pass has decimals
+    form->RippleSel->setText("2.5");  // a point is still taken
+    EXPECT_EQ(form->Design().FilterRipple(), 2.5L);
 }
 
 TEST_F(BrennicFormTest, RippleIsClampedAndATextThatIsNoNumberKeepsTheLastDesign) {

@@ -6,14 +6,18 @@
 
 #include <fstream>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
 #include "plugins/common/PluginExchange.h"
+#include "plugins/impedance/ImpedancePlot.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/PlotBox.h"
 #include "tests/plugins/impedance/JigChannels.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -190,6 +194,48 @@ TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
     EXPECT_EQ(w->ViewData->checkedId(), 2);
     const double df = 48000.0 / 4096;
     for (int k : {2, 85, 1700}) EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[k]), 8.5, 1e-9) << k * df;
+}
+
+// Under a decimal comma the window shows commas and takes either separator.
+TEST_F(ImpedanceWindowTest, NumbersFollowTheUsersDecimalSeparator) {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "no decimal-comma locale could be made";
+    auto w = Open();
+    EXPECT_EQ(w->CalibResistor->text().toStdString(), "8,5");
+    EXPECT_EQ(w->ResultEdits[20]->text().toStdString(), "20,0");  // air temperature
+    EXPECT_EQ(w->ResultEdits[21]->text().toStdString(), "342,2");  // speed of sound
+    const struct {
+        QLineEdit* edit;
+        QPushButton* set;
+        const char* typed;
+        const char* shown;
+    } typed[] = {{w->CalibResistor, w->GetCalibRes, "6.8", "6,8"},
+                 {w->CalibResistor, w->GetCalibRes, "8,5", "8,5"},
+                 {w->Edit1, w->Button2, "6.25", "6,25"},
+                 {w->Edit22, w->Button6, "12,5", "12,5"},
+                 {w->Edit16, w->Button3, "0", "0,0001"}};
+    for (const auto& t : typed) {
+        Type(t.edit, t.typed, t.set);
+        EXPECT_EQ(t.edit->text().toStdString(), t.shown) << t.typed;
+    }
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    EXPECT_EQ(w->Calibration.Resistor, 8.5L);
+    EXPECT_EQ(w->TS.Inputs.Re, 6.25L);
+    EXPECT_EQ(w->Edit19->text().toStdString(), "0,01");  // the diameter of the smallest area
+    EXPECT_EQ(w->ResultEdits[17]->text().toStdString(), "6,2500");
+    Type(w->Edit18, "1.5x", w->Button7);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Please enter a valid value [1,5x]"});
+
+    Measure(*w, ImpedanceJig{});
+    w->SetViewData(2);
+    w->MouseMoveOnPlot(LayoutFor(2).Left + 266);
+    EXPECT_TRUE(QRegularExpression("^Z \\(Ohm\\): \\d+,\\d{4}$").match(w->StatusPanels[1]->text()).hasMatch())
+        << w->StatusPanels[1]->text().toStdString();
+    EXPECT_TRUE(QRegularExpression("^Ph\\(Deg\\): -?\\d+,\\d$").match(w->StatusPanels[2]->text()).hasMatch())
+        << w->StatusPanels[2]->text().toStdString();
+    EXPECT_TRUE(QRegularExpression("^L \\(mH\\): \\d+,\\d{5}$").match(w->StatusPanels[3]->text()).hasMatch())
+        << w->StatusPanels[3]->text().toStdString();
+    EXPECT_EQ(ProbeCheckText(1, 2, 0), "0,50 OK (<1)");  // the probe check drawn on the time view
 }
 
 TEST_F(ImpedanceWindowTest, AHiddenWindowTakesNoData) {

@@ -21,7 +21,9 @@
 #include "plugins/common/PluginExchange.h"
 #include "plugins/common/PluginParameters.h"
 #include "plugins/roomacoustics/window/RoomAcousticsForm.h"
+#include "plugins/roomacoustics/window/RoomPlot.h"
 #include "tests/plugins/roomacoustics/RoomSignals.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -107,6 +109,19 @@ TEST_F(RoomWindowTest, CursorsPushAndPullEachOther) {
     form_->Label31->OnClick();
     EXPECT_EQ(form_->ScrollBar1->value(), 0);
     EXPECT_EQ(form_->ScrollBar2->value(), 200);
+}
+
+TEST_F(RoomWindowTest, CursorTimesAndReadOutsShowTheUsersDecimalSeparator) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "no decimal-comma locale could be made";
+    feedDecay(0.3, 20000, 19000);
+    form_->ScrollBar2->setValue(1001);
+    form_->ScrollBar1->setValue(300);
+    EXPECT_EQ(form_->Label33->text().toStdString(), "6,25 ms");
+    EXPECT_EQ(form_->Label34->text().toStdString(), "20,85 ms");
+    // The texts drawn on the plot and the table.
+    EXPECT_EQ(CursorText(6.25L, -12.5L), "t=6,25   Y=-12,50000");
+    EXPECT_EQ(T60Text(312.5L), "312,50");
 }
 
 TEST_F(RoomWindowTest, RtButtonsPlaceTheCursorsOnTheSchroederCurve) {
