@@ -1,6 +1,7 @@
 #include "mainwin/SettingsApplication.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
@@ -57,8 +58,17 @@ void RefitAfterSettings(const RecordingFormat& before) {
     ClearBuffer(RecBuffer, 2 * std::clamp(PcmInBytesInBuffer, 0, RecBufferBytes / 2));
     if (!(CurrentRecordingFormat() == before)) {
         ClearMeasurementData();
-        if (PcmInChannels == 1)
-            for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) s->Channel = 0;
+        if (PcmInChannels == 1) {
+            // Stored as well: the Settings window and the quick settings show the stored
+            // channels, and would otherwise bring back a channel the input no longer has.
+            const std::pair<TimeSelection*, const char*> selections[] = {{&ScopeSelection, "SelSamplesScopeChannel"},
+                                                                         {&IrSelectionA, "SelSamplesIrAChannel"},
+                                                                         {&IrSelectionB, "SelSamplesIrBChannel"}};
+            for (const auto& [selection, key] : selections) {
+                selection->Channel = 0;
+                Settings().WriteInteger("FFTFHT", key, 0);
+            }
+        }
     }
     // Also after a change of the FFT length alone: no selection is longer than one transform.
     FitSelections();

@@ -23,6 +23,7 @@ int BlocksOfComboIndex(int index);
 
 // The index that shows a block count, or nothing when no entry does (the combo
 // stays as it is). endlessToo: the start-up also maps 2147483615 to index 22.
+// 0 and below give -1: the tool bar's list then selects no entry.
 std::optional<int> ComboIndexOfBlocks(int blocks, bool endlessToo);
 
 }  // namespace velquor

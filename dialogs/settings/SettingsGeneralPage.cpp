@@ -253,7 +253,9 @@ void TSettings::AggiornaGeneral() {
     shownBufferIndex_ = IndexOfBufferBytes(work_.InBytesInBuffer);
     ComboBox2->setCurrentIndex(shownBufferIndex_ >= 0 && shownBufferIndex_ < 7 ? shownBufferIndex_ : -1);
     shownBufferIndex_ = ComboBox2->currentIndex();
-    if (const auto index = ComboIndexOfBlocks(work_.BlocksToBeAveraged, false)) ComboBox3->setCurrentIndex(*index);
+    // Only a listed count moves the list; 0 and below (no entry) leave it as it was, like any other.
+    const auto blocksIndex = ComboIndexOfBlocks(work_.BlocksToBeAveraged, false);
+    if (blocksIndex && *blocksIndex >= 0) ComboBox3->setCurrentIndex(*blocksIndex);
     ComboBox1->setCurrentIndex(work_.SignalType >= 0 && work_.SignalType < SignalTypeCount ? work_.SignalType : -1);
     SpinEditDigLevel->setValue(work_.Level);
     RadioButton5->setChecked(!work_.AverageRepeat);

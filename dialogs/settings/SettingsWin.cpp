@@ -1,5 +1,6 @@
 #include "dialogs/settings/SettingsWin.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QBoxLayout>
@@ -37,6 +38,13 @@ int itemOr(int index, int stored) { return index >= 0 ? index : stored; }
 // The configuration dialogs' default extension: a name typed without one is an INI file.
 std::string withIniExtension(const std::string& file) {
     return std::filesystem::path(file).has_extension() ? file : file + ".ini";
+}
+
+// A stored channel that the input has not (a mono input, a damaged key) selects channel 1:
+// the mono data hold no second channel, and the second impulse response stays silent.
+int selectionChannel(IniFile& store, const char* key, int inputChannels) {
+    const int channel = store.ReadInteger("FFTFHT", key, 0);
+    return channel >= 0 && channel < std::min(inputChannels, 2) ? channel : 0;
 }
 
 }  // namespace
@@ -104,9 +112,9 @@ void TSettings::FormShow() {
     formatTouched_ = weighWindPicked_ = false;
     AggiornaGeneral();
     AggiornaAdvanced();
-    ScopeSelection.Channel = store.ReadInteger("FFTFHT", "SelSamplesScopeChannel", 0);
-    IrSelectionA.Channel = store.ReadInteger("FFTFHT", "SelSamplesIrAChannel", 0);
-    IrSelectionB.Channel = store.ReadInteger("FFTFHT", "SelSamplesIrBChannel", 0);
+    ScopeSelection.Channel = selectionChannel(store, "SelSamplesScopeChannel", work_.InChannels);
+    IrSelectionA.Channel = selectionChannel(store, "SelSamplesIrAChannel", work_.InChannels);
+    IrSelectionB.Channel = selectionChannel(store, "SelSamplesIrBChannel", work_.InChannels);
     AggiornaFFTFHT();
     readCompensation();
     AggiornaComp();

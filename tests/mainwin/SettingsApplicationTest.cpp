@@ -12,7 +12,9 @@
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/AveragingCombo.h"
+#include "core/spectra/SelectionSpectra.h"
 #include "dialogs/CuSign.h"
+#include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/SmsWin.h"
@@ -180,6 +182,44 @@ TEST_F(MainWindowTest, TheSettingsCommandShowsTheSettingsWindow) {
     EXPECT_FALSE(SettingsForm->isVisible());
     EXPECT_EQ(PcmInSamplingFrequency, 44100);
     EXPECT_EQ(Settings().ReadInteger("PCM_OUT", "Sampling Frequency", 0), 44100);
+}
+
+// After a switch to mono no selection can come back on the second channel: not by
+// a later show of the Settings window (left with Cancel or OK), not through the
+// stored channel keys. Selection B's spectrum is that of the mono response.
+TEST_F(MainWindowTest, AfterASwitchToMonoLaterSettingsKeepTheSelectionsOnChannelOne) {
+    Settings().WriteInteger("PCM_IN", "Channels", 2);
+    Settings().WriteInteger("PCM_IN", "Bytes in Buffer", 16384);
+    Settings().WriteInteger("FFTFHT", "SelSamplesIrBChannel", 1);
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(SettingsForm->RadioGroup11->ItemIndex(), 1);
+        SettingsForm->RadioGroup1->ClickItem(0);  // "1 (Mono)"
+        SettingsForm->BitBtn1->click();
+    });
+    main_->ClickSettings();
+    ASSERT_EQ(PcmInChannels, 1);
+    EXPECT_EQ(IrSelectionB.Channel, 0);
+
+    for (bool ok : {false, true}) {
+        int shownChannel = -1;
+        QTimer::singleShot(0, [&shownChannel, ok] {
+            shownChannel = SettingsForm->RadioGroup11->ItemIndex();
+            (ok ? SettingsForm->BitBtn1 : SettingsForm->BitBtn2)->click();
+        });
+        main_->ClickSettings();
+        EXPECT_EQ(shownChannel, 0) << ok;
+        EXPECT_EQ(IrSelectionB.Channel, 0) << ok;
+    }
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrBChannel", -1), 0);
+
+    ImpulseResponse1[20] = 1;
+    IrSelectionB.Start = 0;
+    IrSelectionB.End = 63;
+    IrSelectionB.Exists = true;
+    ComputeSelectionSpectra(nullptr);
+    EXPECT_NE(DataBank[2][1].Re, 0.0);  // the impulse, not the silent second response
 }
 
 // The custom-signal dialog checks WAV files against the Settings window's page, only while that window opens it.

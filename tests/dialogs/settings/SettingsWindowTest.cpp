@@ -2,6 +2,7 @@
 // what Cancel leaves, bad input, the rate check, the device lists, the
 // configuration files and the calibration page's choices.
 
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -247,6 +248,22 @@ TEST_F(SettingsWindowTest, CancelStoresOnlyTheDirectValues) {
     EXPECT_EQ(Settings().ReadString("CalibComp", "DefDataDir", ""), *folder_);
 }
 
+// A stored selection channel that the input has not (a mono input, a hand-edited key) shows and selects channel 1.
+TEST_F(SettingsWindowTest, StoredSelectionChannelsAreChannelsOfTheInput) {
+    struct Case {
+        int inputChannels, stored, expected;
+    };
+    const Case table[] = {{1, 1, 0}, {1, 7, 0}, {1, -1, 0}, {2, 1, 1}, {2, 0, 0}, {2, 2, 0}, {2, -3, 0}};
+    for (const Case& c : table) {
+        Settings().WriteInteger("PCM_IN", "Channels", c.inputChannels);
+        Settings().WriteInteger("FFTFHT", "SelSamplesIrAChannel", c.stored);
+        show();
+        EXPECT_EQ(IrSelectionA.Channel, c.expected) << c.inputChannels << " " << c.stored;
+        EXPECT_EQ(form_->RadioGroup10->ItemIndex(), c.expected) << c.inputChannels << " " << c.stored;
+        cancel();
+    }
+}
+
 TEST_F(SettingsWindowTest, DialogDefaultsApplyToDeletedKeys) {
     Settings().DeleteKey("MLS", "Type");
     show();
@@ -275,6 +292,26 @@ TEST_F(SettingsWindowTest, ValuesTheListsCannotShowSurviveOk) {
     ok();
     EXPECT_EQ(WeighWind, 2);
     EXPECT_EQ(PcmInBytesInBuffer, 8192 * 2);
+}
+
+// A stored block count without an entry (0 and below too) leaves the averaging list as it was; a change of the
+// step then takes the count that the list shows.
+TEST_F(SettingsWindowTest, UnlistedBlockCountsLeaveTheAveragingListAsItWas) {
+    Settings().WriteInteger("General", "BlocksToBeAveraged", 8);
+    show();
+    ASSERT_EQ(form_->ComboBox3->currentText(), "8");
+    cancel();
+    for (int unlisted : {0, -5, INT_MIN, 7777}) {
+        Settings().WriteInteger("General", "BlocksToBeAveraged", unlisted);
+        show();
+        EXPECT_EQ(form_->ComboBox3->currentText(), "8") << unlisted;
+        cancel();
+    }
+    show();
+    choose(form_->ComboBox4, 2);
+    ok();
+    EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", -1), 8);
+    EXPECT_EQ(BlocksToBeAveraged, 8);
 }
 
 TEST_F(SettingsWindowTest, BadInputKeepsTheWindowOpenAndTheStoreUnchanged) {
