@@ -120,9 +120,6 @@ void HelpCommands::buildQuickHelp() {
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(2);
     CheckBox1 = new QCheckBox("Show the QuickHelp Box when program starts", Panel7);
-    QFont small = CheckBox1->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    CheckBox1->setFont(small);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
