@@ -6,10 +6,27 @@
 #include "dialogs/MicCalibWin.h"
 #include "dialogs/Tweaks.h"
 #include "dialogs/settings/SettingsWin.h"
+#include "mainwin/BrowseForFolderDialog.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainStartup.h"
 
 namespace velquor {
+
+namespace {
+
+// The default data folder: directories only, the tree from its top (an empty root path).
+std::optional<std::string> BrowseDataFolder() {
+    TkbBrowseForFolderDialog browser;
+    browser.Filter = TkbBrowseFilter::kbsdBrowseForDirectories;
+    browser.InstructionText = "Select Default Data Directory";
+    browser.ShowStatusText = true;
+    browser.CanExpandDomains = true;
+    browser.SetRootPath("");
+    if (!browser.Execute(SettingsForm) || browser.RootPath().empty()) return std::nullopt;
+    return browser.RootPath();
+}
+
+}  // namespace
 
 TSettings* CreateSettingsForm(TMainForm* main) {
     SettingsForm = new TSettings(main);
@@ -24,11 +41,7 @@ TSettings* CreateSettingsForm(TMainForm* main) {
         if (file.isEmpty()) return std::nullopt;
         return file.toStdString();
     };
-    hooks.ChooseFolder = []() -> std::optional<std::string> {
-        const QString folder = QFileDialog::getExistingDirectory(SettingsForm, "Select Default Data Directory");
-        if (folder.isEmpty()) return std::nullopt;
-        return folder.toStdString();
-    };
+    hooks.ChooseFolder = BrowseDataFolder;
     hooks.ShowTweaks = [] {
         if (Tweaks) Tweaks->show();
     };

@@ -179,6 +179,10 @@ void TSettings::FormClose(bool ok) {
             store.BeginUpdate();
             WritePageKeys(store, KeySource::Store, work_);
             WriteCalibrationKeys(store, work_.Calibration);
+            // Each show reads the selection channels back from these keys.
+            store.WriteInteger("FFTFHT", "SelSamplesScopeChannel", ScopeSelection.Channel);
+            store.WriteInteger("FFTFHT", "SelSamplesIrAChannel", IrSelectionA.Channel);
+            store.WriteInteger("FFTFHT", "SelSamplesIrBChannel", IrSelectionB.Channel);
             storeFileOptions();
             store.EndUpdate();
         }

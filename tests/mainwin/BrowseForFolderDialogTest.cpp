@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QAbstractItemView>
 #include <QFileSystemModel>
 #include <QTest>
 #include <QTimer>
 
+#include "core/shared/SettingsStore.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "mainwin/BrowseForFolderDialog.h"
+#include "tests/mainwin/MainWindowFixture.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -107,6 +111,32 @@ TEST_F(BrowseDialogTest, AHandlerReturningTheSamePathLeavesTheSelection) {
     ASSERT_TRUE(dialog_.Execute());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(dialog_.RootPath(), a);
+}
+
+// The Settings window's "Default Dir" runs this browser for directories and stores the folder at once.
+TEST_F(MainWindowTest, TheSettingsDefaultDirButtonBrowsesForADirectory) {
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    const auto data = temp_ / "measurements";
+    std::filesystem::create_directories(data);
+    std::string instruction;
+    bool directoriesOnly = false, statusLine = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        instruction = d->labelText(QFileDialog::LookIn).toStdString();
+        directoriesOnly = d->testOption(QFileDialog::ShowDirsOnly);
+        statusLine = d->findChild<QLabel*>("StatusText") != nullptr;
+        d->setDirectory(QString::fromStdString(temp_.path().string()));
+        d->selectFile(QString::fromStdString(data.string()));
+        static_cast<QDialog*>(d)->accept();  // as the OK button does
+    });
+    SettingsForm->Button13->click();
+    EXPECT_EQ(instruction, "Select Default Data Directory");
+    EXPECT_TRUE(directoriesOnly);
+    EXPECT_TRUE(statusLine);
+    EXPECT_EQ(SettingsForm->Label50->text().toStdString(), data.string());
+    EXPECT_EQ(Settings().ReadString("CalibComp", "DefDataDir", ""), data.string());
 }
 
 }  // namespace velquor::test

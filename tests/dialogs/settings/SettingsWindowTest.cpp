@@ -152,8 +152,7 @@ TEST_F(SettingsWindowTest, AdvancedAndFftPagesRoundTrip) {
     EXPECT_EQ(WeighWindType, 2);
     EXPECT_TRUE(TransFuncMeas);
     EXPECT_EQ(SignalAmplitmVolt, 2500);
-    // The channels are not stored.
-    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrAChannel", -1), -1);
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrAChannel", -1), 1);
 }
 
 TEST_F(SettingsWindowTest, RestoreDefaultsResetsTheAdvancedPageOnly) {
@@ -262,6 +261,22 @@ TEST_F(SettingsWindowTest, StoredSelectionChannelsAreChannelsOfTheInput) {
         EXPECT_EQ(form_->RadioGroup10->ItemIndex(), c.expected) << c.inputChannels << " " << c.stored;
         cancel();
     }
+}
+
+TEST_F(SettingsWindowTest, OkStoresTheSelectionChannelsThatTheNextShowReads) {
+    Settings().WriteInteger("PCM_IN", "Channels", 2);  // a stereo input has a second channel to keep
+    show();
+    form_->RadioGroup9->ClickItem(1);
+    form_->RadioGroup11->ClickItem(1);
+    ok();
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesScopeChannel", -1), 1);
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrAChannel", -1), 0);
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "SelSamplesIrBChannel", -1), 1);
+    show();
+    EXPECT_EQ(ScopeSelection.Channel, 1);
+    EXPECT_EQ(IrSelectionB.Channel, 1);
+    EXPECT_EQ(form_->RadioGroup9->ItemIndex(), 1);
+    cancel();
 }
 
 TEST_F(SettingsWindowTest, DialogDefaultsApplyToDeletedKeys) {
