@@ -69,10 +69,18 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     if (!onPath("xdotool") || !onPath("xwd")) GTEST_SKIP() << "xdotool or xwd is not installed (scripts/install-deps)";
 
     TempDir folder;
-    const QString display = QString(":%1").arg(70 + getpid() % 200);
+    // The server picks a free display and names it on its standard output, so
+    // runs beside other X servers (other test runs among them) never share one.
     QProcess server;
-    server.start("Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     ASSERT_TRUE(server.waitForStarted());
+    QByteArray chosen;
+    for (int i = 0; i < 100 && !chosen.contains('\n'); ++i) {
+        server.waitForReadyRead(100);
+        chosen += server.readAllStandardOutput();
+    }
+    ASSERT_TRUE(chosen.contains('\n')) << "Xvfb named no display";
+    const QString display = ":" + QString::fromLatin1(chosen.trimmed());
     const std::string socket = "/tmp/.X11-unix/X" + display.mid(1).toStdString();
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) sleepMs(50);
     ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not come up on " << display.toStdString();
