@@ -77,7 +77,7 @@ TCuSign::TCuSign(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
         SpinEdit[i]->setRange(0, 100);
         SpinEdit[i]->setValue(100);
         grid->addWidget(SpinEdit[i], i, 6);
-        connect(FreqEdit[i], &QLineEdit::textEdited, this, [this, i] { frequencyChanged(i); });
+        connect(FreqEdit[i], &QLineEdit::textChanged, this, [this, i] { frequencyChanged(i); });
     }
     SpinEdit[5]->setEnabled(false);
     for (int i = 1; i <= 4; ++i) {

@@ -60,6 +60,18 @@ TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Showing the stored values runs the edits' change handler, as typing does.
+TEST_F(CuSignTest, StoredFrequenciesOutOfRangeAreBoundedWhenShown) {
+    CustomSignFr2 = 30000;
+    CustomSignFr3 = 0;
+    form_->FormShow();
+    EXPECT_EQ(form_->FreqEdit[2]->text(), "24000");
+    EXPECT_EQ(CustomSignFr2, 24000);
+    EXPECT_EQ(form_->FreqEdit[3]->text(), "1");
+    EXPECT_EQ(CustomSignFr3, 1);
+    EXPECT_EQ(form_->ExactEdit[2]->text(), "24000");
+}
+
 TEST_F(CuSignTest, ChoicesExcludeEachOtherAndNothingChosenStoresTheRamp) {
     form_->CheckBox[1]->click();
     form_->CheckBox[3]->click();

@@ -1,6 +1,7 @@
 // The gallery tool measures and pictures every window (the mixer companion's
 // through its own tool): each picture exists and shows something (no picture
-// of one flat colour).
+// of one flat colour). The pictures stay in the test folder of the build
+// (build/tests/gallery) for a person to look at.
 
 #include <iterator>
 
@@ -17,7 +18,9 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
     TempDir folder;
     std::filesystem::create_directories(folder / "config");
     std::filesystem::create_directories(folder / "runtime");
-    std::filesystem::create_directories(folder / "out");
+    const std::filesystem::path out = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gallery";
+    std::filesystem::remove_all(out);  // the pictures of an earlier run
+    std::filesystem::create_directories(out);
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
@@ -26,7 +29,7 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
     env.insert("VQ_BIN_DIR", QString::fromStdString(ExecutableFolder().string()));
     QProcess tool;
     tool.setProcessEnvironment(env);
-    tool.start(VQ_GALLERY_TOOL, {QString::fromStdString((folder / "out").string())});
+    tool.start(VQ_GALLERY_TOOL, {QString::fromStdString(out.string())});
     ASSERT_TRUE(tool.waitForFinished(120000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
@@ -52,14 +55,14 @@ TEST(Gallery, WritesOnePictureOfEveryWindowAfterAMeasurement) {
                            "TimeChild-ImpulseResponse", "TimeChild-Scope", "TimeViewVal", "TimeInputForm",
                            "FreqColorsForm", "TimeColorsForm", "BMPDimensionForm", "FormPrintBitmap", "ViewLargeBMP"};
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
         (void)entry;
         ++files;
     }
     EXPECT_EQ(files, static_cast<int>(std::size(forms)));
     for (const char* form : forms) {
         SCOPED_TRACE(form);
-        const QImage picture(QString::fromStdString((folder / "out" / (std::string(form) + ".png")).string()));
+        const QImage picture(QString::fromStdString((out / (std::string(form) + ".png")).string()));
         ASSERT_FALSE(picture.isNull());
         const QRgb first = picture.pixel(0, 0);
         bool varied = false;
