@@ -130,9 +130,9 @@ void TQuickSettForm::FormShow() {
     ComboBox4->setCurrentIndex(std::clamp(store.ReadInteger("General", "StepBlocks", 2), 1, 8) - 1);
     ComboBox6->setCurrentIndex(std::clamp(store.ReadInteger("FFTFHT", "WeighWind", 0), 0, 5));
     check(RadioGroup2, 3, store.ReadInteger("FFTFHT", "WeighWindType", 0));
-    check(RadioGroup9, 2, store.ReadInteger("FFTFHT", "SelSamplesScopeChannel", 0));
-    check(RadioGroup10, 2, store.ReadInteger("FFTFHT", "SelSamplesIrAChannel", 0));
-    check(RadioGroup11, 2, store.ReadInteger("FFTFHT", "SelSamplesIrBChannel", 0));
+    const auto stored = StoredSelectionChannels();
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        check(channelGroups()[i], 2, store.ReadInteger("FFTFHT", stored[i].key, 0));
 }
 
 void TQuickSettForm::Button1Click() {
@@ -153,17 +153,9 @@ void TQuickSettForm::Button1Click() {
     store.WriteInteger("General", "StepBlocks", StepBlocks);
     PlanInputBuffers(PcmInBytesInBuffer, PcmInChannels, PcmInBits, StepBlocks);
     ClearBuffer(RecBuffer, 2 * PcmInBytesInBuffer);
-    const struct {
-        const char* key;
-        QRadioButton* const* buttons;
-        TimeSelection& selection;
-    } channels[] = {{"SelSamplesScopeChannel", RadioGroup9, ScopeSelection},
-                    {"SelSamplesIrAChannel", RadioGroup10, IrSelectionA},
-                    {"SelSamplesIrBChannel", RadioGroup11, IrSelectionB}};
-    for (const auto& c : channels) {
-        c.selection.Channel = checkedIndex(c.buttons, 2);
-        store.WriteInteger("FFTFHT", c.key, c.selection.Channel);
-    }
+    const auto stored = StoredSelectionChannels();
+    for (std::size_t i = 0; i < stored.size(); ++i) stored[i].selection.Channel = checkedIndex(channelGroups()[i], 2);
+    StoreSelectionChannels(store);
     WeighWind = ComboBox6->currentIndex();
     WeighWindType = checkedIndex(RadioGroup2, 3);
     store.WriteInteger("FFTFHT", "WeighWind", WeighWind);

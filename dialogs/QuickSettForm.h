@@ -2,6 +2,8 @@
 // TQuickSettForm ("Quick Settings"): blocks, averaging, step, weighting
 // window and the selection channels, applied at once and stored.
 
+#include <array>
+
 #include <QDialog>
 
 class QComboBox;
@@ -33,6 +35,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The channel groups in the order of StoredSelectionChannels: scope, IR A, IR B.
+    std::array<QRadioButton* const*, 3> channelGroups() const { return {RadioGroup9, RadioGroup10, RadioGroup11}; }
 };
 
 extern TQuickSettForm* QuickSettForm;

@@ -1,7 +1,6 @@
 #include "mainwin/SettingsApplication.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/engine/EngineValues.h"
 #include "core/engine/InputBufferPlan.h"
@@ -59,15 +58,10 @@ void RefitAfterSettings(const RecordingFormat& before) {
     if (!(CurrentRecordingFormat() == before)) {
         ClearMeasurementData();
         if (PcmInChannels == 1) {
+            for (const StoredSelectionChannel& s : StoredSelectionChannels()) s.selection.Channel = 0;
             // Stored as well: the Settings window and the quick settings show the stored
             // channels, and would otherwise bring back a channel the input no longer has.
-            const std::pair<TimeSelection*, const char*> selections[] = {{&ScopeSelection, "SelSamplesScopeChannel"},
-                                                                         {&IrSelectionA, "SelSamplesIrAChannel"},
-                                                                         {&IrSelectionB, "SelSamplesIrBChannel"}};
-            for (const auto& [selection, key] : selections) {
-                selection->Channel = 0;
-                Settings().WriteInteger("FFTFHT", key, 0);
-            }
+            StoreSelectionChannels(Settings());
         }
     }
     // Also after a change of the FFT length alone: no selection is longer than one transform.

@@ -305,6 +305,17 @@ void WritePcmOutFormat(std::uint8_t channels, int sampleRate, std::uint8_t bits,
     writePcmFormat("PCM_OUT", channels, sampleRate, bits, bytesInBuffer);
 }
 
+std::array<StoredSelectionChannel, 3> StoredSelectionChannels() {
+    return {{{ScopeSelection, "SelSamplesScopeChannel"},
+             {IrSelectionA, "SelSamplesIrAChannel"},
+             {IrSelectionB, "SelSamplesIrBChannel"}}};
+}
+
+void StoreSelectionChannels(IniFile& store) {
+    for (const StoredSelectionChannel& s : StoredSelectionChannels())
+        store.WriteInteger("FFTFHT", s.key, s.selection.Channel);
+}
+
 void LoadSettings() {
     OpenSettingsRegistry();
     IniFile& store = Settings();

@@ -8,6 +8,7 @@
 // store (custom signal, devices, mixer) are declared here too, so that every
 // unit shares one copy.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@ void ReadPcmOutFormat(std::uint8_t& channels, int& sampleRate, std::uint8_t& bit
 void WritePcmOutFormat(std::uint8_t channels, int sampleRate, std::uint8_t bits, int bytesInBuffer);
 
 void LoadSettings();
+
+// The selections whose channels "FFTFHT" keeps (LoadSettings does not read them), with their keys.
+struct StoredSelectionChannel {
+    TimeSelection& selection;
+    const char* key;
+};
+std::array<StoredSelectionChannel, 3> StoredSelectionChannels();
+// Writes the three selections' channels to their keys.
+void StoreSelectionChannels(IniFile& store);
 
 // One entry of LoadSettings' table (exposed so tests can compare the whole list).
 struct SettingKey {

@@ -112,9 +112,8 @@ void TSettings::FormShow() {
     formatTouched_ = weighWindPicked_ = false;
     AggiornaGeneral();
     AggiornaAdvanced();
-    ScopeSelection.Channel = selectionChannel(store, "SelSamplesScopeChannel", work_.InChannels);
-    IrSelectionA.Channel = selectionChannel(store, "SelSamplesIrAChannel", work_.InChannels);
-    IrSelectionB.Channel = selectionChannel(store, "SelSamplesIrBChannel", work_.InChannels);
+    for (const StoredSelectionChannel& s : StoredSelectionChannels())
+        s.selection.Channel = selectionChannel(store, s.key, work_.InChannels);
     AggiornaFFTFHT();
     readCompensation();
     AggiornaComp();
@@ -179,10 +178,7 @@ void TSettings::FormClose(bool ok) {
             store.BeginUpdate();
             WritePageKeys(store, KeySource::Store, work_);
             WriteCalibrationKeys(store, work_.Calibration);
-            // Each show reads the selection channels back from these keys.
-            store.WriteInteger("FFTFHT", "SelSamplesScopeChannel", ScopeSelection.Channel);
-            store.WriteInteger("FFTFHT", "SelSamplesIrAChannel", IrSelectionA.Channel);
-            store.WriteInteger("FFTFHT", "SelSamplesIrBChannel", IrSelectionB.Channel);
+            StoreSelectionChannels(store);  // each show reads them back
             storeFileOptions();
             store.EndUpdate();
         }
