@@ -1,5 +1,7 @@
 #include "core/dsp/PolyFit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/math/Extended.h"
@@ -11,6 +13,13 @@ bool PolyFit(std::span<const int> X, std::span<const int> Y, int Count, int Degr
     const auto count = static_cast<std::size_t>(Count);
     const auto terms = static_cast<std::size_t>(Degree) + 1;
     if (X.size() <= count || Y.size() <= count || Coefs.size() < terms) return true;
+    // Fewer distinct abscissae than terms leave the normal equations singular:
+    // exact elimination meets a zero pivot, rounding only a tiny one whose
+    // quotients are noise.
+    std::vector<int> abscissae(X.begin() + 1, X.begin() + 1 + static_cast<std::ptrdiff_t>(count));
+    std::sort(abscissae.begin(), abscissae.end());
+    const auto distinct = std::unique(abscissae.begin(), abscissae.end()) - abscissae.begin();
+    if (distinct < static_cast<std::ptrdiff_t>(terms)) return true;
 
     // S[j] = sum x^j (j = 0..2 Degree), T[j] = sum y x^j (j = 0..Degree).
     std::vector<Extended> S(2 * terms - 1, 0.0L), T(terms, 0.0L);

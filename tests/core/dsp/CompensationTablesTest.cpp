@@ -123,6 +123,19 @@ TEST_F(MicCompensation, FailedFitBuildsNothing) {
     for (int k = 0; k <= 4097; ++k) ASSERT_EQ(MicCompCurve[k], kUntouched) << k;
 }
 
+// 15 points fix no polynomial above degree 14 (the window offers up to 39):
+// nothing is built, instead of rounding noise of thousands of dB whose gain
+// factors overflow a double and turn the compensated spectra into infinities.
+TEST_F(MicCompensation, DegreeAboveTheFifteenPointsBuildsNothing) {
+    MicCompMode = 0;
+    const LinePoints line;
+    for (int degree : {15, 20, 39}) {
+        MicCompCurve.fill(kUntouched);
+        ASSERT_TRUE(BuildMicCompensation(14, 48000, line.freqs, line.gains, degree, 0)) << degree;
+        for (int k = 0; k <= 16385; ++k) ASSERT_EQ(MicCompCurve[k], kUntouched) << "degree " << degree << " entry " << k;
+    }
+}
+
 TEST_F(MicCompensation, ManufacturerFileIsAStaircaseUpToHalfTheRate) {
     MicCompMode = 1;
     WriteDataFile("100\n1\n1000\n2.5\n20000\n3\n");

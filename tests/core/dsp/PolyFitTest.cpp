@@ -1,6 +1,8 @@
 #include "core/dsp/PolyFit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,31 @@ TEST(PolyFit, HighDegreesWithFrequenciesInHertz) {
             EXPECT_NEAR(static_cast<double>(p), static_cast<double>(reference[i - 1]), 1e-9)
                 << "degree " << degree << " point " << i;
         }
+    }
+}
+
+// A polynomial of degree d needs d + 1 distinct abscissae: with fewer the
+// normal equations are singular, and in exact arithmetic the elimination
+// meets a zero pivot. Rounding leaves a tiny pivot instead, whose quotient is
+// noise of thousands of dB; the fit must fail, not hand that noise on.
+TEST(PolyFit, TooFewDistinctPointsForTheDegreeFail) {
+    const int freqs[16] = {0, 50, 100, 200, 400, 800, 1000, 2000, 4000, 6000, 8000, 10000, 12500, 15000, 20000, 22000};
+    const int gains[16] = {0, 0, 0, 0, 1, 2, 3, 3, 2, 1, 0, -1, -2, -3, -4, -5};
+    int doubled[16];
+    std::copy(freqs, freqs + 16, doubled);
+    doubled[7] = doubled[6];  // two points at 1000 Hz: 14 distinct frequencies
+    struct Case {
+        const int* x;
+        int degree;
+        bool fails;
+    };
+    for (const Case& c : {Case{freqs, 14, false}, Case{freqs, 15, true}, Case{freqs, 16, true}, Case{freqs, 39, true},
+                          Case{doubled, 13, false}, Case{doubled, 14, true}}) {
+        double coefs[40];
+        std::fill(std::begin(coefs), std::end(coefs), 7.0);
+        EXPECT_EQ(PolyFit(std::span<const int>(c.x, 16), gains, 15, c.degree, coefs), c.fails) << "degree " << c.degree;
+        if (!c.fails) continue;
+        for (double v : coefs) ASSERT_EQ(v, 7.0) << "degree " << c.degree;
     }
 }
 
