@@ -62,10 +62,10 @@ bool sameFile(const std::string& a, const std::string& b) {
     return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
-// The sources' sizes agree, fit a bank and are narrow-band spectra.
+// The sources' sizes and rates agree, fit a bank and are narrow-band spectra.
 bool checkSources(const FileOperation& op, std::vector<SourceSize>& sizes, std::vector<std::string>& log) {
     const bool spectra = op.type == FileOpType::Spectra;
-    bool mismatch = false;
+    bool mismatch = false, otherRate = false;
     for (const std::string& path : op.files) {
         std::string folder, name, ext;
         SplitFilePath(path, folder, name, ext);
@@ -74,16 +74,20 @@ bool checkSources(const FileOperation& op, std::vector<SourceSize>& sizes, std::
         const SourceSize& s = sizes.back();
         if (spectra && sizes.size() == 1 && s.values - 1 < 1000)
             return warn("Only narrow band files are allowed for this operation");
-        if (s.values >= DataBankElements)
+        // The size of a file that is no data file is whatever its bytes say: it fails the size check.
+        if (s.valid && s.values >= DataBankElements)
             return warn(name + " holds more values than a data bank (" + std::to_string(DataBankElements - 1) + ")");
         const SourceSize& first = sizes.front();
         mismatch = mismatch || !s.valid || s.values != first.values || s.channels != first.channels;
+        // Bin k of a spectrum, sample k of a response, stand for other frequencies and times at another rate.
+        otherRate = otherRate || s.header.SampleRate != first.header.SampleRate;
     }
-    if (!mismatch) log.push_back("Check OK");
+    if (!mismatch && !otherRate) log.push_back("Check OK");
     log.push_back(Dashes);
     if (mismatch)
         return warn(spectra ? "Please select only files with the same size!"
                             : "Please select only files with the same size and number of channels!");
+    if (otherRate) return warn("Please select only files with the same sample rate!");
     return true;
 }
 

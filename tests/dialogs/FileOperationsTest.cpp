@@ -23,21 +23,22 @@ namespace {
 class FileOperationsTest : public DialogsTest {
 protected:
     // A narrow-band spectrum of 8193 values: value i = (scale * i, -scale).
-    std::string Spectrum(const std::string& name, double scale, const std::string& comment, int values = 8193) {
+    std::string Spectrum(const std::string& name, double scale, const std::string& comment, int values = 8193,
+                         int rate = 48000) {
         static DataBankArray bank;
         bank.fill({});
         for (int i = 0; i < values; ++i) bank[i] = {scale * i, -scale};
-        EXPECT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf(name), values * 16, 48000, 16, 128, "MONO", comment));
+        EXPECT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf(name), values * 16, rate, 16, 128, "MONO", comment));
         return PathOf(name);
     }
     std::string Impulse(const std::string& name, int samples, const std::string& channels, Extended scale,
-                        const std::string& comment) {
+                        const std::string& comment, int rate = 48000) {
         std::vector<Extended> left(samples + 1), right(samples + 1);
         for (int i = 0; i < samples; ++i) {
             left[i] = scale * i;
             right[i] = -scale;
         }
-        EXPECT_TRUE(SaveImpulseFile(left, right, PathOf(name), samples, 48000, channels, comment));
+        EXPECT_TRUE(SaveImpulseFile(left, right, PathOf(name), samples, rate, channels, comment));
         return PathOf(name);
     }
     bool Run(std::vector<std::string> files, FileOpType type, const std::string& result,
@@ -119,6 +120,10 @@ TEST_F(FileOperationsTest, RefusalsSayWhy) {
     const std::string a = Spectrum("a.spe", 1, ""), small = Spectrum("band.spe", 1, "", 34);
     const std::string mono = Impulse("m.ire", 16384, "MONO", 1, ""), stereo = Impulse("s.ire", 8192, "STEREO", 1, "");
     const std::string huge = Spectrum("huge.spe", 1, "", 8193);
+    const std::string a44 = Spectrum("a44.spe", 1, "", 8193, 44100);
+    const std::string mono96 = Impulse("m96.ire", 16384, "MONO", 1, "", 96000);
+    const std::string text = PathOf("text.spe");
+    WriteFileBytes(text, std::string(64, 'x'));
     // A header that claims more values than a bank holds.
     std::string bytes = ReadFileBytes(huge);
     const std::uint32_t claimed = 300000 * 16;
@@ -137,6 +142,9 @@ TEST_F(FileOperationsTest, RefusalsSayWhy) {
         {{mono, stereo}, FileOpType::ImpulseResponses,
          "Please select only files with the same size and number of channels!"},
         {{a, huge}, FileOpType::Spectra, "huge.spe holds more values than a data bank (262160)"},
+        {{a, text}, FileOpType::Spectra, "Please select only files with the same size!"},
+        {{a, a44}, FileOpType::Spectra, "Please select only files with the same sample rate!"},
+        {{mono, mono96}, FileOpType::ImpulseResponses, "Please select only files with the same sample rate!"},
         {{a, a}, FileOpType::Spectra, a + " is one of the selected files: please choose another name for the result"},
     };
     for (const Case& c : cases) {
