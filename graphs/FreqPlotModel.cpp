@@ -11,6 +11,7 @@
 #include "core/shared/SettingsStore.h"
 #include "graphs/FreqGraphValues.h"
 #include "graphs/FreqNavigation.h"
+#include "graphs/OverlaySlots.h"
 #include "graphs/SpectrumOverlay.h"
 
 namespace velquor {
@@ -48,6 +49,10 @@ void PrepareOverlays(FreqPlotModel& model, const FreqPlotControls& controls) {
     for (int slot = 0; slot < FreqOverlaySlots; ++slot) {
         FreqOverlaySlot& s = FreqOverlays[static_cast<std::size_t>(slot)];
         if (!s.Enabled || s.File.empty()) continue;
+        // A file of another rate or FFT size would land on the wrong frequencies. The overlay
+        // window marks it at its next check; a file that cannot be read is reported by the reader.
+        const OverlayFileCheck check = CheckOverlayFile(s.File);
+        if (check.Readable && !check.Matches) continue;
         if (!LoadOverlaySpectrum(s.File, s.Offset, n, spectrum)) {
             s.Enabled = false;  // reported by the reader; not read again until enabled again
             continue;

@@ -30,7 +30,10 @@ bool ReadMask(const std::string& fileName, int fftLength, std::vector<ComplexVal
 QcBinRange QualityControlBins(int fromHz, int toHz, int fftLength) {
     if (fromHz >= toHz) return {};
     const int nyquistBin = fftLength / 2 + 1;
-    return {std::clamp(FreqToBin(fromHz), 1, nyquistBin), std::clamp(FreqToBin(toHz), 1, nyquistBin)};
+    const int first = std::max(FreqToBin(fromHz), 1);
+    // Past half the rate lie only mirror images: a range that starts there judges nothing.
+    if (first > nyquistBin) return {};
+    return {first, std::clamp(FreqToBin(toHz), 1, nyquistBin)};
 }
 
 QcVerdict JudgeQualityControl(std::span<const ComplexValue> data, std::span<const ComplexValue> upper,

@@ -13,7 +13,8 @@
 namespace velquor {
 
 // The bank elements judged for a range in Hz: FreqToBin of both ends, kept
-// inside the transform's bins 1..N/2 + 1. Empty (first > last) when From >= To.
+// inside the transform's bins 1..N/2 + 1. Empty (first > last) when From >= To
+// or when From lies above half the rate.
 struct QcBinRange {
     int First = 1;
     int Last = 0;

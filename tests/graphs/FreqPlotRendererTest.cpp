@@ -214,6 +214,35 @@ TEST_F(FreqPlotTest, OverlayAtSixDbIsTheDataRaisedAndLabelled) {
     EXPECT_TRUE(model.Overlays.empty());
 }
 
+// A slot still enabled with a file of another rate or FFT size (chosen with
+// "File", or left from before a settings change) would put a 2 kHz peak at
+// 2177 Hz (44.1 kHz file at 48 kHz) or 4 kHz (4096 points read as 8192).
+TEST_F(FreqPlotTest, OverlayOfAnotherRateOrSizeIsNotDrawn) {
+    SineSpectrum(1, 171);
+    const std::string file = (temp_ / "Overlay1.spe").string();
+    struct Case {
+        const char* name;
+        int rate, order;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"matching", 48000, 12, true},
+        {"another rate", 44100, 12, false},
+        {"another FFT size", 48000, 13, false},
+    };
+    controls.OverlayWindowShowing = true;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveSpectrumFile(DataBank[0], std::string(20, ' '), Kind, file, (N + 1) * 16, c.rate, 16, 128,
+                                     "MONO", "Overlay 1"));
+        OrdineFFT = c.order;
+        FreqOverlays[0] = {true, file, 0, 0x00FFFF};
+        Render();
+        EXPECT_EQ(model.Overlays.size(), c.drawn ? 1u : 0u) << c.name;
+        EXPECT_TRUE(Messages().empty()) << c.name;  // the overlay window's mark reports it, no message box
+        OrdineFFT = 12;
+    }
+}
+
 TEST_F(FreqPlotTest, QualityControlVerdictAndSwitchOff) {
     SineSpectrum(1, 171);
     auto maskFile = [&](const char* name, double a) {

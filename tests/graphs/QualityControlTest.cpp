@@ -67,6 +67,15 @@ TEST_F(QualityControlFiles, BinRangeStaysInsideTheTransform) {
     EXPECT_EQ(r.First, 86);
     EXPECT_EQ(r.Last, 2049);  // N/2 + 1
     EXPECT_GT(QualityControlBins(2000, 1000, 4096).First, QualityControlBins(2000, 1000, 4096).Last);
+
+    // A range wholly above half the rate (48 kHz) has no bins to judge: the
+    // Nyquist bin, above its mask, does not make it fail.
+    const QcBinRange above = QualityControlBins(30000, 40000, 4096);
+    EXPECT_GT(above.First, above.Last);
+    auto data = Flat(4098, 1);
+    data[2049] = {5, 0};
+    EXPECT_FALSE(JudgeQualityControl(data, Flat(4098, 2), Flat(4098, 0.5), above).Upper);
+    EXPECT_EQ(QualityControlBins(24000, 40000, 4096).First, 2049);  // from half the rate itself: that bin
 }
 
 TEST_F(QualityControlFiles, MatchingMasksAreReadIntoTheirOwnBuffers) {
