@@ -30,6 +30,10 @@ void ReadInteger(const PluginCall& call, const char* exportName, int& target) {
     if (auto f = call.Bind<VqIntegerFunction>(exportName)) target = f();
 }
 
+void TakePeakIndex(int written, int& peakIndex) {
+    if (written >= 0 && written < ImpulseResponseElements) peakIndex = written;
+}
+
 void CallWindowExport(const std::string& fileName, const char* exportName) {
     PluginCall call(fileName);
     if (auto f = call.Bind<VqIntegerFunction>(exportName)) (void)f();
@@ -149,8 +153,12 @@ void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info
     if (!f) return;
     VqBoolean s7 = info.S7, s9 = info.S9, s10 = info.S10;
     const char* s8 = nullptr;
-    f(&info.S1, &info.S2, &info.S3, &info.S4, &info.S5, &info.S6, &s7, &s8, &s9, &s10, &IrPeakIndex1, &IrPeakIndex2,
-      &info.S13, &info.S14, &info.S15, &info.S16, &info.S17, &info.S18, &info.S19);
+    int peak1 = IrPeakIndex1, peak2 = IrPeakIndex2;
+    f(&info.S1, &info.S2, &info.S3, &info.S4, &info.S5, &info.S6, &s7, &s8, &s9, &s10, &peak1, &peak2, &info.S13,
+      &info.S14, &info.S15, &info.S16, &info.S17, &info.S18, &info.S19);
+    // The host's own peak indices: a value written back counts only when it names an element of the responses.
+    TakePeakIndex(peak1, IrPeakIndex1);
+    TakePeakIndex(peak2, IrPeakIndex2);
     info.S7 = s7 != 0;
     info.S8 = Text(s8);  // copied while the library is still loaded
     info.S9 = s9 != 0;

@@ -79,7 +79,9 @@ void PluginRestoreLocalForm(const std::string& fileName);
 void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d);
 
 // S13 := MicPosition before the call; S11 and S12 are the host's IrPeakIndex1
-// and IrPeakIndex2 (copied into info afterwards). A forced selection (S7)
+// and IrPeakIndex2 (copied into info afterwards); a value the plug-in writes
+// into them is taken only when it names an element of the impulse responses.
+// A forced selection (S7)
 // applies each pair without -1 when PluginSelectionsAllowed;
 // PluginSetsSelections := S7.
 void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info);

@@ -134,6 +134,20 @@ TEST_F(ExchangeTest, ForcedSelectionWithANegativeBoundIsRefusedAndReportedOnce) 
     EXPECT_NE(messages[0].find("-2147483648"), std::string::npos) << messages[0];
 }
 
+// The peak indices go to the plug-in as the host's own values; one that names
+// no element of the impulse responses does not come back into the host.
+TEST_F(ExchangeTest, PeakIndicesOutsideTheResponsesStayTheHosts) {
+    Install("TestPluginAbsurdRequests");  // writes -123456789 and 2000000000
+    IrPeakIndex1 = 11;
+    IrPeakIndex2 = 12;
+    PluginWindowInfo info;
+    PluginSetWindowInfoMode("TestPluginAbsurdRequests.so", info);
+    EXPECT_EQ(IrPeakIndex1, 11);
+    EXPECT_EQ(IrPeakIndex2, 12);
+    EXPECT_EQ(info.S11, 11);
+    EXPECT_EQ(info.S12, 12);
+}
+
 TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAgain) {
     Open("TestPlugin");
     for (int k = 0; k <= MLSLength; ++k) {
