@@ -160,6 +160,33 @@ TEST_F(TimePlotTest, SelectionCaptionAndWindowCurve) {
     EXPECT_TRUE(caption);
 }
 
+// A click on the last sample leaves a selection of it and the element after it (8191..8192); the end
+// readout "X=8192" must show element 8192, not repeat sample 8191's value.
+TEST_F(TimePlotTest, SelectionReadoutsAtTheDataEndShowTheirOwnElements) {
+    struct Case {
+        int kind, channels;
+        Extended *last, *past;
+    };
+    const Case cases[] = {{1, 1, &ImpulseResponse1[8191], &ImpulseResponse1[8192]},
+                          {1, 2, &ImpulseResponse2[8191], &ImpulseResponse2[8192]},
+                          {0, 2, &ScopeData[2 * 8191 + 1], &ScopeData[2 * 8192 + 1]}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", channels " << k.channels);
+        SetInput(8192, k.channels);
+        *k.last = 0.25L;
+        *k.past = -0.75L;
+        const TimeSelection selection{8191, 8192, true, k.channels - 1};
+        (k.kind == 0 ? ScopeSelection : IrSelectionA) = selection;
+        TimeWindowControls c;
+        c.Kind = k.kind;
+        c.XZoom = 1100;  // the whole data in view
+        std::vector<std::string> ys;
+        for (const PlotItem& item : Build(c).Items)
+            if (const auto* t = std::get_if<PlotText>(&item); t && t->Text.rfind("Y=", 0) == 0) ys.push_back(t->Text);
+        EXPECT_EQ(ys, (std::vector<std::string>{"Y=0.250000", "Y=-0.750000"}));
+    }
+}
+
 TEST_F(TimePlotTest, HidingChannelOneHidesTheFreeFieldAndTheInfoBox) {
     FreeFieldIr = {true, "ref.ire", 8192, 48000, 0, 100, 10, 1};
     for (int i = 0; i < 8192; ++i) FreeFieldIrData[static_cast<std::size_t>(i)] = 0.5L;
