@@ -65,7 +65,7 @@ void TTimeChild::cursorReadout(int x, int s) {
 void TTimeChild::PaintBox1MouseDown(int x) {
     const int s = PixelToSample(x);
     const TimeDataRange data{0, CurrentTimeFormat().DataLength()};
-    if (s > data.Length || s < data.First) return;
+    if (!SampleInData(s, data)) return;
     cursorActive_ = true;
     const int ml = model_.View.MarginLeft;
     if (!AnyArmed() && ml < x && x < ml + model_.W) cursorReadout(x, s);
@@ -82,7 +82,7 @@ void TTimeChild::PaintBox1MouseMove(int x) {
         Refresh();
     }
     const int ml = model_.View.MarginLeft;
-    if (!AnyArmed() && data.First <= s && s <= data.Length && ml < x && x < ml + model_.W) cursorReadout(x, s);
+    if (!AnyArmed() && SampleInData(s, data) && ml < x && x < ml + model_.W) cursorReadout(x, s);
 }
 
 void TTimeChild::PaintBox1MouseUp() {

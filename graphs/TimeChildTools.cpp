@@ -153,10 +153,11 @@ void TTimeChild::SpeedButton20Click() {
 void TTimeChild::SpeedButton23Click() {
     if (!IrSelectionA.Exists) return;
     if (!Confirmed("Clear Data between Selection A cursors ?")) return;
-    // The selection is limited to the data where it indexes the arrays.
+    // Only the samples of the data between the cursors; a selection past the data clears nothing
+    // (clamping both cursors to the last sample cleared that sample, which lies outside them).
     const int length = CurrentTimeFormat().DataLength();
-    const int first = std::clamp(IrSelectionA.Start, 0, length - 1);
-    const int last = std::clamp(IrSelectionA.End, 0, length - 1);
+    const int first = std::max(IrSelectionA.Start, 0);
+    const int last = std::min(IrSelectionA.End, length - 1);
     for (int i = first; i <= last; ++i)
         ImpulseResponse1[static_cast<std::size_t>(i)] = ImpulseResponse2[static_cast<std::size_t>(i)] = 0;
     Refresh();

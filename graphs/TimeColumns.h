@@ -11,6 +11,12 @@
 
 namespace velquor {
 
+// Element i of a data array; 0 outside the array (a selection bound or list row past its end).
+template <typename Array>
+Extended ElementOrZero(const Array& a, std::int64_t i) {
+    return i >= 0 && i < static_cast<std::int64_t>(a.size()) ? a[static_cast<std::size_t>(i)] : 0;
+}
+
 // Samples l..m of pixel column v (m = l when the column is narrower than a sample).
 struct ColumnSamples {
     int First = 0;

@@ -96,13 +96,16 @@ void ScopeTraces(TimePlotContext& ctx) {
     if (c.ShowRight) trace(right, ScopeData[2 * static_cast<std::size_t>(first) + 1], ctx.Colours.DataR);
 }
 
-// An impulse-response trace: its start point from the samples of column 1, then columns 1..W.
+// An impulse-response trace: its start point from the samples of column 0, then columns 1..W.
+// Taken from column 1, the start point left the first samples undrawn: a peak at sample 1 (where
+// the latency calibration puts a loop-back) vanished as soon as a column held two samples.
 void ImpulseTrace(TimePlotContext& ctx, const Extended* data, int length, Extended yScale, std::uint32_t colour) {
     TimePlotModel& m = ctx.Model;
     const TimeView& v = m.View;
     const int last = std::max(0, length - 1);
-    const int a = std::clamp(static_cast<int>(Round(static_cast<Extended>(v.Z + v.S) / 50)), 0, last);
-    const int b = std::clamp(static_cast<int>(Round(static_cast<Extended>(2 * v.Z + v.S) / 50)), a, last);
+    const ColumnSamples first = SamplesOfColumn(v, 0);
+    const int a = std::clamp(first.First, 0, last);
+    const int b = std::clamp(first.Last, a, last);
     PlotPath path;
     path.Steps.push_back({{ctx.ML, ctx.ValueY(LargestMagnitude(data, 1, a, b), yScale)}, false, colour});
     ctx.Trace(path, ColumnPeaks(data, 1, 0, length, v, 1, m.W), 1, yScale, colour);

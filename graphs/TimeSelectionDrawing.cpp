@@ -6,6 +6,7 @@
 #include "core/dsp/WindowFunctions.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "graphs/TimeColumns.h"
 #include "graphs/TimePlotBuilder.h"
 #include "platform/NumberFormat.h"
 
@@ -27,14 +28,13 @@ constexpr SelectionStyle Styles[3] = {
     {"I.R. Selection B (Ch.", &TimeGraphColours::SelectionBMarker, &TimeGraphColours::SelectionBWindow, 2, 2},
 };
 
-// The value shown for sample s of a selection, s limited to the data.
+// The value of sample s of a selection: its own element, also past the data (a bound widened
+// there by the mouse or left from a longer input), 0 past the arrays.
 Extended SampleValue(int which, const TimeSelection& sel, const TimeFormat& f, int s) {
-    s = std::clamp(s, 0, std::max(0, f.DataLength() - 1));
     const bool stereo = f.Channels == 2;
-    if (which == 0) return stereo ? ScopeData[static_cast<std::size_t>(2 * s + (sel.Channel == 1 ? 1 : 0))]
-                                  : ScopeData[static_cast<std::size_t>(s)];
-    return stereo && sel.Channel == 1 ? ImpulseResponse2[static_cast<std::size_t>(s)]
-                                      : ImpulseResponse1[static_cast<std::size_t>(s)];
+    if (which == 0) return stereo ? ElementOrZero(ScopeData, 2LL * s + (sel.Channel == 1 ? 1 : 0))
+                                  : ElementOrZero(ScopeData, s);
+    return ElementOrZero(stereo && sel.Channel == 1 ? ImpulseResponse2 : ImpulseResponse1, s);
 }
 
 void Readouts(TimePlotContext& ctx, int x, int sample, Extended value, const CanvasFont& font) {

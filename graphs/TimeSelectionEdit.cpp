@@ -54,6 +54,8 @@ void ResizeSelection(TimeSelection& sel, int s, int fftLength, bool scope, const
 
 }  // namespace
 
+bool SampleInData(int s, const TimeDataRange& data) { return data.First <= s && s < data.Length; }
+
 void ClampSelections(const TimeDataRange& data) {
     for (TimeSelection* s : AllSelections) ClampOne(*s, data);
 }
@@ -64,7 +66,7 @@ void ArmSelection(TimeSelection& selection, int dragMode) {
 }
 
 bool SelectionMouseDown(int s, const TimeDataRange& data) {
-    if (s > data.Length || s < data.First) return false;
+    if (!SampleInData(s, data)) return false;
     for (TimeSelection* sel : AllSelections) {
         if (sel->DragMode != 1) continue;
         if (!sel->Exists) {

@@ -16,13 +16,17 @@ struct TimeDataRange {
     int Length = 0;
 };
 
+// Whether sample s is one of the data's samples (Length itself lies past the last one).
+bool SampleInData(int s, const TimeDataRange& data);
+
 // Limits Start and End of every existing selection to the data.
 void ClampSelections(const TimeDataRange& data);
 
 // Arms selection (1 make or change, 2 move) and disarms the other two.
 void ArmSelection(TimeSelection& selection, int dragMode);
 
-// Mouse down at sample s: false when s lies outside the data. A selection
+// Mouse down at sample s: false when s lies outside the data (before the
+// first or past the last sample). A selection
 // armed for making is created at s, or its nearer end jumps to s.
 bool SelectionMouseDown(int s, const TimeDataRange& data);
 

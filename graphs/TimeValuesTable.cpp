@@ -4,20 +4,11 @@
 #include <cmath>
 
 #include "core/shared/SharedTypes.h"
+#include "graphs/TimeColumns.h"
 #include "platform/Colors.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
-
-namespace {
-
-// Samples past an array's end read as 0.
-template <typename Array>
-Extended At(const Array& a, std::int64_t i) {
-    return i >= 0 && i < static_cast<std::int64_t>(a.size()) ? a[static_cast<std::size_t>(i)] : 0;
-}
-
-}  // namespace
 
 int TimeValuesScrollMax(const TimeFormat& format) {
     return format.BytesInBuffer / (format.Channels * format.Bits) - 2;
@@ -44,11 +35,11 @@ TimeValuesTable ComputeTimeValues(int kind, const TimeFormat& format, Extended& 
         const int k = 8 * t.Position + r;
         Extended y1 = 0, y2 = 0;
         if (kind == 0) {
-            y1 = stereo ? At(ScopeData, 2LL * k) : At(ScopeData, k);
-            y2 = stereo ? At(ScopeData, 2LL * k + 1) : 0;
+            y1 = stereo ? ElementOrZero(ScopeData, 2LL * k) : ElementOrZero(ScopeData, k);
+            y2 = stereo ? ElementOrZero(ScopeData, 2LL * k + 1) : 0;
         } else {
-            y1 = At(ImpulseResponse1, k);
-            y2 = stereo ? At(ImpulseResponse2, k) : 0;
+            y1 = ElementOrZero(ImpulseResponse1, k);
+            y2 = stereo ? ElementOrZero(ImpulseResponse2, k) : 0;
         }
         TimeValuesRow& row = t.Rows[static_cast<std::size_t>(r - 1)];
         row.Sample = k;

@@ -192,12 +192,17 @@ TEST_F(TimeWindowTest, ClearDataAsksAndStaysWithinTheData) {
     for (int i = 0; i < 9000; ++i) ImpulseResponse1[static_cast<std::size_t>(i)] = 1;
     IrPeak1 = 1;
     IrSelectionA = {8000, 20000, true};  // an end past the data clears only up to it
-    SetMessageAnswers({MsgResult::Yes, MsgResult::No, MsgResult::Yes});
+    SetMessageAnswers({MsgResult::Yes, MsgResult::Yes, MsgResult::No, MsgResult::Yes});
     Click(w.SpeedButton23);
     EXPECT_EQ(ImpulseResponse1[7999], 1);
     EXPECT_EQ(ImpulseResponse1[8000], 0);
     EXPECT_EQ(ImpulseResponse1[8191], 0);
     EXPECT_EQ(ImpulseResponse1[8192], 1);
+    // Wholly past the data (left from a longer input): no sample of the data lies between the cursors.
+    ImpulseResponse1[8191] = 1;
+    IrSelectionA = {8500, 8600, true};
+    Click(w.SpeedButton23);
+    EXPECT_EQ(ImpulseResponse1[8191], 1);
     Click(w.SpeedButton20);  // No
     EXPECT_EQ(IrPeak1, 1);
     Click(w.SpeedButton20);

@@ -71,6 +71,39 @@ TEST_F(TimePlotTest, ALoneSpikeReachesFullHeightAtTenSamplesAColumn) {
     EXPECT_NE(Bgr(image, 40 + 41, m.Top + 2), TimeGraphPalette.DataL);
 }
 
+// The first samples of a response fall into the plot's first column: a latency-calibrated loop-back
+// peaks at sample 1, and zoomed out to the whole data it must still reach the top, both channels.
+TEST_F(TimePlotTest, APeakAmongTheFirstSamplesIsDrawnAtEveryZoom) {
+    SetInput(8192, 2);
+    struct Case {
+        int xZoom, sample;
+    };
+    const Case cases[] = {{50, 0}, {100, 1}, {500, 1}, {500, 9}, {1100, 1}, {1100, 21}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "XZoom " << k.xZoom << ", sample " << k.sample);
+        ImpulseResponse1.fill(0);
+        ImpulseResponse2.fill(0);
+        ImpulseResponse1[static_cast<std::size_t>(k.sample)] = 0.5L;
+        ImpulseResponse2[static_cast<std::size_t>(k.sample)] = -0.5L;
+        IrPeak1 = IrPeak2 = 0.5L;
+        TimeWindowControls c;
+        c.Kind = 1;
+        c.XZoom = k.xZoom;
+        const TimePlotModel m = Build(c);
+        for (const std::uint32_t colour : {TimeGraphPalette.DataL, TimeGraphPalette.DataR}) {
+            const PlotPath* trace = PathOf(m, colour);
+            ASSERT_NE(trace, nullptr);
+            int highest = m.ZeroY, lowest = m.ZeroY;
+            for (const PathStep& s : trace->Steps) {
+                highest = std::min(highest, s.P.y());
+                lowest = std::max(lowest, s.P.y());
+            }
+            EXPECT_EQ(colour == TimeGraphPalette.DataL ? highest : lowest,
+                      colour == TimeGraphPalette.DataL ? m.Top : m.Top + m.H);
+        }
+    }
+}
+
 // With the Y scale held from a quiet response, a far larger sample clips at the frame on its own
 // side: its pixel offset is beyond the int range, and a wrapped offset drew it anywhere.
 TEST_F(TimePlotTest, ASampleFarBeyondAHeldScaleClipsAtTheFrameOnItsSide) {
@@ -125,6 +158,33 @@ TEST_F(TimePlotTest, SelectionCaptionAndWindowCurve) {
     for (const PlotItem& item : m.Items)
         if (const auto* t = std::get_if<PlotText>(&item)) caption |= t->Text == "I.R. Selection A (Ch.1)";
     EXPECT_TRUE(caption);
+}
+
+// A click on the last sample leaves a selection of it and the element after it (8191..8192); the end
+// readout "X=8192" must show element 8192, not repeat sample 8191's value.
+TEST_F(TimePlotTest, SelectionReadoutsAtTheDataEndShowTheirOwnElements) {
+    struct Case {
+        int kind, channels;
+        Extended *last, *past;
+    };
+    const Case cases[] = {{1, 1, &ImpulseResponse1[8191], &ImpulseResponse1[8192]},
+                          {1, 2, &ImpulseResponse2[8191], &ImpulseResponse2[8192]},
+                          {0, 2, &ScopeData[2 * 8191 + 1], &ScopeData[2 * 8192 + 1]}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", channels " << k.channels);
+        SetInput(8192, k.channels);
+        *k.last = 0.25L;
+        *k.past = -0.75L;
+        const TimeSelection selection{8191, 8192, true, k.channels - 1};
+        (k.kind == 0 ? ScopeSelection : IrSelectionA) = selection;
+        TimeWindowControls c;
+        c.Kind = k.kind;
+        c.XZoom = 1100;  // the whole data in view
+        std::vector<std::string> ys;
+        for (const PlotItem& item : Build(c).Items)
+            if (const auto* t = std::get_if<PlotText>(&item); t && t->Text.rfind("Y=", 0) == 0) ys.push_back(t->Text);
+        EXPECT_EQ(ys, (std::vector<std::string>{"Y=0.250000", "Y=-0.750000"}));
+    }
 }
 
 TEST_F(TimePlotTest, HidingChannelOneHidesTheFreeFieldAndTheInfoBox) {

@@ -47,6 +47,25 @@ TEST_F(TimeSelectionEditTest, MoveKeepsTheLengthAsFarAsTheDataStartAllows) {
     EXPECT_EQ(ScopeSelection.Start, 8091);
 }
 
+// A press makes a selection only on a sample of the data, 0..8191: the column right of the last
+// sample (8192) made one of samples 8192..8193, wholly past the data, once the button came up.
+TEST_F(TimeSelectionEditTest, MouseDownOnlyOnTheDataSamples) {
+    struct Case {
+        int s;
+        bool taken;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, true}, Case{8191, true}, Case{8192, false}}) {
+        IrSelectionA = {};
+        ArmSelection(IrSelectionA, 1);
+        EXPECT_EQ(SelectionMouseDown(c.s, data), c.taken) << c.s;
+        SelectionMouseUp(data, [](int) { return false; });
+        EXPECT_EQ(IrSelectionA.Exists, c.taken) << c.s;
+        if (c.taken) {
+            EXPECT_EQ(IrSelectionA.Start, c.s);
+        }
+    }
+}
+
 TEST_F(TimeSelectionEditTest, MouseUpAsksOnlyForExistingShortSelections) {
     int asked = 0;
     const auto ask = [&](int) { return ++asked, false; };
