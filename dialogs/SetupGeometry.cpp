@@ -54,8 +54,13 @@ void SelectionsFromGeometry(int ab, int ac, int temperature, int rate, SampleRan
 void GeometryFromSelections(int startA, int startB, int temperature, int rate, int& ab, int& ac) {
     const double c = SpeedOfSound(temperature);
     const double dA = c * startA / rate, dB = c * startB / rate;
-    ab = static_cast<int>(Round(dA * 100));
-    ac = static_cast<int>(Round((dA / 2 + dB / 2) * 100));
+    // Centimetres beyond the int range (far selections at a low rate) saturate
+    // instead of wrapping into a wrong but plausible distance.
+    const auto cm = [](double metres) {
+        return static_cast<int>(std::clamp<std::int64_t>(Round(metres * 100), INT_MIN, INT_MAX));
+    };
+    ab = cm(dA);
+    ac = cm(dA / 2 + dB / 2);
 }
 
 std::string GeometryErrors(int ab, int ac, int cd, int de, int il) {

@@ -22,7 +22,8 @@ struct SampleRange {
 // Selection A from the direct sound to the reflection, B as long from the reflection on;
 // positions are kept within 0..INT_MAX.
 void SelectionsFromGeometry(int ab, int ac, int temperature, int rate, SampleRange& a, SampleRange& b);
-// AB and AC from the starts of the selections (the arrivals of the direct sound and the reflection).
+// AB and AC from the starts of the selections (the arrivals of the direct sound and the reflection),
+// kept within the int range.
 void GeometryFromSelections(int startA, int startB, int temperature, int rate, int& ab, int& ac);
 
 // The close query's complaints, each followed by "\r"; empty when the values are fine.

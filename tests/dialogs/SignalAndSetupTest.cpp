@@ -171,6 +171,14 @@ TEST(SetupGeometry, AirSpreadingAndSelectionsFromTheFormulas) {
         EXPECT_EQ(std::make_pair(a.start, a.end), std::make_pair(e.a.start, e.a.end)) << e.ab << " " << e.ac;
         EXPECT_EQ(std::make_pair(b.start, b.end), std::make_pair(e.b.start, e.b.end)) << e.ab << " " << e.ac;
     }
+    // Back from such positions at the lowest rate: 343.32 m/s x (2^31 - 1) / 1000 Hz is
+    // 7.4e10 cm, beyond the int range, so both distances saturate rather than wrap.
+    GeometryFromSelections(INT_MAX, INT_MAX, 20, 1000, ab, ac);
+    EXPECT_EQ(std::make_pair(ab, ac), std::make_pair(INT_MAX, INT_MAX));
+    // The last element of the longest response, at 1000 Hz and -100 °C, still converts exactly:
+    // 263.81 m/s x 262144 / 1000 Hz = 6915668 cm.
+    GeometryFromSelections(262144, 262144, -100, 1000, ab, ac);
+    EXPECT_EQ(std::make_pair(ab, ac), std::make_pair(6915668, 6915668));
     EXPECT_EQ(GeometryErrors(0, 200, 0, 0, 0), "");
     EXPECT_EQ(GeometryErrors(100, 100, 0, 0, 0), "AB must be less then AC\r");
     EXPECT_EQ(GeometryErrors(-1, 100, -1, 0, -2),
