@@ -118,6 +118,7 @@ void TForm1::buildControls() {
 
 void TForm1::FormCreate() {
     if (!commandLine_.Recognised) MessageDlg("ERROR: Command not recognized", MsgType::Error);
+    if (closed_) return;  // closed during the box: nothing to publish
     mainHandle_ = settings_.ReadInteger("Shared", "MainHandle", -1);
     socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsRemoteNotice);
     settings_.WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
@@ -127,7 +128,8 @@ void TForm1::FormActivate() {
     // The question box closing activates the window again.
     if (activating_ || closed_) return;
     activating_ = true;
-    if (mainHandle_ == -1 && askExitNotRunning()) {
+    // Also closed while the question was open (an end signal): nothing more to do.
+    if ((mainHandle_ == -1 && askExitNotRunning()) || closed_) {
         activating_ = false;
         return;
     }
