@@ -118,6 +118,7 @@ void TForm1::buildControls() {
 
 void TForm1::FormCreate() {
     if (!commandLine_.Recognised) MessageDlg("ERROR: Command not recognized", MsgType::Error);
+    if (closed_) return;  // closed during the box: nothing to publish
     mainHandle_ = settings_.ReadInteger("Shared", "MainHandle", -1);
     socket_ = std::make_unique<ProgramMessageReceiver>("Telvoke", inbox_->handle(), IsRemoteNotice);
     settings_.WriteInteger("Shared", "RemoteHandle", static_cast<int>(::getpid()));
@@ -127,15 +128,16 @@ void TForm1::FormActivate() {
     // The question box closing activates the window again.
     if (activating_ || closed_) return;
     activating_ = true;
-    if (mainHandle_ == -1 && askExitNotRunning()) {
+    // Also closed while the question was open (an end signal): nothing more to do.
+    if ((mainHandle_ == -1 && askExitNotRunning()) || closed_) {
         activating_ = false;
         return;
     }
-    Edit1->setText(QString::fromStdString(settings_.ReadString("Shared", "SaveFileName", "")));
+    showName(settings_.ReadString("Shared", "SaveFileName", ""));
     // Once per run: each activation would otherwise toggle the cycle off again.
     if (commandLine_.CommandLineMode && !commandLineStarted_) {
         commandLineStarted_ = true;
-        Edit1->setText(QString::fromStdString(AbsoluteName(commandLine_.FileName)));
+        showName(AbsoluteName(commandLine_.FileName));
         if (commandLine_.SaveTxtRequested) CheckBox1->setChecked(true);
         if (commandLine_.SaveWavRequested) CheckBox2->setChecked(true);
         SyncClick();
@@ -209,9 +211,20 @@ void TForm1::BrowseClick() {
     if (!name.isEmpty()) Edit1->setText(name);  // Edit1Change writes it
 }
 
+void TForm1::showName(const std::string& name) {
+    shownName_ = name;
+    Edit1->setText(QString::fromStdString(name));
+}
+
 void TForm1::Edit1Change() {
-    // A name the settings cannot hold (a line break) clears the target: the previous one would be overwritten.
-    if (!settings_.WriteString("Shared", "SaveFileName", AbsoluteName(Edit1->text().toStdString())))
+    // The field shows a name that is no UTF-8 with replacement characters: while it is unedited, the bytes count.
+    const QString text = Edit1->text();
+    const std::string name =
+        AbsoluteName(text == QString::fromStdString(shownName_) ? shownName_ : text.toStdString());
+    // A name the settings cannot hold as it is (a line break, blanks around it, which reading trims) clears the
+    // target: the previous one would be overwritten, or a file of another name written.
+    if (!settings_.WriteString("Shared", "SaveFileName", name) ||
+        settings_.ReadString("Shared", "SaveFileName", "") != name)
         settings_.WriteString("Shared", "SaveFileName", "");
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QString>
 #include <QTimer>
@@ -79,6 +80,8 @@ private:
     void reportFailure(int exitCode, const char* why);
     void endRun(int exitCode, const char* why);  // reportFailure, then close
     void checkVelquorRuns();
+    // Puts a stored or given name into the file-name field; Edit1Change writes those bytes while it stays unedited.
+    void showName(const std::string& name);
     void saveAnswered(bool saved);
 
     RemoteCommandLine commandLine_;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<Inbox> inbox_;
     std::unique_ptr<ProgramMessageReceiver> socket_;
     std::function<QString()> chooser_;
+    std::string shownName_;
     bool activating_ = false;
     bool askedNotRunning_ = false;
     bool commandLineStarted_ = false;

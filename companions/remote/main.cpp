@@ -11,6 +11,7 @@
 #include "companions/remote/RemoteForm.h"
 #include "platform/FormFont.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 int main(int argc, char** argv) {
     velquor::NamedMutex mutex("RemoteMutex");
@@ -22,7 +23,17 @@ int main(int argc, char** argv) {
     velquor::UseFormFont();
     const std::vector<std::string> args(argv + 1, argv + argc);
     velquor::remote::TForm1 form(velquor::remote::ParseRemoteCommandLine(args));
+    // A script's time limit, Ctrl+C or a logout close the window as its close box does, so that "RemoteHandle" is
+    // withdrawn and the run says that it saved nothing.
+    // Every event loop ends, a box's too.
+    bool ended = false;
+    velquor::TerminationSignals endSignals([&form, &ended](int) {
+        ended = true;
+        form.close();
+        QCoreApplication::exit(0);
+    });
     form.FormCreate();
+    if (ended) return form.ExitCode();  // during the box of a command line not recognised
     form.show();
     form.activateWindow();
     const int code = QApplication::exec();

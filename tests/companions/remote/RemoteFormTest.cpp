@@ -314,19 +314,41 @@ TEST_F(RemoteFormTest, ACommandLineRunClosedBeforeTheEndIsNoSuccess) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-// The settings cannot hold a line break: such a name must not leave the previous target in place, where the
-// next export would overwrite the earlier run's file; with no name Velquor reports the missing one instead.
+// Velquor must write the file the user named, or none. The settings cannot hold a line break nor blanks around a
+// name (they are trimmed on reading): such a name must not leave the previous target in place, where the next export
+// would overwrite the earlier run's file, nor reach Velquor cut to another file's name; with no name Velquor reports
+// the missing one instead. A name that is no UTF-8 (a Latin-1 file name) passes byte for byte.
 TEST_F(RemoteFormTest, ANameTheSettingsCannotHoldClearsTheTarget) {
-    shared().WriteString("Shared", "SaveFileName", (temp_ / "earlier.txt").string());
-    start({(temp_ / "new\nname.txt").string(), "-txt"});
-    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), "");
-    form_.reset();
+    const std::string earlier = (temp_ / "earlier.txt").string();
+    struct Case {
+        const char* what;
+        std::string name, stored;
+    };
+    const Case cases[] = {
+        {"a line break", (temp_ / "new\nname.txt").string(), ""},
+        {"a trailing blank", (temp_ / "out.txt ").string(), ""},
+        {"a trailing tab", (temp_ / "out.txt\t").string(), ""},
+        {"Latin-1 bytes", (temp_ / "caf\xE9 1.txt").string(), (temp_ / "caf\xE9 1.txt").string()},
+        {"UTF-8 with a blank inside", (temp_ / "\xC3\xBC \xC3\xB1.txt").string(),
+         (temp_ / "\xC3\xBC \xC3\xB1.txt").string()},
+    };
+    for (const Case& c : cases) {
+        shared().WriteString("Shared", "SaveFileName", earlier);
+        start({c.name, "-txt"});
+        EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), c.stored) << c.what;
+        activate();  // the window shows the stored name again: still the same bytes
+        EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), c.stored) << c.what;
+        form_.reset();
+    }
 
     start({});
     form_->Edit1->setText(QString::fromStdString((temp_ / "typed.txt").string()));
     EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", ""), (temp_ / "typed.txt").string());
-    form_->Edit1->setText(QString::fromStdString((temp_ / "a\rb.txt").string()));
-    EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), "");
+    for (const char* typed : {"a\rb.txt", "typed.txt "}) {
+        form_->Edit1->setText(QString::fromStdString((temp_ / "typed.txt").string()));
+        form_->Edit1->setText(QString::fromStdString((temp_ / typed).string()));
+        EXPECT_EQ(shared().ReadString("Shared", "SaveFileName", "unread"), "") << typed;
+    }
 }
 
 }  // namespace

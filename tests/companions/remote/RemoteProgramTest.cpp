@@ -249,6 +249,51 @@ TEST_F(RemoteLongCycleTest, TelvokeEndsWithAReasonWhenItsCycleWillNotFinish) {
     }
 }
 
+// A script's time limit or Ctrl+C ends Telvoke through its close, also while a box of its own is open:
+// "RemoteHandle" no longer names it, its socket is gone, and a command-line run says that it saved nothing.
+TEST_F(RemoteLongCycleTest, AnEndSignalClosesTelvokeAsItsCloseBoxDoes) {
+    const std::string target = (temp_ / "never.txt").string();
+    struct Case {
+        const char* what;
+        int signal;
+        QStringList args;
+        int exitCode;
+        const char* reason;  // on stderr; none in manual mode
+    };
+    const Case cases[] = {
+        {"SIGTERM, measuring", SIGTERM, {QString::fromStdString(target), "-txt"}, 5, "closed before"},
+        {"SIGINT, measuring", SIGINT, {QString::fromStdString(target), "-txt"}, 5, "closed before"},
+        {"SIGHUP, measuring", SIGHUP, {QString::fromStdString(target), "-txt"}, 5, "closed before"},
+        {"SIGTERM, box of a command line not recognised", SIGTERM, {QString::fromStdString(target)}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        IniFile shared(ConfigFolder() / "Velquor.ini", {"Shared"});
+        shared.WriteString("Shared", "SaveFileName", "");
+        QProcess p;
+        startTelvoke(p, c.args);
+        ASSERT_TRUE(p.waitForStarted());
+        const auto pid = static_cast<pid_t>(p.processId());
+        if (c.reason) {
+            // Telvoke writes the target and posts the start in one step.
+            for (int i = 0; i < 200 && shared.ReadString("Shared", "SaveFileName", "") != target; ++i) usleep(50000);
+            ASSERT_EQ(shared.ReadInteger("Shared", "RemoteHandle", 0), pid) << c.what;
+        }
+        usleep(300000);
+        ::kill(pid, c.signal);
+        ASSERT_TRUE(p.waitForFinished(10000)) << c.what << ": Telvoke did not end";
+        const std::string log = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.what << ": " << log;
+        if (c.reason) {
+            EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
+            command(10);  // Telvoke's start toggles the long cycle: stop it for the next case
+            usleep(200000);
+        }
+        EXPECT_EQ(sharedInteger("RemoteHandle"), -1) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(ProgramSocketPath(pid))) << c.what;
+    }
+}
+
 // A logout or `kill` ends Velquor through its normal close, also during a cycle and with a box open; a second
 // signal (a logout sends SIGHUP right after SIGTERM) neither stops that close nor holds the program.
 TEST_F(RemoteLongCycleTest, AnEndSignalClosesVelquorAsItsCloseBoxDoes) {
