@@ -112,9 +112,13 @@ int WidenToMinimumSpan(int minFreq, int maxFreq, int sampleRate, int fftLength) 
 }
 
 FreqRange RepairUserRange(int minFreq, int maxFreq, int sampleRate, int fftLength) {
+    return FitPlottedRange(std::max(minFreq, LowestUserFreq), maxFreq, sampleRate, fftLength);
+}
+
+FreqRange FitPlottedRange(int minFreq, int maxFreq, int sampleRate, int fftLength) {
     const int nyquist = sampleRate / 2;
     const Extended df = static_cast<Extended>(sampleRate) / std::max(fftLength, 1);
-    FreqRange r{std::max(minFreq, LowestUserFreq), std::min(maxFreq, nyquist)};
+    FreqRange r{minFreq, std::min(maxFreq, nyquist)};
     r.MaxFreq = std::max(r.MaxFreq, WidenToMinimumSpan(r.MinFreq, r.MaxFreq, sampleRate, fftLength));
     if (r.MaxFreq > nyquist) {
         // Too close to the top: keep eight bins below half the rate.

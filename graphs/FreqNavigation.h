@@ -81,8 +81,12 @@ PanResult ZoomOutFull(int sampleRate);
 // The largest plotted maximum: half the rate.
 int LimitToNyquist(int maxFreq, int sampleRate);
 
-// A user range made drawable where it is set: at least 10 Hz, at most
-// Fs div 2, Min below Max and at least eight bins wide.
+// A plotted range made drawable: at most Fs div 2, Min below Max and at
+// least eight bins wide; a range that cannot be widened below Fs div 2 (or
+// lies above it, kept from another rate) becomes the top eight bins.
+FreqRange FitPlottedRange(int minFreq, int maxFreq, int sampleRate, int fftLength);
+
+// The same for a user range, where it is set: at least 10 Hz.
 FreqRange RepairUserRange(int minFreq, int maxFreq, int sampleRate, int fftLength);
 
 // A plotted range narrower than eight bins is widened to Min + 8 bins.

@@ -191,8 +191,9 @@ void RefreshFreqPlot(int kind, Spectrum_ViewState& view, FreqPlotControls& contr
     model.BankValid = true;
 
     const int rate = InputSampleRate();
-    view.MaxFreq = LimitToNyquist(view.MaxFreq, rate);
-    view.MaxFreq = WidenToMinimumSpan(view.MinFreq, view.MaxFreq, rate, FFTLength());
+    const FreqRange range = FitPlottedRange(view.MinFreq, view.MaxFreq, rate, FFTLength());
+    view.MinFreq = range.MinFreq;
+    view.MaxFreq = range.MaxFreq;
     model.View = view;
     model.Title = FreqPlotTitle(kind, view);
 

@@ -79,7 +79,7 @@ struct FreqPlotModel {
     std::optional<QcPicture> Qc;
 };
 
-// A refresh point: widens a too narrow range (MaxFreq of view), finds the
+// A refresh point: fits the plotted range of view (FitPlottedRange), finds the
 // extremes (kept in `extremes` for drawings with autoscale off), reduces the
 // data, reads the overlays and the masks. A failing overlay slot is disabled
 // and a failing mask switches controls.QualityControlOn off, each reported

@@ -303,6 +303,27 @@ TEST_F(FreqPlotMoreTest, NarrowRangeIsWidenedAtTheRefreshPoint) {
     EXPECT_EQ(model.View.MaxFreq, 1094);
 }
 
+// Widened to eight bins, a range at the top must not pass half the rate: bins
+// above it mirror the spectrum below it.
+TEST_F(FreqPlotMoreTest, WidenedRangeStaysBelowHalfTheRate) {
+    struct Case {
+        int order, min, max;
+    };
+    PcmInSamplingFrequency = 44100;
+    for (const Case c : {Case{10, 21984, 22006},   // panned to the top (track bar 997, zoom one step above)
+                         Case{12, 30000, 40000}}) {  // a range kept from a window at 96 kHz
+        OrdineFFT = c.order;
+        const double eightBins = 8 * 44100.0 / (1 << c.order);  // 344.5 and 86.1 Hz
+        DataBank[0].fill({});
+        DataBank[0][1] = {1, 0};
+        view.MinFreq = c.min;
+        view.MaxFreq = c.max;
+        Render();
+        EXPECT_EQ(view.MaxFreq, 22050) << c.order;
+        EXPECT_EQ(view.MinFreq, static_cast<int>(std::floor(22050 - eightBins))) << c.order;
+    }
+}
+
 TEST_F(FreqPlotMoreTest, KindWithoutBankIsReportedOnceAndNotDrawn) {
     SineSpectrum(1, 171);
     PluginTable[12].ToMainScheme[0] = 255;
