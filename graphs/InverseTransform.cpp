@@ -76,12 +76,17 @@ void WriteImpulseResponses(const std::vector<Extended>& time, int count) {
 }  // namespace
 
 bool InverseTransformSelection(int kind) {
+    const int n = FFTLength();
+    const auto& bank = DataBank[static_cast<std::size_t>(BankOfMeasurementKind(kind))];
+    // A spectrum window whose selection is gone holds an empty bank after its refresh: its
+    // transform would write zeros over the whole measurement.
+    if (IsSelectionSpectrumKind(kind) &&
+        std::all_of(bank.begin(), bank.begin() + n + 1, [](const ComplexValue& c) { return c.Re == 0 && c.Im == 0; }))
+        return false;
     for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) *s = TimeSelection{};
     if (!IsSelectionSpectrumKind(kind)) return false;
 
     const int order = FFTOrder();
-    const int n = FFTLength();
-    const auto& bank = DataBank[static_cast<std::size_t>(BankOfMeasurementKind(kind))];
     std::vector<ComplexValue> work(bank.begin(), bank.begin() + n + 1);
     InverseComplexFFT(work.data(), order);
 

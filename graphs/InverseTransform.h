@@ -12,7 +12,9 @@ namespace velquor {
 //   samples in RecBuffer (saturated at the sample format's limits; a
 //   non-positive scope multiplier counts as 1) and the scope peaks;
 // - kinds 4 and 6: both impulse responses and their peaks.
-// Any other kind changes no data. True when data were written.
+// Any other kind changes no data. A spectrum window whose bank is all zeros
+// (its selection gone) changes nothing, selections included. True when data
+// were written.
 bool InverseTransformSelection(int kind);
 
 }  // namespace velquor

@@ -90,5 +90,23 @@ TEST_F(InverseTransformTest, PluginWindowOnlyClearsTheSelections) {
     EXPECT_EQ(ImpulseResponse1[4], 0.125);
 }
 
+// After a refresh without its selection the window's bank is empty; the measurement stays.
+TEST_F(InverseTransformTest, EmptySpectrumLeavesTheMeasurementAndSelections) {
+    for (int kind : {2, 4, 6}) {
+        SCOPED_TRACE(kind);
+        DataBank[0].fill({});
+        DataBank[1].fill({});
+        DataBank[2].fill({});
+        ImpulseResponse1[4] = 0.125;
+        ImpulseResponse2[5] = -0.25;
+        ScopeData[8] = 0.5;
+        EXPECT_FALSE(InverseTransformSelection(kind));
+        EXPECT_EQ(ImpulseResponse1[4], 0.125);
+        EXPECT_EQ(ImpulseResponse2[5], -0.25);
+        EXPECT_EQ(ScopeData[8], 0.5);
+        EXPECT_TRUE(IrSelectionA.Exists);
+    }
+}
+
 }  // namespace
 }  // namespace velquor
