@@ -95,6 +95,9 @@ bool TForm1::FormCreate() {
     table_ = BuildControlTable(*mixer_);
     FillSourceList(table_.outputSources, CheckListBox2, ComboBox2, false);
     FillSourceList(table_.inputSources, CheckListBox1, ComboBox1, true);
+    // The start's muted flag counts a source without any mute as muted; the marks follow the
+    // change handler's reading, where such a playback source plays (as it does).
+    AudioMixer1ControlChange(AudioMixer1, mixer_->MixerID(), -1);
     Timer1.start();
     return true;
 }

@@ -228,6 +228,24 @@ TEST_F(MixUnitTest, TicksShowTheSelectionTheMixerKeeps) {
     EXPECT_EQ(Items(form->CheckListBox1).join(", "), "Line [x], Mic [ ]");
 }
 
+// A playback source without a mute control cannot be muted: it plays, and
+// its tick says so from the start, not only after the first change.
+TEST_F(MixUnitTest, APlaybackSourceWithoutMuteStartsTicked) {
+    MixerLine playback{"Master", 2, {{1, CtlVolume, 0, 0, "Volume"}}};
+    MixerLine pcm{"PCM", 2, {{2, CtlVolume, 0, 0, "PCM"}}};
+    MixerLine wave{"Wave", 2, {{3, CtlVolume, 0, 0, "Wave"}, {4, CtlMute, FlagUniform, 0, "Wave Mute"}}};
+    MixerLine mic{"Mic", 1, {{5, CtlVolume, 0, 0, "Mic"}}};
+    auto dev = useFake({{playback, {pcm, wave}}, {{"Capture", 2, {}}, {mic}}});
+    dev->values = {{1, {100, 100}}, {2, {100, 100}}, {3, {100, 100}}, {4, {1}}, {5, {100}}};
+    auto form = open();
+    auto marks = [&] {
+        return (Items(form->CheckListBox2).join(", ") + " / " + Items(form->CheckListBox1).join(", ")).toStdString();
+    };
+    EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
+    form->AudioMixer1ControlChange(form->AudioMixer1, 0, 4);
+    EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
+}
+
 TEST_F(MixUnitTest, NoMixerShowsTheMessageAndEnds) {
     mixer::testing_hooks::SetMixerBackends(false, false);
     TForm1 form;
