@@ -189,11 +189,19 @@ TEST_F(MixUnitTest, ListClicksWriteMuteAndSelection) {
     EXPECT_EQ(state().get(V::SelectLine), 0);
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
 
-    // A click on an item's text makes it the source shown, and writes its present state.
+    // A click on an item's text makes it the source shown and changes nothing.
     QListWidget* list = form->CheckListBox2;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(form->ComboBox2->currentIndex(), 1);
     EXPECT_EQ(state().get(V::PlayLineMute), 0);
+    // Showing an unselected recording source must not deselect the one that records.
+    form->CheckListBox1->item(0)->setCheckState(Qt::Checked);  // "Line" records again
+    list = form->CheckListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(state().get(V::SelectLine), 1);
+    EXPECT_EQ(state().get(V::SelectMicrophone), 0);
+    EXPECT_EQ(Items(list).join(", ").toStdString(), "Line (#) [x], Microphone [ ]");
 }
 
 TEST_F(MixUnitTest, AnotherProgramsSelectionMovesTheCheckMarks) {
