@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QtTest/QTest>
 
+#include "companions/mixer/AlsaLayout.h"
 #include "companions/mixer/MeterLevel.h"
 #include "companions/mixer/MixUnit.h"
 #include "platform/MessageBox.h"
@@ -252,6 +253,45 @@ TEST_F(MixUnitTest, APlaybackSourceWithoutMuteStartsTicked) {
     EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
     form->AudioMixer1ControlChange(form->AudioMixer1, 0, 4);
     EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
+}
+
+// Most onboard cards choose the recording source by an enumeration, or by a
+// capture switch per source, and their sources have no capture volume of
+// their own: each is still offered in the input list, selectable, with its
+// sliders disabled.
+TEST_F(MixUnitTest, EveryCaptureSourceOfAnAlsaCardIsOffered) {
+    AlsaElementInfo master, capture, inputSource, mic, line;
+    master.name = "Master";
+    master.playbackVolume = true;
+    capture.name = "Capture";
+    capture.captureVolume = capture.captureSwitch = true;
+    inputSource.name = "Input Source";
+    inputSource.captureEnumItems = {"Mic", "Line"};
+    mic.name = "Mic";
+    mic.captureSwitch = true;
+    line.name = "Line";
+    line.captureSwitch = line.captureVolume = true;
+    const std::vector<std::vector<AlsaElementInfo>> cards = {{master, capture, inputSource},
+                                                             {master, capture, mic, line}};
+    for (const auto& elements : cards) {
+        SCOPED_TRACE(elements.size() == 3 ? "enumeration" : "switches");
+        const AlsaLayout layout = BuildAlsaLayout(elements);
+        auto dev = useFake(layout.destinations);
+        const std::uint32_t mux = layout.destinations[1].line.controls.back().id;
+        dev->values[mux] = {0, 1};  // "Line" records
+        for (const MixerLine& source : layout.destinations[1].sources)
+            for (const MixerControl& c : source.controls)
+                if (!(c.flags & FlagDisabled)) dev->values[c.id] = {40000, 40000};
+        auto form = open();
+        ASSERT_EQ(Items(form->CheckListBox1).join(", ").toStdString(), "Mic Capture Volume [ ], Line Capture Volume [x]");
+        form->Timer1Timer();  // "Mic" is shown: it has no volume
+        EXPECT_FALSE(form->TrackBar[3]->isEnabled());
+        form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(dev->values[mux], (std::vector<std::int32_t>{1, 0}));
+        const std::size_t writes = dev->writes.size();
+        form->TrackBar[3]->setValue(1000);
+        EXPECT_EQ(dev->writes.size(), writes);
+    }
 }
 
 TEST_F(MixUnitTest, NoMixerShowsTheMessageAndEnds) {
