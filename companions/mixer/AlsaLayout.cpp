@@ -100,6 +100,11 @@ AlsaLayout BuildAlsaLayout(const std::vector<AlsaElementInfo>& elements) {
         layout.bindings.push_back({AlsaBindingKind::MuxSwitches, -1, muxItems});
     }
 
+    // The window lists a source by its VOLUME; without one a source could not be selected.
+    for (MixerLine& source : capture.sources)
+        if (std::none_of(source.controls.begin(), source.controls.end(),
+                         [](const MixerControl& c) { return c.type == CtlVolume; }))
+            b.add(source, CtlVolume, source.name + " Capture Volume", AlsaBindingKind::None, -1, FlagDisabled);
     layout.destinations = {std::move(playback), std::move(capture)};
     return layout;
 }

@@ -7,7 +7,9 @@
 //   capture elements are the sources of destination 1 "Capture", whose own
 //   line is the "Capture" element (its switch a MUTE); the sources' capture
 //   switches, or else a capture-source enumeration, form destination 1's MUX
-//   with item i = source i (for an enumeration the sources are its items).
+//   with item i = source i (for an enumeration the sources are its items);
+//   a capture source without a volume of its own gets a VOLUME flagged
+//   DISABLED with nothing behind it, so that it is still offered for selection.
 // Every control is bound to what it reads and writes on the element.
 // Kept apart from ALSA so that it is tested on element lists.
 
@@ -25,7 +27,8 @@ struct AlsaElementInfo {
     std::vector<std::string> captureEnumItems;  // a capture-source enumeration
 };
 
-enum class AlsaBindingKind { PlaybackVolume, PlaybackSwitch, CaptureVolume, CaptureSwitch, MuxSwitches, MuxEnum };
+// None: a stand-in control; every read and write of it fails.
+enum class AlsaBindingKind { PlaybackVolume, PlaybackSwitch, CaptureVolume, CaptureSwitch, MuxSwitches, MuxEnum, None };
 
 // What control id i (its index) means: a kind on an element; for the MUX the
 // element of each item (-1 for an item without a switch) or the enum element.

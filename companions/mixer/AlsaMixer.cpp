@@ -119,6 +119,8 @@ public:
             if (selected < values.size()) values[selected] = 1;
             return true;
         }
+        case AlsaBindingKind::None:
+            return false;
         }
         return false;
     }
@@ -166,6 +168,8 @@ public:
                     return ok;
                 }
             return true;
+        case AlsaBindingKind::None:
+            return false;
         }
         return false;
     }

@@ -95,6 +95,9 @@ bool TForm1::FormCreate() {
     table_ = BuildControlTable(*mixer_);
     FillSourceList(table_.outputSources, CheckListBox2, ComboBox2, false);
     FillSourceList(table_.inputSources, CheckListBox1, ComboBox1, true);
+    // The start's muted flag counts a source without any mute as muted; the marks follow the
+    // change handler's reading, where such a playback source plays (as it does).
+    AudioMixer1ControlChange(AudioMixer1, mixer_->MixerID(), -1);
     Timer1.start();
     return true;
 }
@@ -245,7 +248,14 @@ void TForm1::SourceClick(QListWidget* box, QComboBox* combo, QCheckBox* lock, bo
     const MixerControlEntry& e = table_.entries[static_cast<std::size_t>(list[static_cast<std::size_t>(row)].volumeEntry)];
     const bool checked = box->item(row)->checkState() == Qt::Checked;
     // Output: checked = playing (not muted); input: checked = selected.
-    mixer_->WriteLineVolume(e.destination, e.source, -1, -1, (checked == input) ? 1 : 0);
+    const int wanted = (checked == input) ? 1 : 0;
+    int left, right, held = -1;
+    bool volDisabled, muteDisabled;
+    mixer_->ReadLineVolume(e.destination, e.source, left, right, held, volDisabled, muteDisabled);
+    // A click that only makes the item current writes nothing: deselecting a source that is not
+    // selected would deselect every source of a selector, and so silence the recording.
+    if (held != wanted)
+        mixer_->WriteLineVolume(e.destination, e.source, -1, -1, wanted);
     // The ticks show what the mixer holds: a selector may keep its item, or move another.
     AudioMixer1ControlChange(AudioMixer1, mixer_->MixerID(), -1);
 }

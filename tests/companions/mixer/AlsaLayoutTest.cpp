@@ -65,7 +65,8 @@ TEST(AlsaLayout, CaptureSwitchesFormTheMuxOfCapture) {
     ASSERT_EQ(capture.sources.size(), 3u);
     EXPECT_EQ(capture.sources[0].channels, 1);
     EXPECT_EQ(capture.sources[1].name, "Line");
-    EXPECT_TRUE(capture.sources[1].controls.empty());
+    EXPECT_EQ(Describe(layout, capture.sources[1]), (std::vector<std::string>{"VOLUME 6@-1"}));  // a stand-in
+    EXPECT_EQ(capture.sources[1].controls[0].flags, FlagDisabled);
     const MixerControl& mux = capture.line.controls.back();
     EXPECT_EQ(mux.flags, FlagUniform | FlagMultiple);
     EXPECT_EQ(mux.multipleItems, 3u);
@@ -93,7 +94,7 @@ TEST(AlsaLayout, ACaptureSourceEnumerationGivesTheSourcesAndTheMux) {
     const auto& capture = layout.destinations[1];
     ASSERT_EQ(capture.sources.size(), 3u);
     EXPECT_EQ(capture.sources[0].name, "Mic");
-    EXPECT_TRUE(capture.sources[0].controls.empty());
+    EXPECT_EQ(Describe(layout, capture.sources[0]), (std::vector<std::string>{"VOLUME 6@-1"}));
     EXPECT_EQ(Describe(layout, capture.sources[1]), (std::vector<std::string>{"VOLUME 2@2"}));
     EXPECT_EQ(Describe(layout, capture.line), (std::vector<std::string>{"VOLUME 2@0", "MUX 5@1"}));
     EXPECT_EQ(capture.line.controls.back().multipleItems, 3u);

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QtTest/QTest>
 
+#include "companions/mixer/AlsaLayout.h"
 #include "companions/mixer/MeterLevel.h"
 #include "companions/mixer/MixUnit.h"
 #include "platform/MessageBox.h"
@@ -189,11 +190,19 @@ TEST_F(MixUnitTest, ListClicksWriteMuteAndSelection) {
     EXPECT_EQ(state().get(V::SelectLine), 0);
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
 
-    // A click on an item's text makes it the source shown, and writes its present state.
+    // A click on an item's text makes it the source shown and changes nothing.
     QListWidget* list = form->CheckListBox2;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(form->ComboBox2->currentIndex(), 1);
     EXPECT_EQ(state().get(V::PlayLineMute), 0);
+    // Showing an unselected recording source must not deselect the one that records.
+    form->CheckListBox1->item(0)->setCheckState(Qt::Checked);  // "Line" records again
+    list = form->CheckListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(state().get(V::SelectLine), 1);
+    EXPECT_EQ(state().get(V::SelectMicrophone), 0);
+    EXPECT_EQ(Items(list).join(", ").toStdString(), "Line (#) [x], Microphone [ ]");
 }
 
 TEST_F(MixUnitTest, AnotherProgramsSelectionMovesTheCheckMarks) {
@@ -226,6 +235,63 @@ TEST_F(MixUnitTest, TicksShowTheSelectionTheMixerKeeps) {
     form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(dev->values[2], (std::vector<std::int32_t>{1, 0}));
     EXPECT_EQ(Items(form->CheckListBox1).join(", "), "Line [x], Mic [ ]");
+}
+
+// A playback source without a mute control cannot be muted: it plays, and
+// its tick says so from the start, not only after the first change.
+TEST_F(MixUnitTest, APlaybackSourceWithoutMuteStartsTicked) {
+    MixerLine playback{"Master", 2, {{1, CtlVolume, 0, 0, "Volume"}}};
+    MixerLine pcm{"PCM", 2, {{2, CtlVolume, 0, 0, "PCM"}}};
+    MixerLine wave{"Wave", 2, {{3, CtlVolume, 0, 0, "Wave"}, {4, CtlMute, FlagUniform, 0, "Wave Mute"}}};
+    MixerLine mic{"Mic", 1, {{5, CtlVolume, 0, 0, "Mic"}}};
+    auto dev = useFake({{playback, {pcm, wave}}, {{"Capture", 2, {}}, {mic}}});
+    dev->values = {{1, {100, 100}}, {2, {100, 100}}, {3, {100, 100}}, {4, {1}}, {5, {100}}};
+    auto form = open();
+    auto marks = [&] {
+        return (Items(form->CheckListBox2).join(", ") + " / " + Items(form->CheckListBox1).join(", ")).toStdString();
+    };
+    EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
+    form->AudioMixer1ControlChange(form->AudioMixer1, 0, 4);
+    EXPECT_EQ(marks(), "PCM [x], Wave [ ] / Mic [x]");
+}
+
+// Most onboard cards choose the recording source by an enumeration, or by a
+// capture switch per source, and their sources have no capture volume of
+// their own: each is still offered in the input list, selectable, with its
+// sliders disabled.
+TEST_F(MixUnitTest, EveryCaptureSourceOfAnAlsaCardIsOffered) {
+    AlsaElementInfo master, capture, inputSource, mic, line;
+    master.name = "Master";
+    master.playbackVolume = true;
+    capture.name = "Capture";
+    capture.captureVolume = capture.captureSwitch = true;
+    inputSource.name = "Input Source";
+    inputSource.captureEnumItems = {"Mic", "Line"};
+    mic.name = "Mic";
+    mic.captureSwitch = true;
+    line.name = "Line";
+    line.captureSwitch = line.captureVolume = true;
+    const std::vector<std::vector<AlsaElementInfo>> cards = {{master, capture, inputSource},
+                                                             {master, capture, mic, line}};
+    for (const auto& elements : cards) {
+        SCOPED_TRACE(elements.size() == 3 ? "enumeration" : "switches");
+        const AlsaLayout layout = BuildAlsaLayout(elements);
+        auto dev = useFake(layout.destinations);
+        const std::uint32_t mux = layout.destinations[1].line.controls.back().id;
+        dev->values[mux] = {0, 1};  // "Line" records
+        for (const MixerLine& source : layout.destinations[1].sources)
+            for (const MixerControl& c : source.controls)
+                if (!(c.flags & FlagDisabled)) dev->values[c.id] = {40000, 40000};
+        auto form = open();
+        ASSERT_EQ(Items(form->CheckListBox1).join(", ").toStdString(), "Mic Capture Volume [ ], Line Capture Volume [x]");
+        form->Timer1Timer();  // "Mic" is shown: it has no volume
+        EXPECT_FALSE(form->TrackBar[3]->isEnabled());
+        form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(dev->values[mux], (std::vector<std::int32_t>{1, 0}));
+        const std::size_t writes = dev->writes.size();
+        form->TrackBar[3]->setValue(1000);
+        EXPECT_EQ(dev->writes.size(), writes);
+    }
 }
 
 TEST_F(MixUnitTest, NoMixerShowsTheMessageAndEnds) {

@@ -60,5 +60,29 @@ TEST_F(SingleCopyTest, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
     first.waitForFinished(5000);
 }
 
+// Without a usable runtime folder no lock can be taken, so no copy could be
+// kept single: the program says why instead of ending unseen.
+TEST_F(SingleCopyTest, ARuntimeFolderThatCannotBeUsedIsNamed) {
+    TempDir runtime;
+    WriteFileBytes(runtime / "velquor", "");  // a file where the folder belongs
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    QProcess mixer;
+    mixer.setProcessEnvironment(env);
+    mixer.setProgram(DORVANE_PATH);
+    mixer.start();
+    ASSERT_TRUE(mixer.waitForStarted(5000));
+    QByteArray err;
+    waitFor([&] {
+        err += mixer.readAllStandardError();
+        return err.contains("not a folder") || mixer.state() == QProcess::NotRunning;
+    }, std::chrono::seconds(30));
+    err += mixer.readAllStandardError();
+    EXPECT_TRUE(err.contains((runtime / "velquor").string().c_str())) << err.toStdString();
+    if (mixer.state() == QProcess::NotRunning) EXPECT_NE(mixer.exitCode(), 0);
+    mixer.kill();  // our own child, by its pid: it waits in its message box
+    mixer.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace velquor::test
