@@ -199,6 +199,13 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
         if (reportErrors) MessageDlg(check.message, MsgType::Error);
         return std::nullopt;
     }
+    const std::pair<const char*, QLineEdit*> names[] = {
+        {"Input Equalization File", Edit6}, {"Output Equalization File", Edit7}, {"Free Field File", Edit8}};
+    for (const auto& [what, edit] : names)
+        if (const std::string name = edit->text().toStdString(); !StorableName(name)) {
+            if (reportErrors) MessageDlg(UnstorableNameText(what, name), MsgType::Error);
+            return std::nullopt;
+        }
     SettingsWorkingCopy c = work_;
     const TypedValues& v = *check.values;
     c.InBits = static_cast<std::uint8_t>(inputBits());

@@ -22,6 +22,16 @@ std::string notWhole(const std::string& field, const std::string& text) {
 
 }  // namespace
 
+bool StorableName(const std::string& name) {
+    return name.find_first_of("\r\n") == std::string::npos && Trimmed(name) == name;
+}
+
+std::string UnstorableNameText(const std::string& what, const std::string& name) {
+    return "\"" + what + "\": the name '" + name +
+           "' begins or ends with a blank or holds a line break, which the settings cannot keep; "
+           "please rename it";
+}
+
 std::optional<int> ValidSampleRate(const std::string& text) {
     const auto rate = wholeNumber(text);
     if (!rate || *rate < MinSampleRate || *rate > MaxSampleRate) return std::nullopt;
