@@ -619,6 +619,12 @@ TEST_F(SettingsWindowTest, ConfigurationNamesWithoutExtensionAreIniFiles) {
     answers_.push_back((temp_ / "plain").string());
     QTest::mouseClick(form_->Button7, Qt::LeftButton);
     EXPECT_EQ(form_->ComboBox1->currentIndex(), 5);
+    // A set-up kept without extension loads as it is named, not as all defaults.
+    IniFile(temp_ / "bare").WriteInteger("MLS", "Type", 7);
+    answers_.push_back((temp_ / "bare").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 7);
+    EXPECT_EQ(form_->Label49->text().toStdString(), (temp_ / "bare").string());
     cancel();
 }
 
