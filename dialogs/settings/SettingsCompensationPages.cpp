@@ -15,6 +15,8 @@
 #include "dialogs/DialogValues.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
+#include "dialogs/settings/TypedFields.h"
+#include "platform/MessageBox.h"
 
 namespace velquor {
 
@@ -163,7 +165,9 @@ void TSettings::selectEqFile(QLineEdit* edit, QCheckBox* enable, bool* flag, con
 
 void TSettings::Button13Click() {
     if (!hooks_.ChooseFolder) return;
-    if (auto folder = hooks_.ChooseFolder()) {
+    if (auto folder = hooks_.ChooseFolder(); folder && !StorableName(*folder)) {
+        MessageDlg(UnstorableNameText("Default Dir", *folder), MsgType::Error);
+    } else if (folder) {
         Label50->setText(QString::fromStdString(*folder));
         Settings().WriteString("CalibComp", "DefDataDir", *folder);
     }

@@ -40,6 +40,13 @@ std::string withIniExtension(const std::string& file) {
     return std::filesystem::path(file).has_extension() ? file : file + ".ini";
 }
 
+// A file chosen for loading is read as it is named when it exists: a set-up kept
+// without extension would otherwise be missed and load as all defaults.
+std::string configurationToLoad(const std::string& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) ? file : withIniExtension(file);
+}
+
 // A stored channel that the input has not (a mono input, a damaged key) selects channel 1:
 // the mono data hold no second channel, and the second impulse response stays silent.
 int selectionChannel(IniFile& store, const char* key, int inputChannels) {
@@ -199,6 +206,13 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
         if (reportErrors) MessageDlg(check.message, MsgType::Error);
         return std::nullopt;
     }
+    const std::pair<const char*, QLineEdit*> names[] = {
+        {"Input Equalization File", Edit6}, {"Output Equalization File", Edit7}, {"Free Field File", Edit8}};
+    for (const auto& [what, edit] : names)
+        if (const std::string name = edit->text().toStdString(); !StorableName(name)) {
+            if (reportErrors) MessageDlg(UnstorableNameText(what, name), MsgType::Error);
+            return std::nullopt;
+        }
     SettingsWorkingCopy c = work_;
     const TypedValues& v = *check.values;
     c.InBits = static_cast<std::uint8_t>(inputBits());
@@ -262,7 +276,7 @@ void TSettings::Button7Click() {
     if (CalibrationBusy()) return;  // a prepared calibration owns the devices
     auto file = chooseFile({"Load Configuration", "INI Files (*.ini)", "", "Torvane.ini", false}, false);
     if (!file) return;
-    file = withIniExtension(*file);
+    file = configurationToLoad(*file);
     const ConfigurationLoad load = LoadConfiguration(*file, work_);
     if (!load.badFormat.empty()) {
         MessageDlg("The configuration file \"" + *file + "\" holds an impossible sound-card format \"" +

@@ -17,10 +17,25 @@ std::optional<int> wholeNumber(const std::string& text) {
 }
 
 std::string notWhole(const std::string& field, const std::string& text) {
+    const std::string trimmed = Trimmed(text);
+    const std::size_t digits = !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
+    const bool whole = trimmed.size() > digits &&
+                       trimmed.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (whole) return "\"" + field + "\": '" + text + "' is outside -2147483648..2147483647";
     return "\"" + field + "\": '" + text + "' is not a whole number";
 }
 
 }  // namespace
+
+bool StorableName(const std::string& name) {
+    return name.find_first_of("\r\n") == std::string::npos && Trimmed(name) == name;
+}
+
+std::string UnstorableNameText(const std::string& what, const std::string& name) {
+    return "\"" + what + "\": the name '" + name +
+           "' begins or ends with a blank or holds a line break, which the settings cannot keep; "
+           "please rename it";
+}
 
 std::optional<int> ValidSampleRate(const std::string& text) {
     const auto rate = wholeNumber(text);
@@ -51,6 +66,11 @@ TypedCheck CheckTypedFields(const TypedFields& f, bool voltageLevels) {
             return check;
         }
         field.target = *value;
+    }
+    // The measurement halts when the difference exceeds it: below 0 every block would.
+    if (v.inOutMaxDiff < 0) {
+        check.message = "\"InOutMaxDiffValue\": '" + f.inOutMaxDiff + "' is below 0 samples";
+        return check;
     }
     struct LevelField {
         const char* name;

@@ -66,6 +66,10 @@ TEST(TypedFieldsCheck, EachBadFieldIsNamed) {
         {{"96001", "100", "100", "0", "1", "1"}, "Sample-Rate", true},
         {{"48000", "x", "100", "0", "1", "1"}, "NCIRValue", false},
         {{"48000", "100", "1.5", "0", "1", "1"}, "InOutMaxDiffValue", false},
+        // A negative largest difference would halt every measurement at its first block.
+        {{"48000", "100", "-1", "0", "1", "1"}, "below 0", false},
+        {{"48000", "100", "100", "2147483648", "1", "1"}, "outside -2147483648..2147483647", false},
+        {{"48000", "-99999999999", "100", "0", "1", "1"}, "outside -2147483648..2147483647", false},
         {{"48000", "100", "100", "", "1", "1"}, "I.R. Wrapping", false},
         {{"48000", "100", "100", "0", "one", "1"}, "Input Level LEFT", false},
         {{"48000", "100", "100", "0", "0", "1"}, "Input Level LEFT", false},
@@ -77,6 +81,7 @@ TEST(TypedFieldsCheck, EachBadFieldIsNamed) {
         EXPECT_NE(check.message.find(c.named), std::string::npos) << check.message;
         EXPECT_EQ(check.badRate, c.badRate) << c.named;
     }
+    EXPECT_TRUE(CheckTypedFields({"48000", "100", "0", "-2147483648", "1", "1"}, true).values);
     // In dB SPL a level of 0 or below is a level like any other.
     EXPECT_TRUE(CheckTypedFields({"48000", "100", "100", "0", "0", "-3"}, false).values);
     EXPECT_EQ(ValidSampleRate("88200"), 88200);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -500,6 +501,64 @@ TEST_F(SettingsWindowTest, ShowTakesTheCustomMlsFileFromTheStore) {
     cancel();
 }
 
+// The settings file drops blanks at a value's ends and cannot hold a line
+// break: such a name would come back as another file, or not at all.
+TEST_F(SettingsWindowTest, NamesTheStoreCannotKeepAreRefusedByName) {
+    const std::string broken = (temp_ / "eq\nfile.spe").string();
+    struct Case {
+        std::function<void(TSettings&)> enter;
+        const char* named;
+    };
+    const Case onOk[] = {
+        {[&](TSettings& f) {
+             answers_.push_back(broken);
+             QTest::mouseClick(f.Button4, Qt::LeftButton);
+         },
+         "Input Equalization File"},
+        {[](TSettings& f) { typeInto(f.Edit7, "/data/out.spe "); }, "Output Equalization File"},
+        {[](TSettings& f) { typeInto(f.Edit8, " free.ire"); }, "Free Field File"},
+    };
+    for (const Case& c : onOk) {
+        show();
+        const std::string before = storeBytes();
+        c.enter(*form_);
+        ok();
+        EXPECT_TRUE(form_->isVisible()) << c.named;
+        auto shown = ShownMessageTexts();
+        ASSERT_EQ(shown.size(), 1u) << c.named;
+        EXPECT_NE(shown[0].find(c.named), std::string::npos) << shown[0];
+        testing_hooks::ClearShownMessages();
+        // A configuration file would lose the name the same way.
+        answers_.push_back((temp_ / "setup.ini").string());
+        QTest::mouseClick(form_->Button6, Qt::LeftButton);
+        EXPECT_EQ(ShownMessageTexts().size(), 1u) << c.named;
+        EXPECT_FALSE(std::filesystem::exists(temp_ / "setup.ini")) << c.named;
+        EXPECT_EQ(storeBytes(), before) << c.named;
+        answers_.clear();
+        for (QLineEdit* e : {form_->Edit6, form_->Edit7, form_->Edit8}) typeInto(e, "<none>");
+        cancel();
+        ASSERT_FALSE(form_->isVisible()) << c.named;
+    }
+
+    // The custom MLS file and the default folder are stored at once: refused at once.
+    show();
+    answers_.push_back((temp_ / "good.wav").string());
+    QTest::mouseClick(form_->Button20, Qt::LeftButton);
+    const std::string before = storeBytes();
+    answers_.push_back((temp_ / "mls.wav ").string());
+    QTest::mouseClick(form_->Button20, Qt::LeftButton);
+    folder_ = (temp_ / "data\r").string();
+    QTest::mouseClick(form_->Button13, Qt::LeftButton);
+    const auto shown = ShownMessageTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("MLS on file"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("Default Dir"), std::string::npos) << shown[1];
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(CustomMLSFileName, (temp_ / "good.wav").string());
+    EXPECT_EQ(form_->Edit1->text().toStdString(), CustomMLSFileName);
+    cancel();
+}
+
 // "Set" takes the file picker's last choice even when cancelled; a
 // configuration file chosen with Load is not such a choice.
 TEST_F(SettingsWindowTest, CancelledSetIgnoresTheConfigurationFileDialog) {
@@ -560,6 +619,12 @@ TEST_F(SettingsWindowTest, ConfigurationNamesWithoutExtensionAreIniFiles) {
     answers_.push_back((temp_ / "plain").string());
     QTest::mouseClick(form_->Button7, Qt::LeftButton);
     EXPECT_EQ(form_->ComboBox1->currentIndex(), 5);
+    // A set-up kept without extension loads as it is named, not as all defaults.
+    IniFile(temp_ / "bare").WriteInteger("MLS", "Type", 7);
+    answers_.push_back((temp_ / "bare").string());
+    QTest::mouseClick(form_->Button7, Qt::LeftButton);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 7);
+    EXPECT_EQ(form_->Label49->text().toStdString(), (temp_ / "bare").string());
     cancel();
 }
 
