@@ -95,6 +95,22 @@ TEST_F(MeasurementCycleTest, ResponsesAreNotComputedWhenNobodyNeedsThem) {
     EXPECT_GT(ScopePeakLeft, 0.4L);  // the scope trace is always measured
 }
 
+// A frequency window shows the spectra of the responses' selections (and a
+// plug-in window is fed from them): with no time window open the responses
+// are still measured. A loopback of unity gain at 50 % is flat at 0.5.
+TEST_F(MeasurementCycleTest, AFrequencyWindowAloneGetsTheMeasuredResponse) {
+    RemoveOffset = false;
+    const int latency = latencyToFirstElement();
+    useCard("Loopback", 1.0, latency);
+    IrWindowCount = 0;
+    SpecWindowCount = 1;
+    const int n = MLSLength;
+    IrSelectionA = {0, n - 1, true, 0, 0};
+    ASSERT_TRUE(runCycle());
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 0.5, 2e-5);
+    EXPECT_LT(spectrumDeviationDb({0.5}, n), 0.01);
+}
+
 // The averaging weight: with gains g1 and g2 in two passes the average mode
 // keeps (g1 + g2) / 2, the repeat mode g2.
 TEST_F(MeasurementCycleTest, AveragingWeighsPassesEquallyAndRepeatReplaces) {
