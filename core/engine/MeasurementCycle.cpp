@@ -100,7 +100,9 @@ void ResetAveraging() {
 }
 
 CycleCommandResult SampAndMLSCycle() {
-    if (Recording && Playing) {
+    // Between two asynchronous passes the output is closed until the restart; the run is still going.
+    const bool stoppingARun = Recording && (Playing || AsyncRestartEnabled());
+    if (stoppingARun) {
         writeLog({"", "Manual Stop of Measurement Cycle"});
         logStatusLines("Manual Stop of Measurement Cycle");
         FindResponsePeaks();

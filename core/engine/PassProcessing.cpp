@@ -261,7 +261,9 @@ void MeasureScope() {
 bool ResponseWantedByRemote = false;
 
 bool ImpulseResponseNeeded() {
-    const bool shown = IrWindowCount > 0 || (info() && info()->Visible()) || LatencyCalibrationRunning;
+    // Frequency windows show the spectra of the responses' selections and feed the plug-ins: they need them too.
+    const bool shown = IrWindowCount > 0 || SpecWindowCount > 0 || (info() && info()->Visible()) ||
+                       LatencyCalibrationRunning;
     return MLSType < 20 && (shown || ResponseWantedByRemote);
 }
 

@@ -14,7 +14,7 @@ void MeasureScope();
 // Deconvolves each channel and averages or replaces the stored responses.
 void ComputeImpulseResponses();
 // True when the deconvolution runs this pass: an MLS signal whose response is
-// shown (impulse-response or Sampling Info window), a latency calibration, or
+// shown (impulse-response, frequency or Sampling Info window), a latency calibration, or
 // a cycle that a remote program started in order to export its response.
 bool ImpulseResponseNeeded();
 // Set by the main window for a cycle started by a remote command; cleared for any other start and at the cycle's end.

@@ -145,6 +145,11 @@ std::optional<RemainingTime> UpdateRemainingTime(int averagesDone, int blocksPer
     RemainingTime result;
     if (n == 1) {
         AverageStartTick = nowMs;
+        // A single-block cycle is complete now; the text would otherwise keep an earlier run's time.
+        if (blocksPerCycle == 1) {
+            result.gaugePercent = 100;
+            result.text = std::string(16, ' ') + SecondsToHMS(0);
+        }
         return result;
     }
     if (n == 2) AverageTimeEstimate = (nowMs - AverageStartTick) * (blocksPerCycle - n + 1);

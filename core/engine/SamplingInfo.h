@@ -90,7 +90,7 @@ extern std::int64_t AverageTimeEstimate;
 
 struct RemainingTime {
     int gaugePercent = 0;          // 0..100
-    std::optional<std::string> text;  // StaticText1; unset at the first pass
+    std::optional<std::string> text;  // StaticText1; unset at the first pass of several
 };
 // Pass n = averagesDone of blocksPerCycle at nowMs; nothing before the first pass.
 std::optional<RemainingTime> UpdateRemainingTime(int averagesDone, int blocksPerCycle, std::int64_t nowMs);

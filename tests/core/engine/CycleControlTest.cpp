@@ -95,6 +95,22 @@ TEST_F(MeasurementCycleTest, ResponsesAreNotComputedWhenNobodyNeedsThem) {
     EXPECT_GT(ScopePeakLeft, 0.4L);  // the scope trace is always measured
 }
 
+// A frequency window shows the spectra of the responses' selections (and a
+// plug-in window is fed from them): with no time window open the responses
+// are still measured. A loopback of unity gain at 50 % is flat at 0.5.
+TEST_F(MeasurementCycleTest, AFrequencyWindowAloneGetsTheMeasuredResponse) {
+    RemoveOffset = false;
+    const int latency = latencyToFirstElement();
+    useCard("Loopback", 1.0, latency);
+    IrWindowCount = 0;
+    SpecWindowCount = 1;
+    const int n = MLSLength;
+    IrSelectionA = {0, n - 1, true, 0, 0};
+    ASSERT_TRUE(runCycle());
+    EXPECT_NEAR(static_cast<double>(IrPeak1), 0.5, 2e-5);
+    EXPECT_LT(spectrumDeviationDb({0.5}, n), 0.01);
+}
+
 // The averaging weight: with gains g1 and g2 in two passes the average mode
 // keeps (g1 + g2) / 2, the repeat mode g2.
 TEST_F(MeasurementCycleTest, AveragingWeighsPassesEquallyAndRepeatReplaces) {
@@ -152,6 +168,16 @@ TEST_F(MeasurementCycleTest, AsynchronousModeRestartsAfterEveryPassUntilStopped)
     EXPECT_TRUE(display_.controlsEnabled);
 }
 
+// Runs an asynchronous run in virtual time, standing in for the restart timer,
+// until `passes` passes are processed; the pause after the last one stays.
+void runAsynchronousPasses(int passes) {
+    for (int step = 0; step < 4000 && AveragesDone < passes; ++step) {
+        SimulatedCard::Advance(2048);
+        ProcessPostedMessages();
+        if (AveragesDone < passes && AsyncRestartEnabled()) AsyncRestartTick();
+    }
+}
+
 // A restart of an asynchronous run opens recording again, but the run goes
 // on: its passes average into the responses (a loopback of gain 0.8 at 50 %
 // keeps its peak of 0.4), and a restart does not blank them.
@@ -163,10 +189,7 @@ TEST_F(MeasurementCycleTest, AsynchronousPassesAverageAcrossTheRestarts) {
         SCOPED_TRACE(average ? "average" : "repeat");
         AverageRepeat = average;
         ASSERT_TRUE(startCycle());
-        for (int step = 0; step < 4000 && AveragesDone < 4; ++step) {
-            advance(2048);
-            if (AveragesDone < 4 && AsyncRestartEnabled()) AsyncRestartTick();
-        }
+        runAsynchronousPasses(4);
         ASSERT_EQ(AveragesDone, 4);
         const int n = MLSLength;
         const Peak before = peakOf(ImpulseResponse1, n);
@@ -177,6 +200,31 @@ TEST_F(MeasurementCycleTest, AsynchronousPassesAverageAcrossTheRestarts) {
         EXPECT_EQ(peakOf(ImpulseResponse1, n).value, before.value) << "the restart keeps the response";
         EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
     }
+}
+
+// Between two passes of an asynchronous run the devices are closed for a
+// moment; Start/Stop pressed then stops the run like at any other moment, and
+// the Sampling Info window says so instead of announcing a fresh start.
+TEST_F(MeasurementCycleTest, AStopInTheAsynchronousPauseIsLoggedAsAStop) {
+    RecordingInfo info;
+    SetSamplingInfoHost(&info);
+    AsyncMode = true;
+    ASSERT_TRUE(startCycle());
+    runAsynchronousPasses(2);
+    ASSERT_EQ(AveragesDone, 2);
+    ASSERT_TRUE(AsyncRestartEnabled()) << "the pause after the second pass";
+    ASSERT_FALSE(Playing);
+
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+    EXPECT_FALSE(Recording || Playing || AsyncRestartEnabled());
+    ASSERT_GE(info.log.size(), 2u);
+    EXPECT_EQ(info.log[info.log.size() - 1].text, "Manual Stop of Measurement Cycle");
+    EXPECT_EQ(info.log[info.log.size() - 2].text, "");
+    EXPECT_EQ(info.labels[23], "Manual Stop of Measurement Cycle");
+    const bool passesKept = std::any_of(info.log.begin(), info.log.end(), [](const RecordingInfo::Line& l) {
+        return l.text.rfind("Repeated 2/", 0) == 0;
+    });
+    EXPECT_TRUE(passesKept) << "the run's history stays in the log";
 }
 
 // The responses are computed only while someone looks at them. A window

@@ -216,6 +216,14 @@ TEST_F(RemainingTimeTest, TenBlocksOfTwoSeconds) {
     EXPECT_EQ(AverageTimeEstimate, 18000);
 }
 
+// A cycle of one block ends with its first pass: nothing remains.
+TEST_F(RemainingTimeTest, OneBlockEndsWithAFullGaugeAndNoTimeLeft) {
+    const auto r = UpdateRemainingTime(1, 1, 5000);
+    ASSERT_TRUE(r.has_value() && r->text.has_value());
+    EXPECT_EQ(r->gaugePercent, 100);
+    EXPECT_EQ(*r->text, std::string(16, ' ') + "00:00:00");
+}
+
 TEST_F(RemainingTimeTest, DamagedBlockCountsStayInRange) {
     UpdateRemainingTime(1, 0, 0);
     const auto r = UpdateRemainingTime(2, 0, 1000);
