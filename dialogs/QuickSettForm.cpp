@@ -12,6 +12,7 @@
 
 #include "core/engine/InputBufferPlan.h"
 #include "core/engine/WaveIO.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
 #include "platform/MessageBox.h"
@@ -80,7 +81,7 @@ TQuickSettForm::TQuickSettForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
     Button2 = new QPushButton("Note", this);
     Button3 = new QPushButton("Cancel", this);
 
-    auto* sampling = new QGroupBox("Sampling ", this);
+    auto* sampling = SamplingGroup = new QGroupBox("Sampling ", this);
     auto* s = new QGridLayout(sampling);
     s->addWidget(new QLabel("Block", sampling), 0, 0);
     s->addWidget(ComboBox3, 0, 1);
@@ -122,6 +123,7 @@ void TQuickSettForm::showEvent(QShowEvent* event) {
 
 void TQuickSettForm::FormShow() {
     IniFile& store = Settings();
+    SamplingGroup->setEnabled(!(Recording || Playing));
     ComboBox3->setCurrentIndex(BlocksItemOfCount(store.ReadInteger("General", "BlocksToBeAveraged", 4)));
     const bool average = store.ReadBool("General", "Average-Repeat", false);
     RadioButton6->setChecked(average);
@@ -137,6 +139,20 @@ void TQuickSettForm::FormShow() {
 
 void TQuickSettForm::Button1Click() {
     IniFile& store = Settings();
+    // The window and channels serve a running analyser too; the sampling values would re-plan
+    // and clear the input under the pass being recorded, and mix two modes into one average.
+    if (!(Recording || Playing)) applySampling(store);
+    const auto stored = StoredSelectionChannels();
+    for (std::size_t i = 0; i < stored.size(); ++i) stored[i].selection.Channel = checkedIndex(channelGroups()[i], 2);
+    StoreSelectionChannels(store);
+    WeighWind = ComboBox6->currentIndex();
+    WeighWindType = checkedIndex(RadioGroup2, 3);
+    store.WriteInteger("FFTFHT", "WeighWind", WeighWind);
+    store.WriteInteger("FFTFHT", "WeighWindType", WeighWindType);
+    accept();
+}
+
+void TQuickSettForm::applySampling(IniFile& store) {
     DialogHost& host = CurrentDialogHost();
     const int blocks = BlocksCountOfItem(ComboBox3->currentIndex());
     if (blocks > 0) {
@@ -153,14 +169,6 @@ void TQuickSettForm::Button1Click() {
     store.WriteInteger("General", "StepBlocks", StepBlocks);
     PlanInputBuffers(PcmInBytesInBuffer, PcmInChannels, PcmInBits, StepBlocks);
     ClearBuffer(RecBuffer, 2 * PcmInBytesInBuffer);
-    const auto stored = StoredSelectionChannels();
-    for (std::size_t i = 0; i < stored.size(); ++i) stored[i].selection.Channel = checkedIndex(channelGroups()[i], 2);
-    StoreSelectionChannels(store);
-    WeighWind = ComboBox6->currentIndex();
-    WeighWindType = checkedIndex(RadioGroup2, 3);
-    store.WriteInteger("FFTFHT", "WeighWind", WeighWind);
-    store.WriteInteger("FFTFHT", "WeighWindType", WeighWindType);
-    accept();
 }
 
 void TQuickSettForm::Button2Click() {

@@ -7,10 +7,13 @@
 #include <QDialog>
 
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace velquor {
+
+class IniFile;
 
 // Block list item <-> count: items 0..15 are 1..16, items 16..21 32, 64, 128, 256, 1024, 4096; -1 for other counts.
 int BlocksItemOfCount(int count);
@@ -21,7 +24,8 @@ public:
     explicit TQuickSettForm(QWidget* parent = nullptr);
 
     void FormShow();     // every control from the store
-    void Button1Click();  // "Apply and Close"
+    // "Apply and Close"; during a cycle the sampling values stay as they are.
+    void Button1Click();
     void Button2Click();  // "Note"
     void Button3Click();  // "Cancel"
 
@@ -32,11 +36,14 @@ public:
     QRadioButton* RadioGroup10[2] = {};                                // IR A
     QRadioButton* RadioGroup11[2] = {};                                // IR B
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+    // Blocks, averaging and step: locked while a cycle runs, whose passes they plan.
+    QGroupBox* SamplingGroup = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applySampling(IniFile& store);  // blocks, averaging, step; the input planned again
     // The channel groups in the order of StoredSelectionChannels: scope, IR A, IR B.
     std::array<QRadioButton* const*, 3> channelGroups() const { return {RadioGroup9, RadioGroup10, RadioGroup11}; }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine/MeasurementState.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "platform/MessageBox.h"
@@ -35,6 +36,7 @@ protected:
         FreqExportAsciiCharSeparator = EOLFreqExportAsciiCharSeparator = 44;
         FreqExportSpacesBetweenValues = 1;
         SpecWindowCount = 0;
+        Recording = Playing = false;
         SetDialogHost(&host_);
     }
     void TearDown() override {

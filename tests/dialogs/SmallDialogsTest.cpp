@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +129,39 @@ TEST_F(DialogsTest, QuickSettingsStoreAndSetTheMainList) {
     EXPECT_EQ(form.ComboBox3->currentIndex(), -1);
     form.Button1Click();
     EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", 0), 7777);
+}
+
+// A running cycle keeps its plan and its recording; the window and channels still apply.
+TEST_F(DialogsTest, QuickSettingsDuringACycleLeaveTheSamplingAlone) {
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording);
+        Recording = recording;
+        Playing = !recording;
+        TQuickSettForm form;
+        form.FormShow();
+        EXPECT_FALSE(form.SamplingGroup->isEnabled());
+        form.ComboBox3->setCurrentIndex(form.ComboBox3->findText("1024"));
+        form.RadioButton6->setChecked(true);
+        form.ComboBox4->setCurrentIndex(3);
+        form.ComboBox6->setCurrentIndex(2);
+        form.RadioGroup10[1]->setChecked(true);
+        InputBufferCount = 0;
+        RecBuffer[5] = 9;
+        const int blocksBefore = BlocksToBeAveraged;
+        form.Button1Click();
+        EXPECT_EQ(InputBufferCount, 0);
+        EXPECT_EQ(RecBuffer[5], 9);
+        EXPECT_EQ(BlocksToBeAveraged, blocksBefore);
+        for (const char* key : {"BlocksToBeAveraged", "Average-Repeat", "StepBlocks"})
+            EXPECT_EQ(Settings().ReadString("General", key, "unset"), "unset") << key;
+        EXPECT_EQ(host_.blocksItem, -1);
+        EXPECT_EQ(Settings().ReadInteger("FFTFHT", "WeighWind", -1), 2);
+        EXPECT_EQ(IrSelectionA.Channel, 1);
+    }
+    Recording = Playing = false;
+    TQuickSettForm idle;
+    idle.FormShow();
+    EXPECT_TRUE(idle.SamplingGroup->isEnabled());
 }
 
 TEST_F(DialogsTest, QuickSettingsCancelWritesNothing) {

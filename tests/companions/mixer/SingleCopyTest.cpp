@@ -79,7 +79,9 @@ TEST_F(SingleCopyTest, ARuntimeFolderThatCannotBeUsedIsNamed) {
     }, std::chrono::seconds(30));
     err += mixer.readAllStandardError();
     EXPECT_TRUE(err.contains((runtime / "velquor").string().c_str())) << err.toStdString();
-    if (mixer.state() == QProcess::NotRunning) EXPECT_NE(mixer.exitCode(), 0);
+    if (mixer.state() == QProcess::NotRunning) {
+        EXPECT_NE(mixer.exitCode(), 0);
+    }
     mixer.kill();  // our own child, by its pid: it waits in its message box
     mixer.waitForFinished(5000);
 }
