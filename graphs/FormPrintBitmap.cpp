@@ -34,6 +34,13 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Form fonts are sized in screen pixels of 1/96 inch; on paper the title
+// keeps its point size, not its pixel count (11 pixels would be a speck).
+QFont AtPointSize(QFont font) {
+    if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / 96);
+    return font;
+}
+
 }  // namespace
 
 TFormPrintBitmap::TFormPrintBitmap(QWidget* parent)
@@ -158,12 +165,14 @@ void TFormPrintBitmap::PrintClick() {
     printPage();
 }
 
-void TFormPrintBitmap::printPage() {
+void TFormPrintBitmap::printPage() { PaintPage(Printer()); }
+
+void TFormPrintBitmap::PaintPage(QPaintDevice& page) {
     QPainter painter;
-    if (!painter.begin(&Printer())) return;
+    if (!painter.begin(&page)) return;
     const int pageWidth = painter.device()->width();
     const int pageHeight = painter.device()->height();
-    QFont titleFont = Edit->font();
+    const QFont titleFont = AtPointSize(Edit->font());
     painter.setFont(titleFont);
     const QFontMetrics title(titleFont, painter.device());
     const int letter = title.boundingRect("X").height();
@@ -175,7 +184,7 @@ void TFormPrintBitmap::printPage() {
     painter.drawImage(place, Image);
     if (CheckBox2->isChecked()) {
         QFont footer("Arial");
-        footer.setPixelSize(Printer().resolution() * 8 / 72);
+        footer.setPixelSize(page.logicalDpiY() * 8 / 72);
         painter.setFont(footer);
         const QFontMetrics fm(footer, painter.device());
         const QString stamp = PrintTimeStampText(QDateTime::currentDateTime());

@@ -187,6 +187,45 @@ TEST_F(GraphDialogsTest, PrintingToPdfGivesOnePageAndACancelledSetupNone) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
+// The title keeps its point size on paper: the form font of 11 screen pixels
+// (1/96 inch each) is 8.25 pt, 17.2 pixels a line on a 150 dpi page, and the
+// image starts 5 title lines down.
+TEST_F(GraphDialogsTest, PrintedTitleAndImageTopFollowTheTitlePointSize) {
+    TFormPrintBitmap form;
+    form.Image = QImage(1000, 500, QImage::Format_RGB888);
+    form.Image.fill(Qt::green);
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    form.Edit->setFont(font);
+    form.Edit->setText("XXXX");
+    form.CheckBox1->setChecked(true);
+    QImage page(1240, 1754, QImage::Format_RGB32);  // A4 at 150 dpi
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    page.fill(Qt::white);
+    form.PaintPage(page);
+    const double em = 8.25 * 150 / 72;
+    auto rowHas = [&](int y, auto test) {
+        for (int x = 0; x < page.width(); ++x)
+            if (test(page.pixel(x, y))) return true;
+        return false;
+    };
+    int imageTop = -1, inkTop = -1, inkBottom = -1;
+    for (int y = 0; y < page.height() && imageTop < 0; ++y) {
+        if (rowHas(y, [](QRgb c) { return c == qRgb(0, 255, 0); })) imageTop = y;
+        else if (rowHas(y, [](QRgb c) { return qGray(c) < 128; })) {
+            if (inkTop < 0) inkTop = y;
+            inkBottom = y;
+        }
+    }
+    EXPECT_GE(imageTop, 5 * em) << "5 lines of an 8.25 pt font";
+    EXPECT_LE(imageTop, 5 * 1.5 * em);
+    ASSERT_GE(inkTop, 0) << "title printed";
+    // The capital X of Liberation Sans is 0.73 em high.
+    EXPECT_NEAR(inkBottom - inkTop + 1, 0.73 * em, 2);
+    EXPECT_NEAR(inkTop, 3 * imageTop / 5 + (0.905 - 0.73) * em, 3) << "title line 3 lines down";
+}
+
 TEST(PrintBitmapLayout, PagePlacementAndStamp) {
     EXPECT_EQ(PrintImageRect(4800, 50, {1000, 500}), QRect(576, 250, 3648, 1824));
     EXPECT_EQ(PrintCenterX(4800, 800), 2000);
