@@ -20,6 +20,7 @@
 #include "graphs/GraphForms.h"
 #include "graphs/PrintBitmapLayout.h"
 #include "graphs/ViewLargeBMP.h"
+#include "platform/MessageBox.h"
 
 namespace velquor {
 
@@ -149,7 +150,11 @@ void TFormPrintBitmap::SaveClick() {
     const QString name = chooseFile_ ? chooseFile_()
                                      : QFileDialog::getSaveFileName(this, QString(), QString(), "Bitmap (*.bmp)");
     if (name.isEmpty()) return;
-    savedFile_ = SaveBitmap24(Image, name);
+    QString error;
+    savedFile_ = SaveBitmap24(Image, name, &error);
+    if (savedFile_.isEmpty())
+        MessageDlg("The file " + BitmapFileName(name).toStdString() + " cannot be written (" + error.toStdString() + ").",
+                   MsgType::Error);
 }
 
 void TFormPrintBitmap::PrintClick() {
@@ -165,11 +170,13 @@ void TFormPrintBitmap::PrintClick() {
     printPage();
 }
 
-void TFormPrintBitmap::printPage() { PaintPage(Printer()); }
+void TFormPrintBitmap::printPage() {
+    if (!PaintPage(Printer())) MessageDlg("The page cannot be printed.", MsgType::Error);
+}
 
-void TFormPrintBitmap::PaintPage(QPaintDevice& page) {
+bool TFormPrintBitmap::PaintPage(QPaintDevice& page) {
     QPainter painter;
-    if (!painter.begin(&page)) return;
+    if (!painter.begin(&page)) return false;
     const int pageWidth = painter.device()->width();
     const int pageHeight = painter.device()->height();
     const QFont titleFont = AtPointSize(Edit->font());
@@ -192,7 +199,7 @@ void TFormPrintBitmap::PaintPage(QPaintDevice& page) {
         painter.fillRect(QRect(place.left(), y, fm.horizontalAdvance(stamp), fm.height()), Qt::white);
         painter.drawText(place.left(), y + fm.ascent(), stamp);
     }
-    painter.end();
+    return painter.end();
 }
 
 }  // namespace velquor

@@ -55,8 +55,9 @@ public:
     void SaveClick();
     void PrintClick();
     void PreviewClick();
-    // Paints the page of "Print" (title, image, footer) on a printer or another page.
-    void PaintPage(QPaintDevice& page);
+    // Paints the page of "Print" (title, image, footer) on a printer or
+    // another page; false when the page cannot be painted.
+    bool PaintPage(QPaintDevice& page);
 
 protected:
     void showEvent(QShowEvent* event) override;

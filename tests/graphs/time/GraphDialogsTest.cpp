@@ -187,6 +187,25 @@ TEST_F(GraphDialogsTest, PrintingToPdfGivesOnePageAndACancelledSetupNone) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
+TEST_F(GraphDialogsTest, ASaveOrPrintThatCannotBeWrittenIsReported) {
+    TFormPrintBitmap form;
+    form.Image = QImage(500, 250, QImage::Format_RGB888);
+    const std::string missing = (temp_ / "missing").string();
+    form.SaveMode = true;
+    form.SetFileChooser([&] { return QString::fromStdString(missing + "/graph"); });
+    form.SaveClick();
+    EXPECT_TRUE(form.SavedFile().isEmpty());
+    form.SaveMode = false;
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString::fromStdString(missing + "/page.pdf"));
+    form.SetPrinterSetup([](QPrinter&) { return true; });
+    form.PrintClick();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "The file " + missing + "/graph.bmp cannot be written (No such file or directory).",
+                              "The page cannot be printed."}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // The title keeps its point size on paper: the form font of 11 screen pixels
 // (1/96 inch each) is 8.25 pt, 17.2 pixels a line on a 150 dpi page, and the
 // image starts 5 title lines down.
