@@ -118,6 +118,31 @@ TEST_F(GraphDialogsTest, ImageOptionsPresetsAndCustomSize) {
     EXPECT_EQ(form.Label4->text(), "Image Size (Pixels): X=4000  Y=1000");
 }
 
+// A custom size typed below a limit (and "Ok" clicked at once) gives the
+// limit, not the size the field held before.
+TEST_F(GraphDialogsTest, ImageOptionsTypedSizeBelowTheLimitsGivesTheLimits) {
+    TBMPDimensionForm form;
+    form.show();
+    form.Item(3)->click();
+    struct Case {
+        const char* x;
+        const char* y;
+        QSize size;
+    };
+    for (const Case c : {Case{"150", "0", {200, 100}}, Case{"", "99", {200, 100}}, Case{"3999", "1", {3999, 100}}}) {
+        form.SpinEdit1->setValue(1234);
+        form.SpinEdit2->setValue(567);
+        for (auto [spin, text] : {std::pair{form.SpinEdit1, c.x}, std::pair{form.SpinEdit2, c.y}}) {
+            auto* edit = spin->findChild<QLineEdit*>();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        }
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(QSize(form.ImageWidth, form.ImageHeight), c.size) << c.x << " x " << c.y;
+    }
+}
+
 TEST_F(GraphDialogsTest, SaveAsBitmapWritesA24BitBmpOfTheChosenSize) {
     TTimeChild& w = Open(0);
     const QString base = QString::fromStdString((temp_ / "graph").string());
