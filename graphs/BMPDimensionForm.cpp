@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "graphs/DialogControls.h"
@@ -28,6 +29,8 @@ TBMPDimensionForm::TBMPDimensionForm(QWidget* parent) : QDialog(parent) {
     Item(1)->setChecked(true);
     SpinEdit1 = NewSpinEdit(this, 200, 4000, 1000);
     SpinEdit2 = NewSpinEdit(this, 100, 1000, 500);
+    // A size typed beyond a limit becomes that limit, not the size shown before.
+    for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     Label4 = new QLabel("Image Size:", this);
     Button1 = new QPushButton("Ok", this);
     auto* custom = new QHBoxLayout;
@@ -53,6 +56,9 @@ QRadioButton* TBMPDimensionForm::Item(int index) const {
 }
 
 void TBMPDimensionForm::TakeSize() {
+    // Text still being typed counts (the "Ok" click may come before the field loses focus).
+    SpinEdit1->interpretText();
+    SpinEdit2->interpretText();
     const QSize s = BMPDimensionOfItem(RadioGroup1->checkedId(), SpinEdit1->value(), SpinEdit2->value());
     ImageWidth = s.width();
     ImageHeight = s.height();

@@ -20,6 +20,7 @@
 #include "graphs/GraphForms.h"
 #include "graphs/PrintBitmapLayout.h"
 #include "graphs/ViewLargeBMP.h"
+#include "platform/MessageBox.h"
 
 namespace velquor {
 
@@ -33,6 +34,13 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Form fonts are sized in screen pixels of 1/96 inch; on paper the title
+// keeps its point size, not its pixel count (11 pixels would be a speck).
+QFont AtPointSize(QFont font) {
+    if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / 96);
+    return font;
+}
 
 }  // namespace
 
@@ -142,7 +150,11 @@ void TFormPrintBitmap::SaveClick() {
     const QString name = chooseFile_ ? chooseFile_()
                                      : QFileDialog::getSaveFileName(this, QString(), QString(), "Bitmap (*.bmp)");
     if (name.isEmpty()) return;
-    savedFile_ = SaveBitmap24(Image, name);
+    QString error;
+    savedFile_ = SaveBitmap24(Image, name, &error);
+    if (savedFile_.isEmpty())
+        MessageDlg("The file " + BitmapFileName(name).toStdString() + " cannot be written (" + error.toStdString() + ").",
+                   MsgType::Error);
 }
 
 void TFormPrintBitmap::PrintClick() {
@@ -159,11 +171,15 @@ void TFormPrintBitmap::PrintClick() {
 }
 
 void TFormPrintBitmap::printPage() {
+    if (!PaintPage(Printer())) MessageDlg("The page cannot be printed.", MsgType::Error);
+}
+
+bool TFormPrintBitmap::PaintPage(QPaintDevice& page) {
     QPainter painter;
-    if (!painter.begin(&Printer())) return;
+    if (!painter.begin(&page)) return false;
     const int pageWidth = painter.device()->width();
     const int pageHeight = painter.device()->height();
-    QFont titleFont = Edit->font();
+    const QFont titleFont = AtPointSize(Edit->font());
     painter.setFont(titleFont);
     const QFontMetrics title(titleFont, painter.device());
     const int letter = title.boundingRect("X").height();
@@ -175,7 +191,7 @@ void TFormPrintBitmap::printPage() {
     painter.drawImage(place, Image);
     if (CheckBox2->isChecked()) {
         QFont footer("Arial");
-        footer.setPixelSize(Printer().resolution() * 8 / 72);
+        footer.setPixelSize(page.logicalDpiY() * 8 / 72);
         painter.setFont(footer);
         const QFontMetrics fm(footer, painter.device());
         const QString stamp = PrintTimeStampText(QDateTime::currentDateTime());
@@ -183,7 +199,7 @@ void TFormPrintBitmap::printPage() {
         painter.fillRect(QRect(place.left(), y, fm.horizontalAdvance(stamp), fm.height()), Qt::white);
         painter.drawText(place.left(), y + fm.ascent(), stamp);
     }
-    painter.end();
+    return painter.end();
 }
 
 }  // namespace velquor

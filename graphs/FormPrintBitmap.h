@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
 class QPrinter;
 class QPushButton;
 
@@ -54,6 +55,9 @@ public:
     void SaveClick();
     void PrintClick();
     void PreviewClick();
+    // Paints the page of "Print" (title, image, footer) on a printer or
+    // another page; false when the page cannot be painted.
+    bool PaintPage(QPaintDevice& page);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 
 #include "platform/NumberFormat.h"
 
@@ -48,11 +50,23 @@ QString PrintTimeStampText(const QDateTime& when) {
         .arg(t.minute(), 2, 10, QChar('0'));
 }
 
-QString SaveBitmap24(const QImage& image, const QString& fileName) {
-    QString name = fileName;
-    if (QFileInfo(name).suffix().isEmpty()) name += ".bmp";
+QString BitmapFileName(const QString& fileName) {
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + ".bmp" : fileName;
+}
+
+QString SaveBitmap24(const QImage& image, const QString& fileName, QString* error) {
+    const QString name = BitmapFileName(fileName);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return {};
+    }
     // BMP from an RGB888 image is written with 24 bits per pixel.
-    if (!image.convertToFormat(QImage::Format_RGB888).save(name, "BMP")) return {};
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)) || !file.flush()) {
+        if (error) *error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        return {};
+    }
     return name;
 }
 

@@ -28,8 +28,10 @@ int PrintCenterX(int pageWidth, int textWidth);
 // The footer time stamp "m/d/yy  h:nn".
 QString PrintTimeStampText(const QDateTime& when);
 
-// Saves image as a 24-bit BMP; ".bmp" is added to a name without extension.
-// Returns the file written, empty on failure.
-QString SaveBitmap24(const QImage& image, const QString& fileName);
+// The name a bitmap is saved under: ".bmp" added to a name without extension.
+QString BitmapFileName(const QString& fileName);
+// Saves image as a 24-bit BMP under BitmapFileName(fileName).
+// Returns the file written; empty on failure, with the reason in error.
+QString SaveBitmap24(const QImage& image, const QString& fileName, QString* error = nullptr);
 
 }  // namespace velquor

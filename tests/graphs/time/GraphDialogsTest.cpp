@@ -118,6 +118,31 @@ TEST_F(GraphDialogsTest, ImageOptionsPresetsAndCustomSize) {
     EXPECT_EQ(form.Label4->text(), "Image Size (Pixels): X=4000  Y=1000");
 }
 
+// A custom size typed below a limit (and "Ok" clicked at once) gives the
+// limit, not the size the field held before.
+TEST_F(GraphDialogsTest, ImageOptionsTypedSizeBelowTheLimitsGivesTheLimits) {
+    TBMPDimensionForm form;
+    form.show();
+    form.Item(3)->click();
+    struct Case {
+        const char* x;
+        const char* y;
+        QSize size;
+    };
+    for (const Case c : {Case{"150", "0", {200, 100}}, Case{"", "99", {200, 100}}, Case{"3999", "1", {3999, 100}}}) {
+        form.SpinEdit1->setValue(1234);
+        form.SpinEdit2->setValue(567);
+        for (auto [spin, text] : {std::pair{form.SpinEdit1, c.x}, std::pair{form.SpinEdit2, c.y}}) {
+            auto* edit = spin->findChild<QLineEdit*>();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        }
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(QSize(form.ImageWidth, form.ImageHeight), c.size) << c.x << " x " << c.y;
+    }
+}
+
 TEST_F(GraphDialogsTest, SaveAsBitmapWritesA24BitBmpOfTheChosenSize) {
     TTimeChild& w = Open(0);
     const QString base = QString::fromStdString((temp_ / "graph").string());
@@ -185,6 +210,64 @@ TEST_F(GraphDialogsTest, PrintingToPdfGivesOnePageAndACancelledSetupNone) {
         if (data.mid(at + 11, 1) != "s") ++pages;
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
+}
+
+TEST_F(GraphDialogsTest, ASaveOrPrintThatCannotBeWrittenIsReported) {
+    TFormPrintBitmap form;
+    form.Image = QImage(500, 250, QImage::Format_RGB888);
+    const std::string missing = (temp_ / "missing").string();
+    form.SaveMode = true;
+    form.SetFileChooser([&] { return QString::fromStdString(missing + "/graph"); });
+    form.SaveClick();
+    EXPECT_TRUE(form.SavedFile().isEmpty());
+    form.SaveMode = false;
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString::fromStdString(missing + "/page.pdf"));
+    form.SetPrinterSetup([](QPrinter&) { return true; });
+    form.PrintClick();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "The file " + missing + "/graph.bmp cannot be written (No such file or directory).",
+                              "The page cannot be printed."}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The title keeps its point size on paper: the form font of 11 screen pixels
+// (1/96 inch each) is 8.25 pt, 17.2 pixels a line on a 150 dpi page, and the
+// image starts 5 title lines down.
+TEST_F(GraphDialogsTest, PrintedTitleAndImageTopFollowTheTitlePointSize) {
+    TFormPrintBitmap form;
+    form.Image = QImage(1000, 500, QImage::Format_RGB888);
+    form.Image.fill(Qt::green);
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    form.Edit->setFont(font);
+    form.Edit->setText("XXXX");
+    form.CheckBox1->setChecked(true);
+    QImage page(1240, 1754, QImage::Format_RGB32);  // A4 at 150 dpi
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    page.fill(Qt::white);
+    form.PaintPage(page);
+    const double em = 8.25 * 150 / 72;
+    auto rowHas = [&](int y, auto test) {
+        for (int x = 0; x < page.width(); ++x)
+            if (test(page.pixel(x, y))) return true;
+        return false;
+    };
+    int imageTop = -1, inkTop = -1, inkBottom = -1;
+    for (int y = 0; y < page.height() && imageTop < 0; ++y) {
+        if (rowHas(y, [](QRgb c) { return c == qRgb(0, 255, 0); })) imageTop = y;
+        else if (rowHas(y, [](QRgb c) { return qGray(c) < 128; })) {
+            if (inkTop < 0) inkTop = y;
+            inkBottom = y;
+        }
+    }
+    EXPECT_GE(imageTop, 5 * em) << "5 lines of an 8.25 pt font";
+    EXPECT_LE(imageTop, 5 * 1.5 * em);
+    ASSERT_GE(inkTop, 0) << "title printed";
+    // The capital X of Liberation Sans is 0.73 em high.
+    EXPECT_NEAR(inkBottom - inkTop + 1, 0.73 * em, 2);
+    EXPECT_NEAR(inkTop, 3 * imageTop / 5 + (0.905 - 0.73) * em, 3) << "title line 3 lines down";
 }
 
 TEST(PrintBitmapLayout, PagePlacementAndStamp) {
