@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -75,6 +76,12 @@ protected:
         QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::instance()->notify(main_, &event);
         return event.isAccepted();
+    }
+    std::vector<std::string> windowMenuEntries() const {
+        std::vector<std::string> entries;
+        for (QAction* a : main_->WindowMenu->actions())
+            if (a->property("childEntry").toBool()) entries.push_back(a->text().toStdString());
+        return entries;
     }
     std::vector<std::string> captions() const {
         std::vector<std::string> c;
@@ -271,6 +278,24 @@ TEST_F(ChildWindowsTest, ExitDuringASynchronousCycleClosesTheProgram) {
     EXPECT_FALSE(Recording || Playing || CycleRunning);
     EXPECT_EQ(WaveOpenHandleCount(), 0u);
     EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini").ReadInteger("Shared", "MainHandle", 0), -1);
+}
+
+// The Window menu lists the open children by their current captions; an entry activates its window.
+TEST_F(ChildWindowsTest, TheWindowMenuListsEveryChildByItsCurrentCaption) {
+    main_->CreateNewTime();
+    main_->CreateNewImp();
+    QApplication::processEvents();
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"Scope 1", "Impulse Response 2"}));
+    const QList<QMdiSubWindow*> list = main_->MdiArea->subWindowList();
+    list[0]->widget()->setWindowTitle("room (Loaded)");  // as a load names the window
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"room (Loaded)", "Impulse Response 2"}));
+    for (QAction* a : main_->WindowMenu->actions())
+        if (a->text() == "room (Loaded)") a->trigger();
+    EXPECT_EQ(main_->MdiArea->activeSubWindow(), list[0]);
+    list[1]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"room (Loaded)"}));
 }
 
 }  // namespace velquor::test
