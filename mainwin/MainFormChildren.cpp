@@ -88,6 +88,8 @@ QWidget* TMainForm::CreateChildWindow(const std::string& caption, int kind) {
     auto* sub = new GraphSubWindow(child);
     MdiArea->addSubWindow(sub);
     connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
+    // A load renames the window ("... (Loaded)"): the Window menu lists it by its new caption.
+    connect(sub, &QWidget::windowTitleChanged, this, [this] { UpdateMenuItems(); });
     sub->show();
     UpdateMenuItems();
     return child;

@@ -234,8 +234,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // The frame cannot close the window during a synchronous cycle; a termination signal can.
-    if (Recording && Playing && CycleRunning && !closingOnSignal_) {
+    // The frame (a spontaneous close) cannot close the window during a synchronous cycle; the program's own
+    // closes can: File/Exit, the tweak window and a termination signal.
+    if (event->spontaneous() && Recording && Playing && CycleRunning && !closingOnSignal_) {
         event->ignore();
         return;
     }

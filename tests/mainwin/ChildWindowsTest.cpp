@@ -4,21 +4,26 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
+#include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/windows/TransportIndicators.h"
 #include "mainwin/MainValues.h"
 #include "mainwin/PluginHostServices.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/wave/WaveApi.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/mainwin/TestChild.h"
 
@@ -64,6 +69,19 @@ protected:
         MainWindowTest::TearDown();
         SetPluginServices(nullptr);
         for (PlugInfo& p : PluginTable) p = PlugInfo{};
+    }
+    // The close box of the window system: a spontaneous close, unlike the program's own close().
+    bool frameClose() {
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(main_, &event);
+        return event.isAccepted();
+    }
+    std::vector<std::string> windowMenuEntries() const {
+        std::vector<std::string> entries;
+        for (QAction* a : main_->WindowMenu->actions())
+            if (a->property("childEntry").toBool()) entries.push_back(a->text().toStdString());
+        return entries;
     }
     std::vector<std::string> captions() const {
         std::vector<std::string> c;
@@ -227,7 +245,8 @@ TEST_F(ChildWindowsTest, ExitAsksOnlyWithTheSplashAndTheClosedRunLeavesMinusOne)
 
     // A synchronous cycle refuses the frame's close.
     main_->SampAndMLS();
-    EXPECT_FALSE(main_->close());
+    EXPECT_FALSE(frameClose());
+    EXPECT_TRUE(main_->isVisible());
     main_->SampAndMLS();
 
     DoSplash = true;
@@ -245,6 +264,38 @@ TEST_F(ChildWindowsTest, ExitAsksOnlyWithTheSplashAndTheClosedRunLeavesMinusOne)
     EXPECT_EQ(mainHandle(), -1);
     main_->FormPaint();  // no paint writes it again once closing began
     EXPECT_EQ(mainHandle(), -1);
+}
+
+// The lock of a synchronous cycle holds the frame only: Exit still ends the program, the cycle stopped.
+TEST_F(ChildWindowsTest, ExitDuringASynchronousCycleClosesTheProgram) {
+    main_->SampAndMLS();
+    ASSERT_TRUE(Recording && Playing && CycleRunning);
+    DoSplash = true;
+    testing_hooks::SetMessageAnswers({MsgResult::Yes});
+    main_->FileExitItemClick();
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Quit Velquor?"}));
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_FALSE(Recording || Playing || CycleRunning);
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
+    EXPECT_EQ(IniFile(ConfigFolder() / "Velquor.ini").ReadInteger("Shared", "MainHandle", 0), -1);
+}
+
+// The Window menu lists the open children by their current captions; an entry activates its window.
+TEST_F(ChildWindowsTest, TheWindowMenuListsEveryChildByItsCurrentCaption) {
+    main_->CreateNewTime();
+    main_->CreateNewImp();
+    QApplication::processEvents();
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"Scope 1", "Impulse Response 2"}));
+    const QList<QMdiSubWindow*> list = main_->MdiArea->subWindowList();
+    list[0]->widget()->setWindowTitle("room (Loaded)");  // as a load names the window
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"room (Loaded)", "Impulse Response 2"}));
+    for (QAction* a : main_->WindowMenu->actions())
+        if (a->text() == "room (Loaded)") a->trigger();
+    EXPECT_EQ(main_->MdiArea->activeSubWindow(), list[0]);
+    list[1]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(windowMenuEntries(), (std::vector<std::string>{"room (Loaded)"}));
 }
 
 }  // namespace velquor::test
