@@ -99,10 +99,14 @@ void TLoadWinForm::clearInformation() {
 
 void TLoadWinForm::Prepare() {
     prepared_ = true;
-    Files->SetFolder(Settings().ReadString("CalibComp", "DefDataDir", LastDataDir));
+    const std::string folder = Settings().ReadString("CalibComp", "DefDataDir", LastDataDir);
+    Files->SetFolder(folder);
     setFileTypes(true, {});
     clearInformation();
+    missingRecentFolder_.clear();
     if (MRUFileName.size() <= 6 || MRUFileName.rfind(MruPrefix, 0) != 0) return;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) missingRecentFolder_ = folder;
     setFileTypes(false, upper(MRUFileExt));
     MRUFileName.erase(0, 6);
     Edit1->setText(QString::fromStdString(MRUFileName));
@@ -151,7 +155,7 @@ void TLoadWinForm::FileListBox1Click() {
         name = Files->SelectedName();
         Edit1->setText(QString::fromStdString(name));
     }
-    const FileInfoView v = ReadFileInformation(JoinFolder(Files->Folder(), name), extension());
+    const FileInfoView v = ReadFileInformation(JoinFolder(fileFolder(), name), extension());
     Info->ShowLines({v.Label4, v.Label3, v.Label12, v.Label13, v.Label6, v.Label7, v.Label8});
     Memo1->setPlainText(QString::fromStdString(v.Comment));
     ReadOnly->setChecked(v.ReadOnly);
@@ -165,7 +169,7 @@ void TLoadWinForm::LoadButtonClick() {
     const bool enabled = LoadButton->isEnabled();
     LoadButton->setEnabled(false);
     LoadButton->setText("Loading...");
-    const bool loaded = OpenLoadFile({Files->Folder(), Edit1->text().toStdString(), ext, MRUFileName});
+    const bool loaded = OpenLoadFile({fileFolder(), Edit1->text().toStdString(), ext, MRUFileName});
     LoadButton->setText("Open");
     LoadButton->setEnabled(enabled);
     if (loaded) accept();
@@ -174,6 +178,11 @@ void TLoadWinForm::LoadButtonClick() {
 void TLoadWinForm::FilterComboBox1Change() {
     Files->SetMask(FilterComboBox1->currentData().toString().toStdString());
     clearInformation();
+}
+
+std::string TLoadWinForm::fileFolder() const {
+    // A file of the same name in the folder shown before is another file.
+    return fromRecentList() && !missingRecentFolder_.empty() ? missingRecentFolder_ : Files->Folder();
 }
 
 void TLoadWinForm::Button1Click() { Settings().WriteString("CalibComp", "DefDataDir", Files->Folder()); }

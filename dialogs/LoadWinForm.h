@@ -57,8 +57,12 @@ private:
     std::string extension() const;
     std::string chosenExtension() const;
     bool fromRecentList() const { return !MRUFileName.empty(); }
+    // The folder the named file is read from: the view's, or a recent file's own
+    // folder that has gone (the view cannot show it and stays where it was).
+    std::string fileFolder() const;
 
     bool prepared_ = false;
+    std::string missingRecentFolder_;
 };
 
 extern TLoadWinForm* LoadWinForm;

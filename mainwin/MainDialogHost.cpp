@@ -77,7 +77,11 @@ void MainDialogHost::SetCaptionOfKind(int kind, const std::string& caption) {
         if (kindOf(w) == kind) setCaption(w, caption);
 }
 
-void MainDialogHost::RefreshMainWindow() { main_.update(); }
+// Its paint handler refreshes the control bar's format texts (a loaded file may bring another rate).
+void MainDialogHost::RefreshMainWindow() {
+    main_.FormPaint();
+    main_.update();
+}
 void MainDialogHost::RefreshTimeWindows() { main_.RefreshTimeWindows(nullptr); }
 void MainDialogHost::RefreshSpectrumWindows() { main_.RefreshSpectrumWindows(nullptr); }
 

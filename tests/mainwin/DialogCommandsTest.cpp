@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <vector>
 
 #include "core/files/DataFileWriters.h"
 #include "core/shared/SettingsStore.h"
+#include "core/windows/TransportIndicators.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/FolderFileView.h"
 #include "dialogs/LoadWinForm.h"
 #include "mainwin/MainDialogHost.h"
 #include "mainwin/RecentFilesMenu.h"
@@ -56,9 +61,32 @@ TEST_F(DialogCommandsTest, RecentFileLoadsAtOnceIntoANewWindowWithItsCaption) {
     EXPECT_EQ(child->windowTitle().toStdString(), "hall (Loaded)");
     EXPECT_EQ(ImpulseResponse1[10], 0.75L);
     EXPECT_EQ(PcmInSamplingFrequency, 44100);
+    // The control bar follows the file's format at once.
+    EXPECT_EQ(main_->Indicators->rateLabel()->text().toStdString(), "Fs (Hz)   44100 Hz");
     EXPECT_EQ(recent, std::vector<std::string>{path});
     EXPECT_EQ(Settings().ReadString("CalibComp", "DefDataDir", ""), "/somewhere");
     EXPECT_FALSE(LoadWinForm->isVisible());
+}
+
+// A recent file whose folder has gone is not looked for in the folder shown before.
+TEST_F(DialogCommandsTest, RecentFileOfAFolderThatHasGoneLoadsNothingElse) {
+    std::vector<Extended> ir(513, 0.0L);
+    ir[10] = 0.75L;
+    const std::string shownBefore = (temp_ / "hall.ire").string();
+    ASSERT_TRUE(SaveImpulseFile(ir, {}, shownBefore, 512, 44100, "MONO", ""));
+    LoadWinForm->Files->SetFolder(temp_.path().string());  // where the dialog was last
+    MRUFilesShowOpenDialog1Checked = false;
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        shown = LoadWinForm->isVisible();
+        if (LoadWinForm->isVisible()) LoadWinForm->reject();
+    });
+
+    MRUFilesClick(*main_, (temp_ / "gone" / "hall.ire").string());
+    EXPECT_TRUE(main_->MdiArea->subWindowList().empty());
+    EXPECT_NE(ImpulseResponse1[10], 0.75L);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(LoadWinForm->LoadButton->isEnabled());
 }
 
 }  // namespace
