@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <locale>
 
 #include "platform/NumberFormat.h"
 #include "plugins/common/ShownNumbers.h"
@@ -132,6 +133,7 @@ std::optional<LoadedImpedance> ReadImpedanceFile(const std::filesystem::path& fi
 bool WriteImpedanceFile(const std::filesystem::path& file, int sampleRate, int fftSize, const Curve& curve) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return false;
+    out.imbue(std::locale::classic());  // the rate and size must not come out grouped ("48.000")
     out << "Velquor impedance curve\n"
         << sampleRate << " Hz sample rate\n"
         << fftSize << " FFT points\n"

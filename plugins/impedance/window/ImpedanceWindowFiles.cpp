@@ -160,7 +160,7 @@ void TForm1::SetImpedanceMode(int item) {
 }
 
 void TForm1::LoadImpedClick() {
-    ViewData->button(2)->setChecked(true);
+    SetViewData(2);  // with its handler, so the plot shows the view the group names
     const std::string file = ChooseFile({"Load Impedance", "Impedance File|*.txt", "*.txt", false});
     if (file.empty()) return;
     const std::optional<LoadedImpedance> loaded = ReadImpedanceFile(file);

@@ -3,12 +3,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "plugins/impedance/ImpedanceConfiguration.h"
 #include "plugins/impedance/ImpedanceFiles.h"
 #include "tests/plugins/impedance/JigChannels.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestSupport.h"
 
 namespace velquor::test {
@@ -106,6 +108,32 @@ TEST_F(ImpedanceFilesTest, ImpedanceFileRoundTrip) {
         EXPECT_EQ(loaded->Values[k].Im, curve[k].Im) << k;
     }
     EXPECT_EQ(loaded->Values[4097].Re, 0);
+}
+
+// A process whose C++ locale groups thousands must still write plain numbers:
+// a rate of "48.000" reads back as 48 Hz and a size of "8.192" as no size.
+TEST_F(ImpedanceFilesTest, ImpedanceFileKeepsPlainNumbersUnderADecimalComma) {
+    Curve curve(CurveElements);
+    for (int k = 1; k <= 4096; ++k) curve[k] = {6 + k * 0.001, -0.5 + 1.0 / k};
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(WriteImpedanceFile(dir / "z.txt", 48000, 8192, curve));
+    }
+    std::istringstream text(ReadAll(dir / "z.txt"));
+    std::string line;
+    std::getline(text, line);
+    std::getline(text, line);
+    EXPECT_EQ(line.substr(0, 6), "48000 ");
+    std::getline(text, line);
+    EXPECT_EQ(line.substr(0, 5), "8192 ");
+    std::getline(text, line);
+    std::getline(text, line);
+    EXPECT_EQ(line.substr(0, 9), "5.859375 ");  // bin 1 at 48000 / 8192 Hz
+    const auto loaded = ReadImpedanceFile(dir / "z.txt");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->SampleRate, 48000);
+    EXPECT_EQ(loaded->FftSize, 8192);
+    EXPECT_EQ(loaded->Values[4096].Re, curve[4096].Re);
 }
 
 // Measured impedances whose shortest text, read as an 80-bit number and then

@@ -137,6 +137,20 @@ TEST_F(ImpedanceWindowTest, AHostileImpedanceFileIsRefusedAndNothingChanges) {
     EXPECT_TRUE(w->isVisible() && w->isEnabled());
 }
 
+// "Load" switches to the impedance view before its dialog: the plot must show
+// that view, cancelled or not, and not the picture of the view before.
+TEST_F(ImpedanceWindowTest, LoadingAnImpedanceShowsTheImpedanceViewEvenWhenCancelled) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    ASSERT_EQ(w->ViewData->checkedId(), 0);
+    w->SetFileChooser([](const FileRequest&) { return std::string(); });
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    EXPECT_EQ(w->ViewData->checkedId(), 2);
+    const QImage shown = w->Picture();
+    w->Refresh();
+    EXPECT_EQ(shown, w->Picture());
+}
+
 TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePointer) {
     auto w = Open();
     Measure(*w, ImpedanceJig{});
