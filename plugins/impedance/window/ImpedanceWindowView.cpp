@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "plugins/common/ShownNumbers.h"
 #include "plugins/impedance/PlotScales.h"
@@ -304,7 +305,8 @@ void TForm1::NyqViewChange() {
 void TForm1::SpeedButton1Click() {
     const QImage bitmap = image_.convertToFormat(QImage::Format_RGB888);
     const std::string file = ChooseFile({"Save Bitmap as...", "Bitmap|*.bmp", "*.bmp", true});
-    if (!file.empty()) bitmap.save(QString::fromStdString(file), "BMP");
+    if (!file.empty() && !bitmap.save(QString::fromStdString(file), "BMP"))
+        ShowMessage("Cannot write file " + file, static_cast<int>(MsgType::Error));
 }
 
 void TForm1::Button1Click() {

@@ -190,6 +190,16 @@ TEST_F(ImpedanceWindowTest, ThePowerViewNamesTheInputsInBothConfigurations) {
     EXPECT_TRUE(w->Picture() == first);
 }
 
+TEST_F(ImpedanceWindowTest, ABitmapThatCannotBeWrittenIsReported) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    testing_hooks::ClearShownMessages();
+    const std::string file = "/nonexistent-folder/plot.bmp";
+    w->SetFileChooser([&file](const FileRequest&) { return file; });
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Cannot write file " + file});
+}
+
 TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
     auto w = Open();
     Measure(*w, ResistorJig(8.5));
