@@ -59,17 +59,30 @@ std::int64_t WholeHertz(Extended f) {
     return Round(std::clamp(f, -kFrequencyLimit, kFrequencyLimit));
 }
 
+// A gain factor that a double holds as a finite number other than 0.
+bool FitsADouble(Extended factor) {
+    const double d = static_cast<double>(factor);
+    return std::isfinite(d) && d != 0.0;
+}
+
 void BuildFromPolynomial(std::int64_t n, int rate, std::span<const int> freqs, std::span<const int> gains,
                          int degree, int gain) {
     double coefs[MaxPolyFitDegree + 1];
     if (PolyFit(freqs, gains, kMicCompPoints, degree, coefs)) return;
     const std::int64_t last = std::min<std::int64_t>(CompensationTableLast, LastElementAtOrBelow(kMicCompTopHz, n, rate));
+    std::vector<Extended> entries(static_cast<std::size_t>(std::max<std::int64_t>(last + 1, 0)), 0.0L);
     for (int k = 2; k <= last; ++k) {
         const Extended f = ElementFrequency(k, n, rate);
         Extended p = 0.0L;
         for (int j = degree; j >= 0; --j) p = p * f + coefs[j];
-        MicCompCurve[static_cast<std::size_t>(k)] = -(gain + p);
+        // Past the points (above 22 kHz at 96 kHz) a polynomial can run off to
+        // levels whose factors a double cannot hold: the spectra would become
+        // infinities or zeros. Such a fit is treated as a failed one. Entries
+        // past half the rate are never applied.
+        if (k <= n / 2 + 1 && !FitsADouble(GainFactorDb(-(gain + p)))) return;
+        entries[static_cast<std::size_t>(k)] = -(gain + p);
     }
+    for (int k = 2; k <= last; ++k) MicCompCurve[static_cast<std::size_t>(k)] = entries[static_cast<std::size_t>(k)];
 }
 
 std::string Trimmed(const std::string& line) {
@@ -80,12 +93,6 @@ std::string Trimmed(const std::string& line) {
 
 void ReportBadNumber(const std::string& text) {
     MessageDlg("'" + text + "' is not a valid floating point value", MsgType::Error);
-}
-
-// A gain factor that a double holds as a finite number other than 0.
-bool FitsADouble(Extended factor) {
-    const double d = static_cast<double>(factor);
-    return std::isfinite(d) && d != 0.0;
 }
 
 // The next point (frequency line, response line) of the data file. False at

@@ -136,6 +136,25 @@ TEST_F(MicCompensation, DegreeAboveTheFifteenPointsBuildsNothing) {
     }
 }
 
+// Points rising as the fourth power up to 127 dB at 15 kHz: at 44.1 kHz the fit
+// holds (about 590 dB at 22 kHz), at 96 kHz it reaches some 13000 dB by 48 kHz,
+// whose factor no double holds, so nothing is built, as for a failed fit.
+TEST_F(MicCompensation, AFitRunningOffPastThePointsBuildsNothing) {
+    MicCompMode = 0;
+    int freqs[16] = {}, gains[16] = {};
+    for (int i = 1; i <= 15; ++i) {
+        freqs[i] = 1000 * i;
+        gains[i] = static_cast<int>(std::lround(127 * std::pow(i / 15.0, 4)));
+    }
+    MicCompCurve.fill(kUntouched);
+    ASSERT_TRUE(BuildMicCompensation(14, 44100, freqs, gains, 4, 0));
+    EXPECT_NE(MicCompCurve[2], kUntouched);
+    EXPECT_LT(static_cast<double>(MicCompCurve[8192]), -400.0);  // 22 kHz
+    MicCompCurve.fill(kUntouched);
+    ASSERT_TRUE(BuildMicCompensation(14, 96000, freqs, gains, 4, 0));
+    for (int k = 0; k <= 8193; ++k) ASSERT_EQ(MicCompCurve[k], kUntouched) << k;
+}
+
 TEST_F(MicCompensation, ManufacturerFileIsAStaircaseUpToHalfTheRate) {
     MicCompMode = 1;
     WriteDataFile("100\n1\n1000\n2.5\n20000\n3\n");
