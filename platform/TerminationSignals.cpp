@@ -1,6 +1,7 @@
 #include "platform/TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,6 +26,13 @@ void onSignalArrived(int signal) {
     errno = saved;
 }
 
+void setMask(int how) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : HandledSignals) sigaddset(&set, s);
+    ::pthread_sigmask(how, &set, nullptr);
+}
+
 void setAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -35,16 +43,21 @@ void setAction(void (*handler)(int)) {
 
 }  // namespace
 
+void HoldTerminationSignals() { setMask(SIG_BLOCK); }
+
 TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::fprintf(stderr, "No pipe for the end signals (%s): they end the program without its close\n",
                      std::strerror(errno));
         pipeEnds[0] = pipeEnds[1] = -1;
+        setMask(SIG_UNBLOCK);
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readPending(); });
     setAction(onSignalArrived);
+    // A signal held since the start arrives now, through the pipe.
+    setMask(SIG_UNBLOCK);
 }
 
 TerminationSignals::~TerminationSignals() {

@@ -9,6 +9,10 @@
 // and neither may start a second close nor block the first.
 // One object per process, made on the GUI thread after the QCoreApplication;
 // its destruction restores the default actions.
+//
+// HoldTerminationSignals(), called first thing in main, keeps a signal that
+// arrives before the object exists pending; the object takes it over, so a
+// program killed while it starts still ends through its close.
 
 #include <functional>
 #include <memory>
@@ -16,6 +20,8 @@
 class QSocketNotifier;
 
 namespace velquor {
+
+void HoldTerminationSignals();
 
 class TerminationSignals {
 public:

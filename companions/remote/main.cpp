@@ -14,6 +14,8 @@
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+    // Scripts end a run with a signal, also one that has only just started.
+    velquor::HoldTerminationSignals();
     velquor::NamedMutex mutex("RemoteMutex");
     if (!mutex.tryAcquire()) {
         std::fprintf(stderr, "Telvoke: another copy is already running; nothing was sent to Velquor\n");
