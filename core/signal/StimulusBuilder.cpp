@@ -85,9 +85,16 @@ void applyOutputFilters(const OutputFormat& format, int period) {
     bank[0] = ComplexValue{};
 
     if (pink) PinkFilterBank(WorkBank, pinkLength, pinkOrder(period), ClampedSampleRate(format.rate));
-    if (equalise)
+    if (equalise) {
+        // The equalisation is circular over its whole transform, which for the
+        // sweep, the sine and the custom signal spans the recording: it must
+        // see the period as it is played, in a loop, not one period and then
+        // silence, or the looped period would start with the filter's transient.
+        const int transform = std::min(1 << filterOrder(), DataBankElements - 1);
+        for (int i = period; i < transform; ++i) bank[i + 1] = bank[i % period + 1];
         CompensateOutputEq(WorkBank, EqualisationBank, length, filterOrder(), OutputEqFileOp, OutputEqFile,
                            format.bits);
+    }
 
     for (int i = 0; i < used; ++i) bank[i] = ComplexValue{static_cast<double>(Round(bank[i + 1].Re)), 0.0};
 }

@@ -29,6 +29,45 @@ protected:
     }
 };
 
+// H(f) = 1 / (1 + (f / 1000 Hz)^2): real, so without delay, but its impulse
+// response spreads over some 30 samples on both sides of each instant.
+double ZeroPhaseLowPass(double f) { return 1 / (1 + (f / 1000) * (f / 1000)); }
+
+// The equalisation is circular over MLSLength, the recording's length, which
+// for the sines holds several periods: the looped period must come out as the
+// steady equalised sine, 16384 x H(f) / 4 (multiply), with no transient where
+// the period starts, as when the period is the whole recording.
+TEST_F(StimulusFiltersTest, EqualisedSineStaysOneSteadySineOverItsLoop) {
+    for (const int frames : {8192, 65536}) {
+        SCOPED_TRACE(testing::Message() << frames << " frames");
+        SetSignal(22, 16);
+        EnabCustomSignFr1 = true;
+        PcmInBytesInBuffer = 2 * frames;
+        MLSOrder = static_cast<int>(std::lround(std::log2(frames)));
+        MLSLength = frames;
+        std::string payload;
+        for (int k = 0; k <= frames; ++k) {
+            const double pair[2] = {ZeroPhaseLowPass(48000.0 * std::min(k, frames - k) / frames), 0.0};
+            payload.append(reinterpret_cast<const char*>(pair), sizeof pair);
+        }
+        OutputEqFile = (temp_ / "lowpass.spe").string();
+        test::WriteWavFile(OutputEqFile, 1, 48000, 128, payload);
+        OutputEqFileSelect = true;
+        OutputEqFileOp = 0;
+        OutputEqFileNormalization = false;
+        BuildOutputSignal();
+        const int p = Period();
+        ASSERT_EQ(p, 8192);
+        const double f = 85 * 48000.0 / 4096;  // 1000 Hz on the 4096-point grid
+        const long double amplitude = 16384 * ZeroPhaseLowPass(f) / 4;
+        long double worst = 0;
+        for (int i = 0; i < p; ++i)
+            worst = std::max(worst, std::fabs(Sample(i) - amplitude * std::sin(2 * Pi * f * i / 48000)));
+        EXPECT_LT(worst, 1.5);
+        EXPECT_TRUE(ShownTexts().empty());
+    }
+}
+
 TEST_F(StimulusFiltersTest, FlatEqualisationScalesEverySampleOfThePeriod) {
     SetSignal(20, 12);  // the sweep: its first sample is a marker, not a zero
     BuildOutputSignal();
