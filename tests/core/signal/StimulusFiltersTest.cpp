@@ -33,21 +33,25 @@ protected:
 // response spreads over some 30 samples on both sides of each instant.
 double ZeroPhaseLowPass(double f) { return 1 / (1 + (f / 1000) * (f / 1000)); }
 
-// The equalisation is circular over MLSLength, the recording's length, which
-// for the sines holds several periods: the looped period must come out as the
-// steady equalised sine, 16384 x H(f) / 4 (multiply), with no transient where
-// the period starts, as when the period is the whole recording.
+// The equalisation is circular over MLSLength, the recording's length per
+// channel, which for the sines holds several periods: the looped period must
+// come out as the steady equalised sine, 16384 x H(f) / 4 (multiply), with no
+// transient where the period starts, as when the period is the whole
+// recording. The file's MLSLength + 1 bins are the spectrum of MLSLength
+// points also when the input is stereo and MLSOrder counts both channels.
 TEST_F(StimulusFiltersTest, EqualisedSineStaysOneSteadySineOverItsLoop) {
-    for (const int frames : {8192, 65536}) {
-        SCOPED_TRACE(testing::Message() << frames << " frames");
+    struct Case { int channels, frames; };  // frames per channel
+    for (const Case c : {Case{1, 8192}, Case{1, 65536}, Case{2, 8192}, Case{2, 32768}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.frames << " frames");
         SetSignal(22, 16);
         EnabCustomSignFr1 = true;
-        PcmInBytesInBuffer = 2 * frames;
-        MLSOrder = static_cast<int>(std::lround(std::log2(frames)));
-        MLSLength = frames;
+        PcmInChannels = c.channels;
+        PcmInBytesInBuffer = 2 * c.channels * c.frames;
+        MLSOrder = static_cast<int>(std::lround(std::log2(c.channels * c.frames)));  // as prepared for types 20..22
+        MLSLength = c.frames;
         std::string payload;
-        for (int k = 0; k <= frames; ++k) {
-            const double pair[2] = {ZeroPhaseLowPass(48000.0 * std::min(k, frames - k) / frames), 0.0};
+        for (int k = 0; k <= c.frames; ++k) {
+            const double pair[2] = {ZeroPhaseLowPass(48000.0 * std::min(k, c.frames - k) / c.frames), 0.0};
             payload.append(reinterpret_cast<const char*>(pair), sizeof pair);
         }
         OutputEqFile = (temp_ / "lowpass.spe").string();
