@@ -40,6 +40,15 @@ void ensureChoice() {
     if (!anyChoice()) EnabCustomSignFr6 = true;
 }
 
+// The order the custom signal is played with under the current choices. The
+// program may still run another type until the Settings window selects 22,
+// and SignalOrderOfType takes the square, ramp or file into account only for
+// the running type: those are played over the whole input buffer.
+int customSignalOrder() {
+    const bool wholeBuffer = EnabCustomSignWAV || EnabCustomSignFr5 || EnabCustomSignFr6;
+    return wholeBuffer ? InputBufferSignalOrder() : SignalOrderOfType(CustomSignalType);
+}
+
 }  // namespace
 
 double CustomSignalResolution(int sampleRate, int fftLength, int signalOrder) {
@@ -115,11 +124,10 @@ void TCuSign::FormShow() {
     for (int i = 1; i <= 5; ++i) FreqEdit[i]->setText(QString::number(*Frequencies[i]));
     for (int i = 1; i <= 4; ++i) SpinEdit[i]->setValue(*Levels[i]);
     showChoices();
-    UpdateExactFrequencies();
 }
 
 void TCuSign::UpdateExactFrequencies() {
-    const double r = CustomSignalResolution(PcmInSamplingFrequency, FFTLength(), SignalOrderOfType(MLSType));
+    const double r = CustomSignalResolution(PcmInSamplingFrequency, FFTLength(), customSignalOrder());
     for (int i = 1; i <= 5; ++i)
         ExactEdit[i]->setText(QString::fromStdString(FloatToStr(NearestGridFrequency(*Frequencies[i], r))));
 }
@@ -138,6 +146,8 @@ void TCuSign::showChoices() {
     for (int i = 1; i <= 7; ++i) CheckBox[i]->setChecked(*Choices[i]);
     Edit11->setText(QString::fromStdString(SignNameWAV));
     updateLevelLabels();
+    // The choice sets the period, and with it the grid.
+    UpdateExactFrequencies();
 }
 
 void TCuSign::updateLevelLabels() {

@@ -53,21 +53,27 @@ StimulusShape currentShape(int type, int period, const OutputFormat& format) {
     return s;
 }
 
-// Order and length of the output equalisation: MLSOrder and MLSLength (its
-// file holds MLSLength + 1 bins), kept within the work bank and the transform.
-int filterOrder() { return std::clamp(MLSOrder, 1, MaxBufferOrder); }
-int filterLength() { return std::clamp(MLSLength, 1, 1 << filterOrder()); }
+// The smallest order whose transform holds n points.
+int transformOrder(int n) {
+    int order = 1;
+    while ((1 << order) < n && order < MaxBufferOrder) ++order;
+    return order;
+}
+
+// Length and order of the output equalisation: its file holds MLSLength + 1
+// bins, the spectrum of MLSLength points, so it works over a transform of that
+// length. For the sweep, the sine and the custom signal MLSOrder counts both
+// channels of a stereo recording; over that transform, twice as long, the
+// file's bins would act at twice their frequencies.
+int filterLength() { return std::clamp(MLSLength, 1, 1 << MaxBufferOrder); }
+int filterOrder() { return transformOrder(filterLength()); }
 
 // The pink filter is circular over its transform, so it runs over the period
 // rounded up to a power of two: the period itself for the sweep, the sine and
 // the custom sines, 2^n for an MLS of 2^n - 1. For those types MLSLength is
 // the recording's length (several periods, or twice a stereo period), over
 // which the looped period would start with the filter's transient.
-int pinkOrder(int period) {
-    int order = 1;
-    while ((1 << order) < period && order < MaxBufferOrder) ++order;
-    return order;
-}
+int pinkOrder(int period) { return transformOrder(period); }
 
 // Pink filter and output equalisation over the work bank. The filters take a
 // time signal in elements 1..N, so the period moves up one element for them
@@ -85,9 +91,16 @@ void applyOutputFilters(const OutputFormat& format, int period) {
     bank[0] = ComplexValue{};
 
     if (pink) PinkFilterBank(WorkBank, pinkLength, pinkOrder(period), ClampedSampleRate(format.rate));
-    if (equalise)
+    if (equalise) {
+        // The equalisation is circular over its whole transform, which for the
+        // sweep, the sine and the custom signal spans the recording: it must
+        // see the period as it is played, in a loop, not one period and then
+        // silence, or the looped period would start with the filter's transient.
+        const int transform = std::min(1 << filterOrder(), DataBankElements - 1);
+        for (int i = period; i < transform; ++i) bank[i + 1] = bank[i % period + 1];
         CompensateOutputEq(WorkBank, EqualisationBank, length, filterOrder(), OutputEqFileOp, OutputEqFile,
                            format.bits);
+    }
 
     for (int i = 0; i < used; ++i) bank[i] = ComplexValue{static_cast<double>(Round(bank[i + 1].Re)), 0.0};
 }

@@ -58,11 +58,15 @@ private:
 };
 
 // Ramp: the amplitude Q doubles plus one every `step` samples (1, 3, 7, ..
-// 32767, then 0 again), signed by the sine of the ramp frequency.
+// 32767, then 0 again), signed by the sine of the ramp frequency. That
+// frequency is k bins of a grid of n, so sample i lies k i / n cycles into the
+// sine: the sign comes from k i mod n exactly, where a floating sine would
+// pick either sign on the sine's zeros.
 class Ramp {
 public:
-    Ramp(const StimulusShape& s, Extended frequency)
-        : frequency_(frequency), rate_(s.rate), scale_(s.fullScale / RampTop) {
+    Ramp(const StimulusShape& s, std::int64_t bins, int grid)
+        : bins_(bins), gridLength_(std::max(1, grid)), scale_(s.fullScale / RampTop) {
+        const Extended frequency = static_cast<Extended>(s.rate) * bins / gridLength_;
         const Extended periodSeconds = static_cast<Extended>(s.period) / s.rate;
         step_ = Round(TwoPi * frequency * periodSeconds / 5);
     }
@@ -74,12 +78,13 @@ public:
             if (++doublings_ > 15) amplitude_ = doublings_ = 0;
         }
         const Extended q = amplitude_ * scale_;
-        return std::sin(TwoPi * frequency_ * i / rate_) >= 0 ? q : -q;
+        const std::int64_t phase = ((bins_ * i) % gridLength_ + gridLength_) % gridLength_;
+        return 2 * phase <= gridLength_ ? q : -q;
     }
 
 private:
-    Extended frequency_;
-    int rate_;
+    std::int64_t bins_;
+    std::int64_t gridLength_;
     Extended scale_;
     std::int64_t step_ = 0;
     std::int64_t count_ = 0;
@@ -87,11 +92,16 @@ private:
     int doublings_ = 0;
 };
 
+// Length of the grid that frequencies snap to: the FFT when it is shorter
+// than the period, else the period.
+int gridLength(int fftLength, int period) {
+    return std::max(1, fftLength > 0 && fftLength < period ? fftLength : period);
+}
+
 }  // namespace
 
 Extended StimulusBinWidth(int rate, int fftLength, int period) {
-    const int n = fftLength > 0 && fftLength < period ? fftLength : period;
-    return static_cast<Extended>(rate) / std::max(1, n);
+    return static_cast<Extended>(rate) / gridLength(fftLength, period);
 }
 
 Extended SnapToBin(Extended frequency, Extended width) {
@@ -113,7 +123,7 @@ void ComputeStimulus(const StimulusShape& s, std::span<const std::int32_t> mlsSe
     const bool wave = s.custom.square || s.custom.ramp;
     const Extended sineGain = wave ? s.peak : sines > 0 ? static_cast<Extended>(s.peak) / sines : 0;
     SquareWave square(s, customFrequency[4]);
-    Ramp ramp(s, customFrequency[4]);
+    Ramp ramp(s, Round(s.custom.frequency[4] / width), gridLength(s.fftLength, s.period));
 
     for (std::int64_t i = 0; i <= last; ++i) {
         Extended v = 0;

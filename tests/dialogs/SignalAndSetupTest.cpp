@@ -60,6 +60,36 @@ TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// The actual frequencies are those of the custom signal being defined, also
+// while the program still runs another signal type, and follow its choices:
+// sines are played over at most 2^13 samples, a square wave over the whole
+// input buffer. Grid = 48000 / min(FFT length, 2^order).
+TEST_F(CuSignTest, ActualFrequenciesAreOnTheGridOfTheCustomSignal) {
+    struct Case {
+        int runningType, fftOrder, bufferOrder;
+        bool square;
+        const char* shown;  // 1000 Hz on the grid
+    };
+    const Case cases[] = {
+        {0, 12, 13, false, "996.09375"},      // 1K MLS running; 11.71875 Hz x 85
+        {2, 16, 16, false, "1001.953125"},    // 4K MLS running; 5.859375 Hz x 171
+        {2, 16, 16, true, "999.755859375"},   // 0.732421875 Hz x 1365
+        {21, 16, 16, true, "999.755859375"},  // the 1 kHz sine running
+    };
+    for (const Case& c : cases) {
+        MLSType = c.runningType;
+        OrdineFFT = c.fftOrder;
+        PcmInBytesInBuffer = 2 << c.bufferOrder;
+        CustomSignFr5 = 1000;
+        EnabCustomSignFr1 = EnabCustomSignFr5 = false;
+        form_->FormShow();
+        form_->CheckBox[c.square ? 5 : 1]->click();
+        const std::string where = std::to_string(c.runningType) + (c.square ? " square" : " sine");
+        EXPECT_EQ(form_->ExactEdit[1]->text().toStdString(), c.shown) << where;
+        EXPECT_EQ(form_->ExactEdit[5]->text().toStdString(), c.shown) << where;
+    }
+}
+
 // Showing the stored values runs the edits' change handler, as typing does.
 TEST_F(CuSignTest, StoredFrequenciesOutOfRangeAreBoundedWhenShown) {
     CustomSignFr2 = 30000;

@@ -233,6 +233,30 @@ TEST_F(StimulusFixture, RampDoublesItsAmplitudeStepByStep) {
     EXPECT_EQ(x[300], -63);
 }
 
+// The ramp's sign is that of sin(2 pi f i / rate) with f = k rate / n on the
+// grid of n = 4096 bins: exactly sin(2 pi k i / n), >= 0 (so +Q) where
+// k i mod n lies in 0..n/2, zeros included. At 24000 Hz (k = 2048) every
+// sample sits on a zero of the sine.
+TEST_F(StimulusFixture, RampSignFollowsTheExactSineAlsoOnItsZeros) {
+    for (const int k : {9, 2048, 341}) {  // 105.47, 24000 and 3996.09 Hz
+        SetSignal(22, 14);
+        AddedSignalSamples = 0;
+        CustomSignFr5 = static_cast<int>(k * 11.71875);
+        EnabCustomSignFr6 = true;
+        BuildOutputSignal();
+        const auto x = Samples();
+        int wrong = 0, zeros = 0;
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(x.size()); ++i) {
+            const std::int64_t phase = k * i % 4096;
+            zeros += phase == 0 || phase == 2048;
+            const bool positive = 2 * phase <= 4096;
+            if (x[i] != 0 && (x[i] > 0) != positive) ++wrong;
+        }
+        EXPECT_GT(zeros, 1) << k;
+        EXPECT_EQ(wrong, 0) << k;
+    }
+}
+
 TEST_F(StimulusFixture, CustomSignalWithNothingChosenIsSilence) {
     SetSignal(22, 12);
     BuildOutputSignal();

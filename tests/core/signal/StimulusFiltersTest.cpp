@@ -29,6 +29,49 @@ protected:
     }
 };
 
+// H(f) = 1 / (1 + (f / 1000 Hz)^2): real, so without delay, but its impulse
+// response spreads over some 30 samples on both sides of each instant.
+double ZeroPhaseLowPass(double f) { return 1 / (1 + (f / 1000) * (f / 1000)); }
+
+// The equalisation is circular over MLSLength, the recording's length per
+// channel, which for the sines holds several periods: the looped period must
+// come out as the steady equalised sine, 16384 x H(f) / 4 (multiply), with no
+// transient where the period starts, as when the period is the whole
+// recording. The file's MLSLength + 1 bins are the spectrum of MLSLength
+// points also when the input is stereo and MLSOrder counts both channels.
+TEST_F(StimulusFiltersTest, EqualisedSineStaysOneSteadySineOverItsLoop) {
+    struct Case { int channels, frames; };  // frames per channel
+    for (const Case c : {Case{1, 8192}, Case{1, 65536}, Case{2, 8192}, Case{2, 32768}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.frames << " frames");
+        SetSignal(22, 16);
+        EnabCustomSignFr1 = true;
+        PcmInChannels = c.channels;
+        PcmInBytesInBuffer = 2 * c.channels * c.frames;
+        MLSOrder = static_cast<int>(std::lround(std::log2(c.channels * c.frames)));  // as prepared for types 20..22
+        MLSLength = c.frames;
+        std::string payload;
+        for (int k = 0; k <= c.frames; ++k) {
+            const double pair[2] = {ZeroPhaseLowPass(48000.0 * std::min(k, c.frames - k) / c.frames), 0.0};
+            payload.append(reinterpret_cast<const char*>(pair), sizeof pair);
+        }
+        OutputEqFile = (temp_ / "lowpass.spe").string();
+        test::WriteWavFile(OutputEqFile, 1, 48000, 128, payload);
+        OutputEqFileSelect = true;
+        OutputEqFileOp = 0;
+        OutputEqFileNormalization = false;
+        BuildOutputSignal();
+        const int p = Period();
+        ASSERT_EQ(p, 8192);
+        const double f = 85 * 48000.0 / 4096;  // 1000 Hz on the 4096-point grid
+        const long double amplitude = 16384 * ZeroPhaseLowPass(f) / 4;
+        long double worst = 0;
+        for (int i = 0; i < p; ++i)
+            worst = std::max(worst, std::fabs(Sample(i) - amplitude * std::sin(2 * Pi * f * i / 48000)));
+        EXPECT_LT(worst, 1.5);
+        EXPECT_TRUE(ShownTexts().empty());
+    }
+}
+
 TEST_F(StimulusFiltersTest, FlatEqualisationScalesEverySampleOfThePeriod) {
     SetSignal(20, 12);  // the sweep: its first sample is a marker, not a zero
     BuildOutputSignal();
