@@ -97,8 +97,7 @@ void ScopeTraces(TimePlotContext& ctx) {
 }
 
 // An impulse-response trace: its start point from the samples of column 0, then columns 1..W.
-// Taken from column 1, the start point left the first samples undrawn: a peak at sample 1 (where
-// the latency calibration puts a loop-back) vanished as soon as a column held two samples.
+// Column 0 holds the first samples, among them a latency-calibrated loop-back's peak (sample 1).
 void ImpulseTrace(TimePlotContext& ctx, const Extended* data, int length, Extended yScale, std::uint32_t colour) {
     TimePlotModel& m = ctx.Model;
     const TimeView& v = m.View;
