@@ -102,9 +102,9 @@ void ImpulseTrace(TimePlotContext& ctx, const Extended* data, int length, Extend
     TimePlotModel& m = ctx.Model;
     const TimeView& v = m.View;
     const int last = std::max(0, length - 1);
-    const ColumnSamples first = SamplesOfColumn(v, 0);
-    const int a = std::clamp(first.First, 0, last);
-    const int b = std::clamp(first.Last, a, last);
+    const ColumnSamples column0 = SamplesOfColumn(v, 0);
+    const int a = std::clamp(column0.First, 0, last);
+    const int b = std::clamp(column0.Last, a, last);
     PlotPath path;
     path.Steps.push_back({{ctx.ML, ctx.ValueY(LargestMagnitude(data, 1, a, b), yScale)}, false, colour});
     ctx.Trace(path, ColumnPeaks(data, 1, 0, length, v, 1, m.W), 1, yScale, colour);
