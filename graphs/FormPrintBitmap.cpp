@@ -152,9 +152,10 @@ void TFormPrintBitmap::SaveClick() {
     if (name.isEmpty()) return;
     QString error;
     savedFile_ = SaveBitmap24(Image, name, &error);
-    if (savedFile_.isEmpty())
-        MessageDlg("The file " + BitmapFileName(name).toStdString() + " cannot be written (" + error.toStdString() + ").",
-                   MsgType::Error);
+    if (savedFile_.isEmpty()) {
+        const std::string file = BitmapFileName(name).toStdString();
+        MessageDlg("The file " + file + " cannot be written (" + error.toStdString() + ").", MsgType::Error);
+    }
 }
 
 void TFormPrintBitmap::PrintClick() {

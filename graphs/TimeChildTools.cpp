@@ -153,8 +153,8 @@ void TTimeChild::SpeedButton20Click() {
 void TTimeChild::SpeedButton23Click() {
     if (!IrSelectionA.Exists) return;
     if (!Confirmed("Clear Data between Selection A cursors ?")) return;
-    // Only the samples of the data between the cursors; a selection past the data clears nothing
-    // (clamping both cursors to the last sample cleared that sample, which lies outside them).
+    // Only the samples of the data between the cursors: a selection wholly past the data clears
+    // nothing (clamped to the data, both cursors would name the last sample, outside them).
     const int length = CurrentTimeFormat().DataLength();
     const int first = std::max(IrSelectionA.Start, 0);
     const int last = std::min(IrSelectionA.End, length - 1);

@@ -97,15 +97,14 @@ void ScopeTraces(TimePlotContext& ctx) {
 }
 
 // An impulse-response trace: its start point from the samples of column 0, then columns 1..W.
-// Taken from column 1, the start point left the first samples undrawn: a peak at sample 1 (where
-// the latency calibration puts a loop-back) vanished as soon as a column held two samples.
+// Column 0 holds the first samples, among them a latency-calibrated loop-back's peak (sample 1).
 void ImpulseTrace(TimePlotContext& ctx, const Extended* data, int length, Extended yScale, std::uint32_t colour) {
     TimePlotModel& m = ctx.Model;
     const TimeView& v = m.View;
     const int last = std::max(0, length - 1);
-    const ColumnSamples first = SamplesOfColumn(v, 0);
-    const int a = std::clamp(first.First, 0, last);
-    const int b = std::clamp(first.Last, a, last);
+    const ColumnSamples column0 = SamplesOfColumn(v, 0);
+    const int a = std::clamp(column0.First, 0, last);
+    const int b = std::clamp(column0.Last, a, last);
     PlotPath path;
     path.Steps.push_back({{ctx.ML, ctx.ValueY(LargestMagnitude(data, 1, a, b), yScale)}, false, colour});
     ctx.Trace(path, ColumnPeaks(data, 1, 0, length, v, 1, m.W), 1, yScale, colour);

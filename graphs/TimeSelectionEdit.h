@@ -26,8 +26,8 @@ void ClampSelections(const TimeDataRange& data);
 void ArmSelection(TimeSelection& selection, int dragMode);
 
 // Mouse down at sample s: false when s lies outside the data (before the
-// first or past the last sample). A selection
-// armed for making is created at s, or its nearer end jumps to s.
+// first or past the last sample). A selection armed for making is created
+// at s, or its nearer end jumps to s.
 bool SelectionMouseDown(int s, const TimeDataRange& data);
 
 // Mouse move at sample s while a button is held: changes the armed

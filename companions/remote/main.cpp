@@ -27,12 +27,11 @@ int main(int argc, char** argv) {
     velquor::remote::TForm1 form(velquor::remote::ParseRemoteCommandLine(args));
     // A script's time limit, Ctrl+C or a logout close the window as its close box does, so that "RemoteHandle" is
     // withdrawn and the run says that it saved nothing.
-    // Every event loop ends, a box's too.
     bool ended = false;
     velquor::TerminationSignals endSignals([&form, &ended](int) {
         ended = true;
         form.close();
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(0);  // every event loop ends, a box's too
     });
     form.FormCreate();
     if (ended) return form.ExitCode();  // during the box of a command line not recognised

@@ -38,12 +38,13 @@ bool ApplyMicCompensation(int Bank, int Order, int SampleRate);
 
 // MicCompMode 0: a polynomial of Degree fitted to the points (Freqs[i] Hz,
 // Gains[i] dB), i = 1..15; entry k := -(Gain + P(f)) at the element's own
-// frequency f, for every element from 2 up to 48 kHz. A failed fit (among
-// others a Degree above 14, more than 15 points fix) builds nothing (0 dB).
-// MicCompMode 1: the staircase of the data file
-// MicCompensationDataFile(), each element at its own frequency; a missing
-// file gives "Please check the Manufacturer Microphone Compensation Data File",
-// a line that is no number stops the build with a message naming it.
+// frequency f, for every element from 2 up to 48 kHz. A failed fit builds
+// nothing (0 dB); so do a Degree above 14, which the 15 points do not fix,
+// and a fit whose gain factor a double cannot hold up to half the rate.
+// MicCompMode 1: the staircase of the data file MicCompensationDataFile(),
+// each element at its own frequency; a missing file gives "Please check the
+// Manufacturer Microphone Compensation Data File", a line that is no number
+// stops the build with a message naming it.
 bool BuildMicCompensation(int Order, int SampleRate, std::span<const int> Freqs, std::span<const int> Gains,
                           int Degree, int Gain);
 

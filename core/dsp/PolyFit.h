@@ -14,8 +14,7 @@ constexpr int MaxPolyFitDegree = 100;
 // Returns true when the fit FAILED: a pivot of exactly 0, fewer distinct
 // X[1..Count] than Degree + 1 (the exact elimination's zero pivot, which
 // rounding would hide), Degree outside 0..MaxPolyFitDegree, or arrays too
-// short for Count and Degree. Coefs[0..Degree]
-// is written only on success.
+// short for Count and Degree. Coefs[0..Degree] is written only on success.
 bool PolyFit(std::span<const int> X, std::span<const int> Y, int Count, int Degree, std::span<double> Coefs);
 
 }  // namespace velquor

@@ -18,9 +18,9 @@ std::optional<int> wholeNumber(const std::string& text) {
 
 std::string notWhole(const std::string& field, const std::string& text) {
     const std::string trimmed = Trimmed(text);
-    const std::size_t digits = !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
-    const bool whole = trimmed.size() > digits &&
-                       trimmed.find_first_not_of("0123456789", digits) == std::string::npos;
+    const std::size_t firstDigit = !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
+    const bool whole = trimmed.size() > firstDigit &&
+                       trimmed.find_first_not_of("0123456789", firstDigit) == std::string::npos;
     if (whole) return "\"" + field + "\": '" + text + "' is outside -2147483648..2147483647";
     return "\"" + field + "\": '" + text + "' is not a whole number";
 }

@@ -81,9 +81,8 @@ void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, in
 // S13 := MicPosition before the call; S11 and S12 are the host's IrPeakIndex1
 // and IrPeakIndex2 (copied into info afterwards); a value the plug-in writes
 // into them is taken only when it names an element of the impulse responses.
-// A forced selection (S7)
-// applies each pair without -1 when PluginSelectionsAllowed;
-// PluginSetsSelections := S7.
+// A forced selection (S7) applies each pair without -1 when
+// PluginSelectionsAllowed; PluginSetsSelections := S7.
 void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info);
 
 // Scheme entries that are no bank of the data type count as 255; reported

@@ -28,7 +28,8 @@ protected:
         static DataBankArray bank;
         bank.fill({});
         for (int i = 0; i < values; ++i) bank[i] = {scale * i, -scale};
-        EXPECT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf(name), values * 16, rate, 16, 128, "MONO", comment));
+        EXPECT_TRUE(
+            SaveSpectrumFile(bank, "Narrow Band", 4, PathOf(name), values * 16, rate, 16, 128, "MONO", comment));
         return PathOf(name);
     }
     std::string Impulse(const std::string& name, int samples, const std::string& channels, Extended scale,

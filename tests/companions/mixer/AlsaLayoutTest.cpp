@@ -65,7 +65,7 @@ TEST(AlsaLayout, CaptureSwitchesFormTheMuxOfCapture) {
     ASSERT_EQ(capture.sources.size(), 3u);
     EXPECT_EQ(capture.sources[0].channels, 1);
     EXPECT_EQ(capture.sources[1].name, "Line");
-    EXPECT_EQ(Describe(layout, capture.sources[1]), (std::vector<std::string>{"VOLUME 6@-1"}));  // a stand-in
+    ASSERT_EQ(Describe(layout, capture.sources[1]), (std::vector<std::string>{"VOLUME 6@-1"}));  // a stand-in
     EXPECT_EQ(capture.sources[1].controls[0].flags, FlagDisabled);
     const MixerControl& mux = capture.line.controls.back();
     EXPECT_EQ(mux.flags, FlagUniform | FlagMultiple);

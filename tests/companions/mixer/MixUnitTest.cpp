@@ -283,7 +283,8 @@ TEST_F(MixUnitTest, EveryCaptureSourceOfAnAlsaCardIsOffered) {
             for (const MixerControl& c : source.controls)
                 if (!(c.flags & FlagDisabled)) dev->values[c.id] = {40000, 40000};
         auto form = open();
-        ASSERT_EQ(Items(form->CheckListBox1).join(", ").toStdString(), "Mic Capture Volume [ ], Line Capture Volume [x]");
+        ASSERT_EQ(Items(form->CheckListBox1).join(", ").toStdString(),
+                  "Mic Capture Volume [ ], Line Capture Volume [x]");
         form->Timer1Timer();  // "Mic" is shown: it has no volume
         EXPECT_FALSE(form->TrackBar[3]->isEnabled());
         form->CheckListBox1->item(0)->setCheckState(Qt::Checked);

@@ -132,7 +132,8 @@ TEST_F(MicCompensation, DegreeAboveTheFifteenPointsBuildsNothing) {
     for (int degree : {15, 20, 39}) {
         MicCompCurve.fill(kUntouched);
         ASSERT_TRUE(BuildMicCompensation(14, 48000, line.freqs, line.gains, degree, 0)) << degree;
-        for (int k = 0; k <= 16385; ++k) ASSERT_EQ(MicCompCurve[k], kUntouched) << "degree " << degree << " entry " << k;
+        for (int k = 0; k <= 16385; ++k)
+            ASSERT_EQ(MicCompCurve[k], kUntouched) << "degree " << degree << " entry " << k;
     }
 }
 

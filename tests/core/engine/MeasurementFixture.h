@@ -51,6 +51,7 @@ protected:
         SetSamplingInfoHost(nullptr);
         ClearHosts();
         IrWindowCount = 0;
+        ScopeSelection = IrSelectionA = IrSelectionB = TimeSelection{};  // a spectrum test sets its own
         EngineTest::TearDown();
     }
 

@@ -247,7 +247,7 @@ TEST_F(GraphDialogsTest, PrintedTitleAndImageTopFollowTheTitlePointSize) {
     page.setDotsPerMeterX(5906);
     page.setDotsPerMeterY(5906);
     page.fill(Qt::white);
-    form.PaintPage(page);
+    ASSERT_TRUE(form.PaintPage(page));
     const double em = 8.25 * 150 / 72;
     auto rowHas = [&](int y, auto test) {
         for (int x = 0; x < page.width(); ++x)
