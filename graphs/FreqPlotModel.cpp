@@ -118,14 +118,6 @@ void DisplayValues(int kind, const Spectrum_ViewState& view, int bank, int plotL
     for (int k = 0; k <= last; ++k) values[static_cast<std::size_t>(k)] = valueOf(BankBin(bank, k));
 }
 
-// The band tables keep the values of the last bank that held energy: a silent
-// bank has no bands of its own.
-bool BankSilent(int bank) {
-    const auto elements = std::span<const ComplexValue>(DataBank[bank]).first(
-        static_cast<std::size_t>(std::min(FFTLength(), DataBankElements - 1)) + 1);
-    return std::all_of(elements.begin(), elements.end(), [](const ComplexValue& v) { return v.Re == 0 && v.Im == 0; });
-}
-
 FreqExtremes ExtremesOf(int kind, const Spectrum_ViewState& view, int bank, std::span<const Extended> values,
                         bool wholeRange) {
     FreqExtremes e;
@@ -144,7 +136,8 @@ FreqExtremes ExtremesOf(int kind, const Spectrum_ViewState& view, int bank, std:
             const PlugInfo& p = PluginTable[static_cast<std::size_t>(kind)];
             return {static_cast<Extended>(p.MaxYScale), static_cast<Extended>(p.MinYScale), 0, 0};
         }
-        if (BankSilent(bank)) return e;
+        // The band tables keep the values of the last bank that held energy: a silent bank has no bands.
+        if (BankSilent(DataBank[bank], FFTLength())) return e;
         const bool third = view.Octave == OctaveThird;
         const Extended* bands = third ? ThirdOctaveBandValues[bank] : OctaveBandValues[bank];
         for (int i = third ? 10 : 0; i <= (third ? 43 : 14); ++i)

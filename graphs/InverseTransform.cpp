@@ -80,9 +80,7 @@ bool InverseTransformSelection(int kind) {
     const auto& bank = DataBank[static_cast<std::size_t>(BankOfMeasurementKind(kind))];
     // A spectrum window whose selection is gone holds an empty bank after its refresh: its
     // transform would write zeros over the whole measurement.
-    if (IsSelectionSpectrumKind(kind) &&
-        std::all_of(bank.begin(), bank.begin() + n + 1, [](const ComplexValue& c) { return c.Re == 0 && c.Im == 0; }))
-        return false;
+    if (IsSelectionSpectrumKind(kind) && BankSilent(bank, n)) return false;
     for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) *s = TimeSelection{};
     if (!IsSelectionSpectrumKind(kind)) return false;
 

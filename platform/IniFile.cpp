@@ -307,6 +307,10 @@ bool IniFile::EndUpdate() {
     return flush();
 }
 
+bool IniFile::KeepsValue(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos && Trimmed(value) == value;
+}
+
 bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     return mutate(section, key, &value, false);
 }

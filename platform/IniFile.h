@@ -50,6 +50,9 @@ public:
     long double ReadFloat(const std::string& section, const std::string& key, long double def);
 
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Whether a value is stored as it is: without a line break and without blanks at either end,
+    // which are dropped (a file name written with them would come back as another name).
+    static bool KeepsValue(const std::string& value);
     bool WriteInteger(const std::string& section, const std::string& key, int value);
     bool WriteBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
     bool WriteFloat(const std::string& section, const std::string& key, long double value);  // FloatToStr, point

@@ -223,8 +223,7 @@ void TForm1::Edit1Change() {
         AbsoluteName(text == QString::fromStdString(shownName_) ? shownName_ : text.toStdString());
     // A name the settings cannot hold as it is (a line break, blanks around it, which reading trims) clears the
     // target: the previous one would be overwritten, or a file of another name written.
-    if (!settings_.WriteString("Shared", "SaveFileName", name) ||
-        settings_.ReadString("Shared", "SaveFileName", "") != name)
+    if (!IniFile::KeepsValue(name) || !settings_.WriteString("Shared", "SaveFileName", name))
         settings_.WriteString("Shared", "SaveFileName", "");
 }
 

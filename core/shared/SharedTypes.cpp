@@ -1,5 +1,6 @@
 #include "core/shared/SharedTypes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/ComplexFFT.h"
@@ -42,6 +43,11 @@ const char* const OctaveBandLabels[OctaveBands] = {"1",   "2",  "4",  "8",  "16"
 
 Extended LargerMagnitude(Extended a, Extended b) {
     return std::fabs(a) > std::fabs(b) ? a : b;
+}
+
+bool BankSilent(const DataBankArray& bank, int last) {
+    const auto end = bank.begin() + std::clamp(last, -1, DataBankElements - 1) + 1;
+    return std::all_of(bank.begin(), end, [](const ComplexValue& v) { return v.Re == 0 && v.Im == 0; });
 }
 
 void FindPeak(const Extended* values, int count, int& index, Extended& peak) {

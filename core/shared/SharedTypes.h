@@ -138,6 +138,8 @@ Extended LargerMagnitude(Extended a, Extended b);
 // Largest magnitude of values[1..count] (first of equal maxima); 0, 0 for an
 // empty or all-zero range. values must hold count + 1 elements.
 void FindPeak(const Extended* values, int count, int& index, Extended& peak);
+// True when elements 0..last of bank (last kept within the bank) are all zero: a bank without data.
+bool BankSilent(const DataBankArray& bank, int last);
 // True when the screen has 96 logical pixels per inch (always, here: images are drawn at 96 dpi).
 bool IsSmallFonts();
 

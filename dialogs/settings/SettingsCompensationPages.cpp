@@ -165,7 +165,7 @@ void TSettings::selectEqFile(QLineEdit* edit, QCheckBox* enable, bool* flag, con
 
 void TSettings::Button13Click() {
     if (!hooks_.ChooseFolder) return;
-    if (auto folder = hooks_.ChooseFolder(); folder && !StorableName(*folder)) {
+    if (auto folder = hooks_.ChooseFolder(); folder && !IniFile::KeepsValue(*folder)) {
         MessageDlg(UnstorableNameText("Default Dir", *folder), MsgType::Error);
     } else if (folder) {
         Label50->setText(QString::fromStdString(*folder));

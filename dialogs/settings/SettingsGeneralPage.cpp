@@ -344,7 +344,7 @@ void TSettings::Button20Click() {
     if (auto file = chooseFile({"Custom MLS file", "Windows PCM WAV File (*.wav)", folder, "", false}))
         Edit1->setText(QString::fromStdString(*file));
     // Also when cancelled: the open dialog's last file.
-    if (!StorableName(lastChosenFile_)) {
+    if (!IniFile::KeepsValue(lastChosenFile_)) {
         Edit1->setText(QString::fromStdString(CustomMLSFileName));
         MessageDlg(UnstorableNameText("MLS on file", lastChosenFile_), MsgType::Error);
         return;

@@ -209,7 +209,7 @@ std::optional<SettingsWorkingCopy> TSettings::collect(bool reportErrors) {
     const std::pair<const char*, QLineEdit*> names[] = {
         {"Input Equalization File", Edit6}, {"Output Equalization File", Edit7}, {"Free Field File", Edit8}};
     for (const auto& [what, edit] : names)
-        if (const std::string name = edit->text().toStdString(); !StorableName(name)) {
+        if (const std::string name = edit->text().toStdString(); !IniFile::KeepsValue(name)) {
             if (reportErrors) MessageDlg(UnstorableNameText(what, name), MsgType::Error);
             return std::nullopt;
         }

@@ -27,10 +27,6 @@ std::string notWhole(const std::string& field, const std::string& text) {
 
 }  // namespace
 
-bool StorableName(const std::string& name) {
-    return name.find_first_of("\r\n") == std::string::npos && Trimmed(name) == name;
-}
-
 std::string UnstorableNameText(const std::string& what, const std::string& name) {
     return "\"" + what + "\": the name '" + name +
            "' begins or ends with a blank or holds a line break, which the settings cannot keep; "

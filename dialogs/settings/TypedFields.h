@@ -35,11 +35,8 @@ constexpr const char* InvalidRateText = "Please enter a valid Sample-Rate value"
 // `voltageLevels`: the levels are Volts or mVolts, which must be above 0 (dB SPL may be anything).
 TypedCheck CheckTypedFields(const TypedFields& fields, bool voltageLevels);
 
-// False for a file or folder name that the settings file cannot hold as it
-// is: a line break would end the value, and blanks (or control characters)
-// at either end are dropped when it is written, which names another file.
-bool StorableName(const std::string& name);
-// The refusal of such a name, `what` saying what it names.
+// The refusal of a file or folder name that the settings file cannot hold as
+// it is (IniFile::KeepsValue), `what` saying what it names.
 std::string UnstorableNameText(const std::string& what, const std::string& name);
 
 // The typed rate when it is a whole number within 1000..96000 Hz.
