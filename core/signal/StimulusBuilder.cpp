@@ -140,10 +140,11 @@ void BuildOutputSignal() {
     WritePcmOutFormat(channels, rate, bits, SignalBytes);
 
     applyOutputFilters(format, period);
-    writePeriod(format, period, LatencyTimeCalibManual ? Wrap : 0);
+    const long long startOffset = LatencyTimeCalibManual ? Wrap : 0;
+    writePeriod(format, period, startOffset);
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
-    if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes);
+    if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
 }
 
 }  // namespace velquor

@@ -210,6 +210,31 @@ TEST_F(UserMlsTest, HeaderClaimingMoreDataThanTheFileHoldsIsRefused) {
     EXPECT_EQ(Sample(0), MLSSequence[1] == -1 ? 16384 : -16384);  // the computed MLS stays
 }
 
+// The latency calibration's start offset moves the period of a user file as
+// it moves the generated one: file sample i is played as sample (i + S) mod P.
+TEST_F(UserMlsTest, StartOffsetMovesTheFilesPeriod) {
+    struct Case { int channels, bits; bool calibrated; int wrap, shift; };
+    for (const Case c : {Case{1, 16, true, 100, 100}, Case{2, 8, true, -5, 1018}, Case{1, 16, false, 100, 0}}) {
+        SCOPED_TRACE(c.wrap);
+        SetOutput(c.channels, c.bits);
+        LatencyTimeCalibManual = c.calibrated;
+        Wrap = c.wrap;
+        // 16 bits: the ramp 1000, 1001, ...; 8 bits: byte i % 200 in channel 1, one more in channel 2.
+        auto fileSample = [&c](int i, int ch) -> std::int64_t { return c.bits == 8 ? i % 200 + ch - 128 : 1000 + i; };
+        std::string bytes = Ramp16(1023);
+        if (c.bits == 8) {
+            bytes.clear();
+            for (int i = 0; i < 1023; ++i)
+                for (int ch = 0; ch < c.channels; ++ch) bytes += static_cast<char>(fileSample(i, ch) + 128);
+        }
+        test::WriteWavFile(CustomMLSFileName, c.channels, 48000, c.bits, bytes);
+        BuildOutputSignal();
+        ASSERT_TRUE(ShownTexts().empty());
+        for (int i = 0; i < 1023; ++i)
+            for (int ch = 0; ch < c.channels; ++ch) ASSERT_EQ(Sample((i + c.shift) % 1023, ch), fileSample(i, ch)) << i;
+    }
+}
+
 TEST_F(UserMlsTest, VanishedFileIsReportedAndSwitchedOff) {
     BuildOutputSignal();
     ASSERT_EQ(ShownTexts().size(), 1u);
