@@ -144,7 +144,10 @@ void BuildOutputSignal() {
     writePeriod(format, period, startOffset);
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
-    if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
+    // The user's file stands in for the generated sequence; the sweep, the
+    // sine and the custom signal have none, and keep their own period.
+    if (UseCustomMLS && type < FirstNonMlsSignalType)
+        CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
 }
 
 }  // namespace velquor

@@ -235,6 +235,24 @@ TEST_F(UserMlsTest, StartOffsetMovesTheFilesPeriod) {
     }
 }
 
+// The file stands in for the generated sequence only: the sweep, the sine and
+// the custom signal keep their own period, and the choice of the file stays.
+TEST_F(UserMlsTest, SignalsThatAreNoMlsKeepTheirOwnPeriod) {
+    struct Case { int type, fileSamples; };
+    // A sine period of 1024 samples holds a file of 1024 as exactly as an MLS period holds one of 1023.
+    for (const Case c : {Case{21, 1024}, Case{20, 1023}}) {
+        SCOPED_TRACE(c.type);
+        SetSignal(c.type, 10);
+        test::WriteWavFile(CustomMLSFileName, 1, 48000, 16, Ramp16(c.fileSamples));
+        BuildOutputSignal();
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_TRUE(UseCustomMLS);
+        EXPECT_TRUE(Settings().ReadBool("MLS", "UseCustomMLS", false));
+        ASSERT_EQ(Period(), 1024);
+        for (int i : {0, 1, 2, 30, 500}) EXPECT_NE(Sample(i), 1000 + i) << i;
+    }
+}
+
 TEST_F(UserMlsTest, VanishedFileIsReportedAndSwitchedOff) {
     BuildOutputSignal();
     ASSERT_EQ(ShownTexts().size(), 1u);
