@@ -87,8 +87,7 @@ bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format
     return fits;
 }
 
-bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes,
-                     long long startOffset) {
+bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes, long long startOffset) {
     if (!fileExists(fileName)) {
         MessageDlg("Custom MLS File (" + fileName + ") not found\rFunction Disabled", MsgType::Error);
         disableUserMls();

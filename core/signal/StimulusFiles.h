@@ -23,7 +23,6 @@ bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format
 // builder starts the generated one. Otherwise the fault is shown and
 // UseCustomMLS is switched off in memory and in the settings. Returns true
 // when copied.
-bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes,
-                     long long startOffset);
+bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes, long long startOffset);
 
 }  // namespace velquor

@@ -355,12 +355,13 @@ TEST_F(SpectrumTextTest, EveryLineEndsWithTheEndOfLineCharacter) {
         ASSERT_TRUE(Save(2, "e.txt", ".txt", "title"));
         const std::string text = ReadFileBytes(PathOf("e.txt"));
         std::vector<std::string> lines;
-        for (std::size_t at = 0, end; (end = text.find(c.lineEnd, at)) != std::string::npos; at = end + c.lineEnd.size())
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find(c.lineEnd, at)) != std::string::npos; at = end + c.lineEnd.size())
             lines.push_back(text.substr(at, end - at));
         ASSERT_EQ(lines.size(), 2u + 2049u);  // title, headings, bins 0..2048
         EXPECT_EQ(lines[0], "title");
         EXPECT_EQ(lines[2 + 64], "750, 0.5, ");  // 64 x 48000 / 4096 Hz
-        EXPECT_EQ(text.size() - text.rfind(c.lineEnd), c.lineEnd.size()) << "nothing after the last line";
+        EXPECT_EQ(at, text.size()) << "nothing after the last line";
     }
 }
 
