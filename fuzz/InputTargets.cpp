@@ -143,8 +143,9 @@ void StimulusFile(const std::uint8_t* data, std::size_t size) {
     const int signalBytes = format.frameBytes() * 1024;
     SignalBuffer[signalBytes] = 0xA5;
     SignalBuffer[0] = 0x5A;
-    const bool copied = (size & 4) ? CopyUserMlsFile(file, format, signalBytes)
-                                   : CopyCustomWavSignal(file, format, signalBytes);
+    const bool copied = (size & 4)
+                            ? CopyUserMlsFile(file, format, signalBytes, static_cast<long long>(size % 3000) - 1500)
+                            : CopyCustomWavSignal(file, format, signalBytes);
     Require(!ReadFileIsOpen(), "the reader left its file open");
     Require(SignalBuffer[signalBytes] == 0xA5, "a copy past the period");
     Require(copied || SignalBuffer[0] == 0x5A, "a refused file changed the signal");

@@ -28,6 +28,12 @@ std::string oneField(std::string text, const SpectrumTextFormat& format) {
     return text;
 }
 
+// The end-of-line character closes a line; a printable one (the comma of a
+// fresh installation) is no line break, so one follows it.
+std::string lineEnd(char endOfLine) {
+    return endOfLine == '\n' || endOfLine == '\r' ? std::string(1, endOfLine) : std::string(1, endOfLine) + '\n';
+}
+
 // Writes what has gathered once it is large, so a long export never holds the whole text.
 void flushLarge(std::string& block) {
     if (block.size() < 65536) return;
@@ -44,15 +50,16 @@ bool SaveSpectrumText(const std::string& FileName, const std::string& Title, con
         return false;
     }
     const std::string gap = std::string(1, Format.separator) + std::string(std::clamp(Format.blanks, 0, 255), ' ');
+    const std::string end = lineEnd(Format.endOfLine);
     std::string block;
     if (!Format.simpleForm) {
-        block += oneLine(Title) + Format.endOfLine;
+        block += oneLine(Title) + end;
         for (const std::string& h : Headings) block += oneField(h, Format) + gap;
-        block += Format.endOfLine;
+        block += end;
     }
     for (const std::vector<Extended>& row : Rows) {
         for (Extended v : row) block += FloatToStr(v) + gap;
-        block += Format.endOfLine;
+        block += end;
         flushLarge(block);
     }
     WriteChars(block);

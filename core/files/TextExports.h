@@ -16,7 +16,7 @@ namespace velquor {
 struct SpectrumTextFormat {
     char separator = ',';  // behind every value
     int blanks = 1;        // blanks behind each separator
-    char endOfLine = ',';  // ends every line
+    char endOfLine = ',';  // ends every line; a line break follows unless it is one
     bool simpleForm = false;  // data lines only
 };
 

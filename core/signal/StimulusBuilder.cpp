@@ -140,10 +140,14 @@ void BuildOutputSignal() {
     WritePcmOutFormat(channels, rate, bits, SignalBytes);
 
     applyOutputFilters(format, period);
-    writePeriod(format, period, LatencyTimeCalibManual ? Wrap : 0);
+    const long long startOffset = LatencyTimeCalibManual ? Wrap : 0;
+    writePeriod(format, period, startOffset);
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
-    if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes);
+    // The user's file stands in for the generated sequence; the sweep, the
+    // sine and the custom signal have none, and keep their own period.
+    if (UseCustomMLS && type < FirstNonMlsSignalType)
+        CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
 }
 
 }  // namespace velquor

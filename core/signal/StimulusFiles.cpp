@@ -44,6 +44,17 @@ std::string NotPcmText(const std::string& what, const std::string& fileName, std
            ").\rOnly PCM WAV files can be played.";
 }
 
+// Moves the period in SignalBuffer so that its frame 0 becomes frame startOffset mod P.
+void startPeriodAt(const OutputFormat& format, int signalBytes, long long startOffset) {
+    const int frameBytes = format.frameBytes();
+    const long long period = frameBytes > 0 ? signalBytes / frameBytes : 0;
+    if (period <= 0) return;
+    const long long shift = ((startOffset % period) + period) % period;
+    const auto begin = SignalBuffer.begin();
+    const auto end = begin + period * frameBytes;
+    std::rotate(begin, end - shift * frameBytes, end);
+}
+
 void disableUserMls() {
     UseCustomMLS = false;
     Settings().WriteBool("MLS", "UseCustomMLS", false);
@@ -76,7 +87,7 @@ bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format
     return fits;
 }
 
-bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes) {
+bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes, long long startOffset) {
     if (!fileExists(fileName)) {
         MessageDlg("Custom MLS File (" + fileName + ") not found\rFunction Disabled", MsgType::Error);
         disableUserMls();
@@ -92,7 +103,10 @@ bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, in
     const std::int64_t held = std::max<std::int64_t>(0, h.FileSize - h.DataOffset);
     const bool complete = h.DataBytes >= 0 && h.DataBytes <= held;
     const bool fits = sameFormat && pcm && complete;
-    if (fits) copyPayload(h, signalBytes);
+    if (fits) {
+        copyPayload(h, signalBytes);
+        startPeriodAt(format, signalBytes, startOffset);
+    }
     CloseReadFile();
     if (valid && !pcm) {
         MessageDlg(NotPcmText("Custom MLS File", fileName, h.FormatTag) + "\r\rFunction disabled", MsgType::Error);

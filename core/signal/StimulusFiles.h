@@ -19,8 +19,10 @@ bool CopyCustomWavSignal(const std::string& fileName, const OutputFormat& format
 // Copies the user MLS file to the start of SignalBuffer when it holds integer
 // PCM, its channels, rate, bits and frame size equal the output format and it
 // holds signalBytes to signalBytes + 2 data bytes, all of them really in the
-// file. Otherwise the fault is shown and UseCustomMLS is switched off in
-// memory and in the settings. Returns true when copied.
-bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes);
+// file. Its period starts at frame startOffset (cyclically), where the
+// builder starts the generated one. Otherwise the fault is shown and
+// UseCustomMLS is switched off in memory and in the settings. Returns true
+// when copied.
+bool CopyUserMlsFile(const std::string& fileName, const OutputFormat& format, int signalBytes, long long startOffset);
 
 }  // namespace velquor

@@ -73,8 +73,13 @@ void ApplyCalibrationFormat(int sampleRate, int bytesInBuffer, int signalType, b
     // restart it for ever. The next LoadSettings brings the stored mode back.
     AsyncMode = false;
     // The same derivation a measurement of this format gets, so the
-    // latency found is the one such a measurement sees.
+    // latency found is the one such a measurement sees. The test plays its
+    // own sequence: a user MLS file stands in for the measurements' one, and
+    // stays chosen for them.
+    const bool userMls = UseCustomMLS;
+    UseCustomMLS = false;
     ApplyMeasurementSettings();
+    UseCustomMLS = userMls;
 }
 
 void CloseCalibrationDevices() {

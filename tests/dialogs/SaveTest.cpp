@@ -336,6 +336,35 @@ TEST_F(SpectrumTextTest, FullFormHasATitleAndHeadingsBeforeTheBins) {
     EXPECT_EQ(bins, 2049);
 }
 
+// The end-of-line character closes each line; unless it is a line break
+// itself, a line break follows it. With a fresh installation's characters
+// (comma, comma, one blank) the whole table was one line.
+TEST_F(SpectrumTextTest, EveryLineEndsWithTheEndOfLineCharacter) {
+    struct Case {
+        int eol;
+        std::string lineEnd;
+    };
+    ExpOpt7 = false;
+    ExpOpt1 = true;
+    ExpOpt2 = ExpOpt3 = ExpOpt4 = ExpOpt5 = ExpOpt6 = false;
+    FreqExportAsciiCharSeparator = 44;
+    FreqExportSpacesBetweenValues = 1;
+    for (const Case& c : {Case{44, ",\n"}, Case{59, ";\n"}, Case{10, "\n"}, Case{13, "\r"}}) {
+        SCOPED_TRACE(c.eol);
+        EOLFreqExportAsciiCharSeparator = c.eol;
+        ASSERT_TRUE(Save(2, "e.txt", ".txt", "title"));
+        const std::string text = ReadFileBytes(PathOf("e.txt"));
+        std::vector<std::string> lines;
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find(c.lineEnd, at)) != std::string::npos; at = end + c.lineEnd.size())
+            lines.push_back(text.substr(at, end - at));
+        ASSERT_EQ(lines.size(), 2u + 2049u);  // title, headings, bins 0..2048
+        EXPECT_EQ(lines[0], "title");
+        EXPECT_EQ(lines[2 + 64], "750, 0.5, ");  // 64 x 48000 / 4096 Hz
+        EXPECT_EQ(at, text.size()) << "nothing after the last line";
+    }
+}
+
 TEST_F(SaveTest, ChannelOneImpulseTextLoadsBack) {
     for (int i = 0; i < 4096; ++i) ImpulseResponse1[i] = std::exp(-i / 300.0L) * std::sin(i * 0.2L);
     const std::vector<Extended> ir(ImpulseResponse1.begin(), ImpulseResponse1.end());

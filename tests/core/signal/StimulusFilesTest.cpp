@@ -210,6 +210,49 @@ TEST_F(UserMlsTest, HeaderClaimingMoreDataThanTheFileHoldsIsRefused) {
     EXPECT_EQ(Sample(0), MLSSequence[1] == -1 ? 16384 : -16384);  // the computed MLS stays
 }
 
+// The latency calibration's start offset moves the period of a user file as
+// it moves the generated one: file sample i is played as sample (i + S) mod P.
+TEST_F(UserMlsTest, StartOffsetMovesTheFilesPeriod) {
+    struct Case { int channels, bits; bool calibrated; int wrap, shift; };
+    for (const Case c : {Case{1, 16, true, 100, 100}, Case{2, 8, true, -5, 1018}, Case{1, 16, false, 100, 0}}) {
+        SCOPED_TRACE(c.wrap);
+        SetOutput(c.channels, c.bits);
+        LatencyTimeCalibManual = c.calibrated;
+        Wrap = c.wrap;
+        // 16 bits: the ramp 1000, 1001, ...; 8 bits: byte i % 200 in channel 1, one more in channel 2.
+        auto fileSample = [&c](int i, int ch) -> std::int64_t { return c.bits == 8 ? i % 200 + ch - 128 : 1000 + i; };
+        std::string bytes = Ramp16(1023);
+        if (c.bits == 8) {
+            bytes.clear();
+            for (int i = 0; i < 1023; ++i)
+                for (int ch = 0; ch < c.channels; ++ch) bytes += static_cast<char>(fileSample(i, ch) + 128);
+        }
+        test::WriteWavFile(CustomMLSFileName, c.channels, 48000, c.bits, bytes);
+        BuildOutputSignal();
+        ASSERT_TRUE(ShownTexts().empty());
+        for (int i = 0; i < 1023; ++i)
+            for (int ch = 0; ch < c.channels; ++ch) ASSERT_EQ(Sample((i + c.shift) % 1023, ch), fileSample(i, ch)) << i;
+    }
+}
+
+// The file stands in for the generated sequence only: the sweep, the sine and
+// the custom signal keep their own period, and the choice of the file stays.
+TEST_F(UserMlsTest, SignalsThatAreNoMlsKeepTheirOwnPeriod) {
+    struct Case { int type, fileSamples; };
+    // A sine period of 1024 samples holds a file of 1024 as exactly as an MLS period holds one of 1023.
+    for (const Case c : {Case{21, 1024}, Case{20, 1023}}) {
+        SCOPED_TRACE(c.type);
+        SetSignal(c.type, 10);
+        test::WriteWavFile(CustomMLSFileName, 1, 48000, 16, Ramp16(c.fileSamples));
+        BuildOutputSignal();
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_TRUE(UseCustomMLS);
+        EXPECT_TRUE(Settings().ReadBool("MLS", "UseCustomMLS", false));
+        ASSERT_EQ(Period(), 1024);
+        for (int i : {0, 1, 2, 30, 500}) EXPECT_NE(Sample(i), 1000 + i) << i;
+    }
+}
+
 TEST_F(UserMlsTest, VanishedFileIsReportedAndSwitchedOff) {
     BuildOutputSignal();
     ASSERT_EQ(ShownTexts().size(), 1u);

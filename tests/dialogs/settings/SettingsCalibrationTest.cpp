@@ -19,6 +19,8 @@
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/WaveIO.h"
+#include "core/files/DataFileHeader.h"
+#include "core/files/DataFileIo.h"
 #include "core/scales/BinDisplayValue.h"
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
@@ -123,6 +125,57 @@ TEST_F(CalibrationTest, LatencyProposalsFollowTheLoopBackDelay) {
     EXPECT_TRUE(LatencyTimeCalibManual);
     ASSERT_TRUE(measureInTestFormat(16384, 2));
     EXPECT_EQ(peakIndex(4096), 1);
+}
+
+// A user MLS file stands in for the measurement's sequence, not for the
+// calibration's: the mono file does not fit the stereo test format, which
+// showed a format error and switched the file off. The Wrap proposed then
+// moves the file's response as it moves the generated one.
+TEST_F(CalibrationTest, TheUserMlsFileIsKeptAndWrappedLikeTheGeneratedSequence) {
+    // Type 2's sequence from its taps 12, 11, 10 and 2, started with twelve ones, at +-12000.
+    constexpr int period = 4095, amplitude = 12000;
+    std::vector<int> bits(period + 12, 1);
+    for (int t = 0; t < period; ++t) bits[t + 12] = bits[t] ^ bits[t + 1] ^ bits[t + 2] ^ bits[t + 10];
+    std::vector<std::int16_t> samples(period);
+    for (int t = 0; t < period; ++t) samples[t] = static_cast<std::int16_t>(bits[t] ? amplitude : -amplitude);
+    const std::string file = (temp_ / "user mls.wav").string();
+    ASSERT_TRUE(WriteWavHeader(file, 2 * period, 48000, 2, 16, "MONO"));
+    WriteBlock(samples.data(), 2 * samples.size());
+    ASSERT_TRUE(CloseWriteFile());
+
+    WritePcmInFormat(1, 48000, 16, 8192);
+    WritePcmOutFormat(1, 48000, 16, 8190);
+    Settings().WriteInteger("MLS", "Type", 2);
+    Settings().WriteString("MLS", "CustomMLSFileName", file);
+    Settings().WriteBool("MLS", "UseCustomMLS", true);
+    LoadSettings();
+    CustomMLSFileName = file;
+    UseCustomMLS = true;
+    useCard("Loopback", 1.0, 145);
+    form_->show();
+    detectLatency();
+    form_->BitBtn1->click();
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    EXPECT_TRUE(UseCustomMLS);
+    EXPECT_TRUE(Settings().ReadBool("MLS", "UseCustomMLS", false));
+
+    // The file's measurement against the generated sequence's, both with the Wrap just stored.
+    int peaks[2] = {0, 0};
+    for (const bool userFile : {true, false}) {
+        UseCustomMLS = userFile;
+        ApplyMeasurementSettings();
+        ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+        ASSERT_TRUE(runUntilIdle());
+        peaks[userFile ? 0 : 1] = peakIndex(4096);
+        if (userFile) {
+            // Unity gain: the file's amplitude in 16-bit full scale, less the
+            // sequence's mean that the offset removal takes.
+            EXPECT_NEAR(static_cast<double>(ImpulseResponse1[peaks[0]]), amplitude / 32768.0 * (1 - 1.0 / 4096), 1e-4);
+        }
+    }
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    EXPECT_EQ(peaks[0], peaks[1]);
+    EXPECT_LE(peaks[1], 2);  // not 146: the loop-back's latency is wrapped away
 }
 
 // The proposal is found on a 4K sequence but serves every length: a loop-back
