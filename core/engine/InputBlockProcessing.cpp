@@ -164,6 +164,7 @@ void stopAndRelease() {
     StopPlaying();
     UpdateTransportIndicators();
     ReleaseMeasureWindow();
+    EndStoppedCalibration();
     NotifyRemoteProgram(MeasurementStoppedCode);
 }
 
