@@ -16,7 +16,6 @@
 
 #include "core/engine/DeviceTables.h"
 #include "core/engine/EngineValues.h"
-#include "core/engine/InputBlockProcessing.h"
 #include "core/engine/MeasurementCycle.h"
 #include "core/engine/MeasurementSetup.h"
 #include "core/engine/MeasurementState.h"
@@ -310,8 +309,8 @@ TEST_F(CalibrationTest, CalibrationsEndInTheAsynchronousModeToo) {
     click(form_->BitBtn2);
 }
 
-// A test cycle stopped halfway (a guard of the engine, a device error, the
-// stop key or command) ends the calibration without a result, as Cancel
+// A test cycle stopped halfway (a device error or a guard of the engine
+// inside a returned block, the stop key or command) ends the calibration without a result, as Cancel
 // would. Its running flag stayed set: Detect Now! and the calibrate buttons
 // did nothing for the rest of the run, and every later measurement ended as
 // the calibration, with its proposal in the page or two level warnings.
@@ -320,7 +319,15 @@ TEST_F(CalibrationTest, AStoppedCalibrationKeepsTheOldValuesAndCanRunAgain) {
     Settings().WriteInteger("MLS", "Wrap", -7);
     Settings().WriteString("CalibComp", "CalSignalPFSLeft", "40");
     LoadSettings();
-    const std::function<void()> stops[] = {[] { HaltMeasurement("CPU OVERLOAD", false); },
+    const std::function<void()> stops[] = {[] {
+                                               // The card fails as the engine queues a returned buffer again.
+                                               SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input,
+                                                                           MMSYSERR_ERROR);
+                                               for (int step = 0; step < 100 && Recording; ++step) {
+                                                   SimulatedCard::Advance(2048);
+                                                   ProcessPostedMessages();
+                                               }
+                                           },
                                            [] { SampAndMLSCycle(); }};
     const struct {
         QPushButton *TSettings::*calibrate, *TSettings::*go;
