@@ -124,6 +124,7 @@ void TMainForm::RESET1Click() {
     }
     const bool stopped = Recording || Playing;
     Recording = Playing = CycleRunning = false;
+    EndStoppedCalibration();
     if (stopped) NotifyRemoteProgram(MeasurementStoppedCode);
     EnableMeasureControls(true);
     LiberaMouseMain();
@@ -144,6 +145,7 @@ void TMainForm::KeyPressed(int virtualKey) {
         StopPlaying();
         CycleRunning = false;
         ReleaseMeasureWindow();
+        EndStoppedCalibration();
         showPassesDone();
         if (InfoWin) {
             InfoWin->Button1()->setEnabled(true);

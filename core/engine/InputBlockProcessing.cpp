@@ -254,6 +254,10 @@ void ProcessInputBlock(WaveHeader* header) {
         if (Recording && InputAllocated && live) handleBlock(next);
     }
     insideBlock = false;
+    // A calibration whose cycle a guard or a device error stopped ends once
+    // the block is done: its end restores the user's format and buffer plan,
+    // which the rest of the block must not see.
+    if (!Recording) EndStoppedCalibration();
 }
 
 void InstallInputBlockProcessing() { SetInputBlockHandler(&ProcessInputBlock); }

@@ -122,6 +122,7 @@ CycleCommandResult SampAndMLSCycle() {
         StopRecording();
         StopPlaying();
         ReleaseMeasureWindow();
+        EndStoppedCalibration();
         return CycleCommandResult::Stopped;
     }
     return startSynchronous();
@@ -130,6 +131,7 @@ CycleCommandResult SampAndMLSCycle() {
 void SamplingOnOff() {
     if (Recording) {
         StopRecording();
+        EndStoppedCalibration();
         writeLog({"", "Manual Stop of Measurement Cycle"});
         logStatusLines("Manual Stop of Measurement Cycle");
         return;

@@ -337,6 +337,13 @@ void EndMeasurementCycle() {
     NotifyRemoteProgram(MeasurementFinishedCode);
 }
 
+void EndStoppedCalibration() {
+    if (!LevelCalibrationRunning && !LatencyCalibrationRunning) return;
+    LevelCalibrationRunning = LatencyCalibrationRunning = false;
+    LevelCalibrationPending = LatencyCalibrationPending = false;
+    if (SettingsWindowHost* settings = CurrentSettingsWindowHost()) settings->CalibrationStopped();
+}
+
 void NotifyRemoteProgram(std::int64_t code) {
     const int remote = Settings().ReadInteger("Shared", "RemoteHandle", -1);
     if (remote != -1) PostProgramMessage(remote, MeasurementFinishedMessage, MeasurementFinishedMessage, code);

@@ -25,6 +25,9 @@ void FindResponsePeaks();
 void ProcessPass(std::int64_t inputBytePosition);
 // Closes the input and tells everyone that the cycle ended.
 void EndMeasurementCycle();
+// After a cycle was stopped before its end: a calibration it ran has no
+// result; the settings window hears of it, and no later cycle completes it.
+void EndStoppedCalibration();
 // Posts MeasurementFinishedMessage with code to the remote program named in "Shared"/"RemoteHandle", if any.
 // A stale handle finds no socket and the notice is lost, as it may be.
 void NotifyRemoteProgram(std::int64_t code);

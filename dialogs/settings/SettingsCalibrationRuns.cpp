@@ -109,6 +109,11 @@ void TSettings::LatencyCalibrationDone() {
     CheckBox11->setChecked(true);
 }
 
+// A halted or stopped test cycle ends the calibration as Cancel would: the
+// user's format back, the old values kept, Detect Now! and the calibrate
+// buttons offered again.
+void TSettings::CalibrationStopped() { abandonCalibration(); }
+
 void TSettings::DisableCalibrationButtons() {
     Button14->setEnabled(false);
     Button15->setEnabled(false);

@@ -102,6 +102,7 @@ public:
     void AmpliCalibrationDone() override;
     void LatencyCalibrationDone() override;
     void DisableCalibrationButtons() override;
+    void CalibrationStopped() override;
 
     // ---- controls (the form's names) ----
     QTabWidget* PageControl1 = nullptr;
@@ -210,7 +211,7 @@ private:
     void showLevels(bool reportErrors, bool updateMultipliers);
     bool refuseWhileEqualised();
     void restoreAfterCalibration();
-    void abandonCalibration();  // a test cycle that did not start
+    void abandonCalibration();  // a test cycle that did not start or was stopped
     void prepareLevel(bool internal);
     void startLevelRecording();
     // Hardware

@@ -107,8 +107,9 @@ public:
     void AmpliCalibrationDone() override { run(ampliCalibrationDone); }
     void LatencyCalibrationDone() override { run(latencyCalibrationDone); }
     void DisableCalibrationButtons() override { run(disableCalibrationButtons); }
+    void CalibrationStopped() override { run(calibrationStopped); }
 
-    std::function<void()> ampliCalibrationDone, latencyCalibrationDone, disableCalibrationButtons;
+    std::function<void()> ampliCalibrationDone, latencyCalibrationDone, disableCalibrationButtons, calibrationStopped;
 
 private:
     static void run(const std::function<void()>& f) {

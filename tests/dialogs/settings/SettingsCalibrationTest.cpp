@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -359,6 +360,62 @@ TEST_F(CalibrationTest, CalibrationsEndInTheAsynchronousModeToo) {
         testing_hooks::ClearShownMessages();
     }
     click(form_->BitBtn2);
+}
+
+// A test cycle stopped halfway (a device error or a guard of the engine
+// inside a returned block, the stop key or command) ends the calibration without a result, as Cancel
+// would. Its running flag stayed set: Detect Now! and the calibrate buttons
+// did nothing for the rest of the run, and every later measurement ended as
+// the calibration, with its proposal in the page or two level warnings.
+TEST_F(CalibrationTest, AStoppedCalibrationKeepsTheOldValuesAndCanRunAgain) {
+    useCard("Loopback", 1.0, 145);
+    Settings().WriteInteger("MLS", "Wrap", -7);
+    Settings().WriteString("CalibComp", "CalSignalPFSLeft", "40");
+    LoadSettings();
+    const std::function<void()> stops[] = {[] {
+                                               // The card fails as the engine queues a returned buffer again.
+                                               SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input,
+                                                                           MMSYSERR_ERROR);
+                                               for (int step = 0; step < 100 && Recording; ++step) {
+                                                   SimulatedCard::Advance(2048);
+                                                   ProcessPostedMessages();
+                                               }
+                                           },
+                                           [] { SampAndMLSCycle(); }};
+    const struct {
+        QPushButton *TSettings::*calibrate, *TSettings::*go;
+    } runs[] = {{&TSettings::Button3, &TSettings::Button18}, {&TSettings::Button10, &TSettings::Button14}};
+    for (const auto& stop : stops)
+        for (const auto& run : runs) {
+            SCOPED_TRACE((form_.get()->*run.calibrate)->text().toStdString());
+            form_->show();
+            click(form_.get()->*run.calibrate);
+            click(form_.get()->*run.go);
+            SimulatedCard::Advance(2048);
+            ProcessPostedMessages();
+            ASSERT_TRUE(Recording);
+            stop();
+            EXPECT_FALSE(LatencyCalibrationRunning || LevelCalibrationRunning);
+            EXPECT_FALSE(LatencyCalibrationPending || LevelCalibrationPending);
+            EXPECT_EQ(PcmInBytesInBuffer, 8192);
+            EXPECT_EQ(MLSType, 2);
+            for (QPushButton* b : {form_->Button3, form_->Button10, form_->Button11}) EXPECT_TRUE(b->isEnabled());
+            for (QPushButton* b : {form_->Button14, form_->Button15, form_->Button18}) EXPECT_FALSE(b->isEnabled());
+            EXPECT_EQ(form_->Edit5->text(), "-7");
+            EXPECT_EQ(form_->Edit9->text(), "40.00");
+            form_->BitBtn1->click();
+            ASSERT_FALSE(form_->isVisible());
+            EXPECT_EQ(Wrap, -7);
+            EXPECT_EQ(AmpliCalibration.CalSignalPFSLeft, 40);
+            testing_hooks::ClearShownMessages();
+            ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+            ASSERT_TRUE(runUntilIdle());
+            EXPECT_TRUE(ShownMessageTexts().empty()) << ShownMessageTexts().front();
+            EXPECT_EQ(form_->Edit5->text(), "-7");
+        }
+    form_->show();
+    EXPECT_NE(detectLatency(), -7);
+    form_->BitBtn2->click();
 }
 
 TEST_F(CalibrationTest, APlayDeviceThatDoesNotOpenLeavesNothingBehind) {
