@@ -110,8 +110,11 @@ bool ImpedanceAnalysis::ComputeImpedance(const AnalysisSettings& settings, Probe
     if (ImpedanceComputed || Loaded) return false;
     LoadedFFTSize = -1;
     if (!HasData()) return false;
+    // Without a peak in the R1 channel (silent, or a mono measurement) there is nothing
+    // to align to; the host takes the banks back, so a shift would move its response
+    // at every refresh.
     const ChannelPeaks peaks = FindChannelPeaks();
-    ShiftChannels(CircularPeriod(), AlignedPeakIndex - peaks.Index1);
+    if (peaks.Index1 >= 0) ShiftChannels(CircularPeriod(), AlignedPeakIndex - peaks.Index1);
 
     FFTSize = FftSizeOfIndex(settings.FftIndex);
     FFTOrder = MinFftOrder + std::clamp(settings.FftIndex, 0, MaxFftOrder - MinFftOrder);

@@ -181,6 +181,23 @@ TEST_F(ImpedanceComputationTest, ConfigurationTwoGivesTheReciprocalAndSmoothingA
     }
 }
 
+// A silent R1 channel (a mono measurement) has no peak to align: the host
+// takes the banks back after every refresh, so a shift here would move its
+// response by another 101 samples each time.
+TEST_F(ImpedanceComputationTest, ASilentSecondChannelLeavesBothChannelsWhereTheyAre) {
+    const int p = 4095;
+    for (int i = 1; i <= p; ++i) banks[0][i] = std::exp(-i / 300.0L) * (i % 5 - 2);
+    banks[0][1] = 1;
+    const auto before = std::make_unique<TimeBanks>(banks);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        SCOPED_TRACE(refresh);
+        analysis.TakeNewData(p + 1);
+        analysis.ImpedanceComputed = false;
+        ASSERT_TRUE(analysis.ComputeImpedance({}, calibration));
+        EXPECT_TRUE(banks == *before);
+    }
+}
+
 TEST_F(ImpedanceComputationTest, WithoutDataOrWhenLoadedTheCurveStays) {
     analysis.ImpedanceCurve[3] = {7, 7};
     analysis.TakeNewData(8191);  // all zero
