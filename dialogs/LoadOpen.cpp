@@ -67,9 +67,8 @@ void ensureTimeWindow(int kind) {
         host.CreateNewImp();
 }
 
-void setChannels(int channels, bool store) {
+void setChannels(int channels) {
     PcmInChannels = PcmOutChannels = channels;
-    if (!store) return;
     Settings().WriteInteger("PCM_IN", "Channels", channels);
     Settings().WriteInteger("PCM_OUT", "Channels", channels);
 }
@@ -188,7 +187,7 @@ bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
     TotPowerPeakLeft = 0;
     adoptRate(rate, Banks | Impulses);
     copyInto(scope, ScopeData);
-    setChannels(ChannelsOfText(channels), true);
+    setChannels(ChannelsOfText(channels));
     clearInSamples();
     findScopePeak(bytes / 2);
     adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd);
@@ -204,7 +203,7 @@ bool loadWavAsImpulse(const std::string& path) {
     if (!LoadWavAsImpulse(left, right, path, bytes, rate, align, bits, channels, NormWavIRTo1)) return false;
     adoptImpulse(rate, left, &right);
     const int channelCount = ChannelsOfText(channels);
-    setChannels(channelCount, true);
+    setChannels(channelCount);
     adoptIrPeaks(bytes / (2 * channelCount));
     return true;
 }
@@ -261,19 +260,22 @@ bool loadSpectrum(const std::string& path) {
     }
     ensureSpectrumWindow(t.IdType);
     adoptRate(rate, Impulses | Scope | InSamples);
-    setChannels(LoadFileInfo.Channels, false);
+    // The channel count stays: a spectrum file is always "MONO", which says
+    // nothing of the recording, and the next cycle records in the format the
+    // input buffers and the stimulus were made for.
     DialogHost& host = CurrentDialogHost();
     if (host.OverlayWindowShowing()) host.CheckOverlays();
     return true;
 }
 
-// The Scope window plays RecBuffer: 16-bit frames of the loaded samples, the
-// peak at full scale. Silent data leaves the buffer as it is.
-void refillRecordingBuffer(int count) {
+// The Scope window plays RecBuffer: 16-bit samples of the loaded values (as
+// the scope data holds them, interleaved for stereo), the peak at full scale.
+// Silent data leaves the buffer as it is.
+void refillRecordingBuffer(int values) {
     if (ScopePeakLeft == 0) return;
     const Extended scale = 32767.0L / ScopePeakLeft;
-    const int frames = std::min(count + 1, static_cast<int>(RecBuffer.size() / 2));
-    for (int i = 0; i < frames; ++i) {
+    const int samples = std::min(values, static_cast<int>(RecBuffer.size() / 2));
+    for (int i = 0; i < samples; ++i) {
         const auto v = static_cast<std::int16_t>(std::clamp<Extended>(ScopeData[i] * scale, -32768, 32767));
         RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
         RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
@@ -292,11 +294,15 @@ bool loadTim(const std::string& path, const std::string& bareName) {
     if (kind == 0) {
         ensureTimeWindow(ScopeKind);
         adoptRate(rate, Banks | Impulses | InSamples);
-        std::fill_n(ScopeData.begin(), std::min<std::size_t>(static_cast<std::size_t>(count) + 1, ScopeData.size()),
-                    0.0L);
-        copyInto(scope, ScopeData);
-        findScopePeak(count);
-        refillRecordingBuffer(count);
+        // The file holds one channel; with a stereo input it becomes channel 1
+        // of the interleaved scope data and channel 2 is silent.
+        const int channels = std::clamp(PcmInChannels, 1, 2);
+        const std::size_t values =
+            std::min<std::size_t>((static_cast<std::size_t>(count) + 1) * channels, ScopeData.size());
+        ScopeData.fill(0.0L);
+        for (std::size_t i = 0; i * channels < values && i < scope.size(); ++i) ScopeData[i * channels] = scope[i];
+        findScopePeak(static_cast<int>(values) - 1);
+        refillRecordingBuffer(static_cast<int>(values));
     } else if (kind == 1) {
         ensureTimeWindow(ImpulseResponseKind);
         adoptRate(rate, Banks | Scope | InSamples);
@@ -307,7 +313,8 @@ bool loadTim(const std::string& path, const std::string& bareName) {
     } else {
         adoptRate(rate, 0);
     }
-    setChannels(1, false);
+    // The channel counts stay as set: switching to one channel here would make
+    // the next cycle record twice the frames the stimulus was built for.
     if (kind <= 1) host.SetCaptionOfKind(kind, std::filesystem::path(bareName).stem().string());
     return true;
 }

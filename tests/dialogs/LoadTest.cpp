@@ -277,6 +277,29 @@ TEST_F(LoadTest, TimFilesByKind) {
     EXPECT_EQ(host_.recentFiles.size(), 3u);
 }
 
+// A stereo input stays stereo; the file's one channel becomes channel 1 of the
+// interleaved scope data (and of the played frames), channel 2 is silent.
+TEST_F(LoadTest, AOneChannelScopeTimInAStereoInputFillsChannelOne) {
+    PcmInChannels = PcmOutChannels = 2;
+    PcmInBytesInBuffer = 16384;
+    std::vector<Extended> v(512, 0.0L);
+    v[40] = 0.5L;
+    v[41] = -0.5L;
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("scope.tim"), 512, 48000, 0, "scope"));
+    ScopeData[81] = 7;  // channel 2 of frame 40 before the load
+    ASSERT_TRUE(Open("scope.tim", ".tim"));
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmOutChannels, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopeData[80]), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopeData[82]), -0.5f);
+    EXPECT_EQ(ScopeData[81], 0);
+    EXPECT_EQ(ScopeData[83], 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopePeakLeft), 0.5f);
+    EXPECT_EQ(RecBufferSample(80), 32767);
+    EXPECT_EQ(RecBufferSample(81), 0);
+    EXPECT_EQ(RecBufferSample(82), -32767);
+}
+
 TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {
     const auto left = Ramp(100, 1);
     ASSERT_TRUE(SaveImpulseFile(left, {}, PathOf("a.ire"), 100, 44100, "MONO", ""));
