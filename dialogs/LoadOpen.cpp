@@ -13,6 +13,7 @@
 #include "core/files/DataFileReaders.h"
 #include "core/files/ScopeSampleUnits.h"
 #include "core/scales/MeasurementKinds.h"
+#include "core/signal/StimulusBuilder.h"
 #include "core/shared/SettingsStore.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/FolderFileView.h"
@@ -43,6 +44,17 @@ void clearInSamples() {
 
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
+// The sweep, the sine and the custom signal hold periods of the old rate (a
+// 1 kHz sine played at 44100 Hz from a 48000 Hz build sounds at 919 Hz), and
+// the pink and equalisation filters act by the rate. The builder works in
+// bank 4, which may hold the plug-in spectrum this load has just read.
+void rebuildStimulus() {
+    constexpr int builderBank = 4;
+    const std::vector<ComplexValue> kept(DataBank[builderBank].begin(), DataBank[builderBank].end());
+    BuildOutputSignal();
+    std::copy(kept.begin(), kept.end(), DataBank[builderBank].begin());
+}
+
 void adoptRate(int rate, int clears) {
     const bool changed = PcmInSamplingFrequency != rate || PcmOutSamplingFrequency != rate;
     if (PcmInSamplingFrequency != rate) {
@@ -54,8 +66,10 @@ void adoptRate(int rate, int clears) {
     PcmInSamplingFrequency = PcmOutSamplingFrequency = rate;
     Settings().WriteInteger("PCM_IN", "Sampling Frequency", rate);
     Settings().WriteInteger("PCM_OUT", "Sampling Frequency", rate);
+    if (!changed) return;
     // The weighting and microphone tables hold one entry per bin of the old rate.
-    if (changed) BuildCompensationTables();
+    BuildCompensationTables();
+    rebuildStimulus();
 }
 
 void ensureTimeWindow(int kind) {

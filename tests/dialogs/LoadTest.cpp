@@ -235,6 +235,20 @@ TEST_F(LoadTest, SpectrumOfAPluginOpensThePluginInANewWindow) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"});
 }
 
+// The stimulus built again for the file's rate takes bank 4 as its work space;
+// a plug-in spectrum loaded into that bank stays.
+TEST_F(LoadTest, APluginSpectrumInBankFourAtAnotherRateStays) {
+    PluginTable[12].FileName = "Imp.so";
+    PluginTable[12].ToMainScheme[0] = 4;
+    static DataBankArray bank;
+    bank.fill({});
+    for (int i = 0; i <= 4096; ++i) bank[i] = {1.0 + i, -0.5 * i};
+    ASSERT_TRUE(SaveSpectrumFile(bank, "Impedance", 12, PathOf("z.spe"), 4097 * 16, 44100, 16, 128, "MONO", ""));
+    ASSERT_TRUE(Open("z.spe", ".spe"));
+    EXPECT_EQ(PcmOutSamplingFrequency, 44100);
+    EXPECT_EQ(std::memcmp(DataBank[4].data(), bank.data(), 4097 * sizeof(ComplexValue)), 0);
+}
+
 TEST_F(LoadTest, BandFilesFillTheBandValuesOfTheirBank) {
     for (int b = 10; b <= 43; ++b) ThirdOctaveBandValues[0][b] = b;
     for (int b = 0; b <= 14; ++b) OctaveBandValues[2][b] = -b;

@@ -24,6 +24,22 @@ Extended PeakOf(const ImpulseResponseData& ir, int n) {
     return peak;
 }
 
+// The frequency of the recorded scope data from its first and last rising zero
+// crossings, each placed by linear interpolation between two samples.
+double RecordedFrequency(int frames, int rate) {
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (int i = 1; i < frames; ++i) {
+        const double a = static_cast<double>(ScopeData[i - 1]), b = static_cast<double>(ScopeData[i]);
+        if (a >= 0 || b < 0) continue;
+        const double at = i - 1 + a / (a - b);
+        if (first < 0) first = at;
+        last = at;
+        ++crossings;
+    }
+    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0;
+}
+
 }  // namespace
 
 // A spectrum file is always "MONO" and a .tim file holds one channel; neither
@@ -60,6 +76,29 @@ TEST_F(MainWindowTest, LoadingASpectrumOrATimFileLeavesAStereoInputMeasuringBoth
         EXPECT_NEAR(static_cast<double>(PeakOf(ImpulseResponse1, MLSLength)), expected, 1e-4) << name;
         EXPECT_NEAR(static_cast<double>(PeakOf(ImpulseResponse2, MLSLength)), expected, 1e-4) << name;
     }
+    EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
+}
+
+// A load at another rate makes that rate the program's: the next cycle plays a
+// stimulus built for it. The 1 kHz sine snaps to a bin of the 4096-point FFT,
+// round(1000 x 4096 / rate) x rate / 4096: 1001.29 Hz at 44100 Hz, where the
+// period built at 48000 Hz (85 cycles) sounds at 915.2 Hz.
+TEST_F(MainWindowTest, AfterALoadAtAnotherRateTheSineIsBuiltForThatRate) {
+    Settings().WriteInteger("MLS", "Type", 21);
+    startProgram(SimulatedClock::Fast);
+    ASSERT_EQ(PcmInSamplingFrequency, 48000);
+    main_->CreateNewTime();
+    std::vector<Extended> ir(4096, 0.0L);
+    ir[10] = 1;
+    const std::string folder = temp_.path().string();
+    ASSERT_TRUE(SaveImpulseFile(ir, {}, folder + "/at44100.ire", 4096, 44100, "MONO", ""));
+    ASSERT_TRUE(OpenLoadFile({folder, "at44100.ire", ".ire", ""}));
+    ASSERT_EQ(PcmInSamplingFrequency, 44100);
+
+    main_->SampAndMLS();
+    ASSERT_TRUE(pumpUntil(idle));
+    const double expected = std::round(1000.0 * 4096 / 44100) * 44100 / 4096;
+    EXPECT_NEAR(RecordedFrequency(4096, 44100), expected, 0.5);
     EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
 }
 
