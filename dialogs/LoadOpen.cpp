@@ -13,8 +13,8 @@
 #include "core/files/DataFileReaders.h"
 #include "core/files/ScopeSampleUnits.h"
 #include "core/scales/MeasurementKinds.h"
-#include "core/signal/StimulusBuilder.h"
 #include "core/shared/SettingsStore.h"
+#include "core/signal/StimulusBuilder.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/FolderFileView.h"
 #include "dialogs/LoadFileInformation.h"
@@ -45,7 +45,7 @@ void clearInSamples() {
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
 // The sweep, the sine and the custom signal hold periods of the old rate (a
-// 1 kHz sine played at 44100 Hz from a 48000 Hz build sounds at 919 Hz), and
+// 1 kHz sine played at 44100 Hz from a 48000 Hz build sounds at 915 Hz), and
 // the pink and equalisation filters act by the rate. The builder works in
 // bank 4, which may hold the plug-in spectrum this load has just read.
 void rebuildStimulus() {
@@ -72,9 +72,11 @@ void adoptRate(int rate, int clears) {
     rebuildStimulus();
 }
 
+// The window that shows the loaded data is the active one, so that the
+// " (Loaded)" caption goes to it and not to another kind's window.
 void ensureTimeWindow(int kind) {
     DialogHost& host = CurrentDialogHost();
-    if (host.HasChildOfKind(kind)) return;
+    if (host.HasChildOfKind(kind)) return host.ActivateChildOfKind(kind);
     if (kind == ScopeKind)
         host.CreateNewTime();
     else
@@ -233,7 +235,7 @@ std::optional<int> spectrumBank() {
 
 void ensureSpectrumWindow(int kind) {
     DialogHost& host = CurrentDialogHost();
-    if (host.HasChildOfKind(kind)) return;
+    if (host.HasChildOfKind(kind)) return host.ActivateChildOfKind(kind);
     host.CascadeChildren();
     host.CreateChildWindow("Loaded " + std::to_string(host.NextWindowNumber()), kind);
     ++SpecWindowCount;

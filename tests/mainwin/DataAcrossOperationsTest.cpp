@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "core/engine/MeasurementState.h"
 #include "core/files/DataFileWriters.h"
 #include "core/shared/DeviceState.h"
@@ -100,6 +103,27 @@ TEST_F(MainWindowTest, AfterALoadAtAnotherRateTheSineIsBuiltForThatRate) {
     const double expected = std::round(1000.0 * 4096 / 44100) * 44100 / 4096;
     EXPECT_NEAR(RecordedFrequency(4096, 44100), expected, 0.5);
     EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
+}
+
+// The caption " (Loaded)" names the window that shows the loaded data: with an
+// impulse-response window open and a spectrum window active, the spectrum
+// window was renamed after the impulse response.
+TEST_F(MainWindowTest, ALoadedFileNamesTheWindowOfItsKind) {
+    startProgram();
+    main_->CreateNewImp();
+    main_->CreateChildWindow("Selection A in Impulse Response Window 2", 4);
+    ++SpecWindowCount;
+    ASSERT_EQ(main_->MdiArea->currentSubWindow()->windowTitle(), "Selection A in Impulse Response Window 2");
+    std::vector<Extended> ir(4096, 0.0L);
+    ir[10] = 1;
+    const std::string folder = temp_.path().string();
+    ASSERT_TRUE(SaveImpulseFile(ir, {}, folder + "/room.ire", 4096, 48000, "MONO", ""));
+    ASSERT_TRUE(OpenLoadFile({folder, "room.ire", ".ire", ""}));
+
+    std::vector<std::string> captions;
+    for (const QMdiSubWindow* w : main_->MdiArea->subWindowList()) captions.push_back(w->windowTitle().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"room (Loaded)", "Selection A in Impulse Response Window 2"}));
+    EXPECT_EQ(main_->MdiArea->currentSubWindow()->windowTitle(), "room (Loaded)");
 }
 
 }  // namespace velquor::test
