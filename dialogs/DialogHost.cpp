@@ -18,6 +18,7 @@ public:
     void SetActiveChildCaption(const std::string&) override {}
     Spectrum_ViewState ActiveSpectrumView() const override { return {}; }
     void SetCaptionOfKind(int, const std::string&) override {}
+    void ActivateChildOfKind(int) override {}
     void RefreshMainWindow() override {}
     void RefreshTimeWindows() override {}
     void RefreshSpectrumWindows() override {}

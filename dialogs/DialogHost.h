@@ -39,6 +39,8 @@ public:
     virtual Spectrum_ViewState ActiveSpectrumView() const = 0;
     // Every child of this kind gets the caption.
     virtual void SetCaptionOfKind(int kind, const std::string& caption) = 0;
+    // Makes the first child of this kind the active one, unless the active child has that kind.
+    virtual void ActivateChildOfKind(int kind) = 0;
 
     // ---- refreshes ----
     virtual void RefreshMainWindow() = 0;

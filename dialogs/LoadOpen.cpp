@@ -14,6 +14,7 @@
 #include "core/files/ScopeSampleUnits.h"
 #include "core/scales/MeasurementKinds.h"
 #include "core/shared/SettingsStore.h"
+#include "core/signal/StimulusBuilder.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/FolderFileView.h"
 #include "dialogs/LoadFileInformation.h"
@@ -43,6 +44,17 @@ void clearInSamples() {
 
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
+// The sweep, the sine and the custom signal hold periods of the old rate (a
+// 1 kHz sine played at 44100 Hz from a 48000 Hz build sounds at 915 Hz), and
+// the pink and equalisation filters act by the rate. The builder works in
+// bank 4, which may hold the plug-in spectrum this load has just read.
+void rebuildStimulus() {
+    constexpr int builderBank = 4;
+    const std::vector<ComplexValue> kept(DataBank[builderBank].begin(), DataBank[builderBank].end());
+    BuildOutputSignal();
+    std::copy(kept.begin(), kept.end(), DataBank[builderBank].begin());
+}
+
 void adoptRate(int rate, int clears) {
     const bool changed = PcmInSamplingFrequency != rate || PcmOutSamplingFrequency != rate;
     if (PcmInSamplingFrequency != rate) {
@@ -54,22 +66,25 @@ void adoptRate(int rate, int clears) {
     PcmInSamplingFrequency = PcmOutSamplingFrequency = rate;
     Settings().WriteInteger("PCM_IN", "Sampling Frequency", rate);
     Settings().WriteInteger("PCM_OUT", "Sampling Frequency", rate);
+    if (!changed) return;
     // The weighting and microphone tables hold one entry per bin of the old rate.
-    if (changed) BuildCompensationTables();
+    BuildCompensationTables();
+    rebuildStimulus();
 }
 
+// The window that shows the loaded data is the active one, so that the
+// " (Loaded)" caption goes to it and not to another kind's window.
 void ensureTimeWindow(int kind) {
     DialogHost& host = CurrentDialogHost();
-    if (host.HasChildOfKind(kind)) return;
+    if (host.HasChildOfKind(kind)) return host.ActivateChildOfKind(kind);
     if (kind == ScopeKind)
         host.CreateNewTime();
     else
         host.CreateNewImp();
 }
 
-void setChannels(int channels, bool store) {
+void setChannels(int channels) {
     PcmInChannels = PcmOutChannels = channels;
-    if (!store) return;
     Settings().WriteInteger("PCM_IN", "Channels", channels);
     Settings().WriteInteger("PCM_OUT", "Channels", channels);
 }
@@ -188,7 +203,7 @@ bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
     TotPowerPeakLeft = 0;
     adoptRate(rate, Banks | Impulses);
     copyInto(scope, ScopeData);
-    setChannels(ChannelsOfText(channels), true);
+    setChannels(ChannelsOfText(channels));
     clearInSamples();
     findScopePeak(bytes / 2);
     adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd);
@@ -204,7 +219,7 @@ bool loadWavAsImpulse(const std::string& path) {
     if (!LoadWavAsImpulse(left, right, path, bytes, rate, align, bits, channels, NormWavIRTo1)) return false;
     adoptImpulse(rate, left, &right);
     const int channelCount = ChannelsOfText(channels);
-    setChannels(channelCount, true);
+    setChannels(channelCount);
     adoptIrPeaks(bytes / (2 * channelCount));
     return true;
 }
@@ -220,7 +235,7 @@ std::optional<int> spectrumBank() {
 
 void ensureSpectrumWindow(int kind) {
     DialogHost& host = CurrentDialogHost();
-    if (host.HasChildOfKind(kind)) return;
+    if (host.HasChildOfKind(kind)) return host.ActivateChildOfKind(kind);
     host.CascadeChildren();
     host.CreateChildWindow("Loaded " + std::to_string(host.NextWindowNumber()), kind);
     ++SpecWindowCount;
@@ -261,19 +276,22 @@ bool loadSpectrum(const std::string& path) {
     }
     ensureSpectrumWindow(t.IdType);
     adoptRate(rate, Impulses | Scope | InSamples);
-    setChannels(LoadFileInfo.Channels, false);
+    // The channel count stays: a spectrum file is always "MONO", which says
+    // nothing of the recording, and the next cycle records in the format the
+    // input buffers and the stimulus were made for.
     DialogHost& host = CurrentDialogHost();
     if (host.OverlayWindowShowing()) host.CheckOverlays();
     return true;
 }
 
-// The Scope window plays RecBuffer: 16-bit frames of the loaded samples, the
-// peak at full scale. Silent data leaves the buffer as it is.
-void refillRecordingBuffer(int count) {
+// The Scope window plays RecBuffer: 16-bit samples of the loaded values (as
+// the scope data holds them, interleaved for stereo), the peak at full scale.
+// Silent data leaves the buffer as it is.
+void refillRecordingBuffer(int values) {
     if (ScopePeakLeft == 0) return;
     const Extended scale = 32767.0L / ScopePeakLeft;
-    const int frames = std::min(count + 1, static_cast<int>(RecBuffer.size() / 2));
-    for (int i = 0; i < frames; ++i) {
+    const int samples = std::min(values, static_cast<int>(RecBuffer.size() / 2));
+    for (int i = 0; i < samples; ++i) {
         const auto v = static_cast<std::int16_t>(std::clamp<Extended>(ScopeData[i] * scale, -32768, 32767));
         RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
         RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
@@ -292,11 +310,15 @@ bool loadTim(const std::string& path, const std::string& bareName) {
     if (kind == 0) {
         ensureTimeWindow(ScopeKind);
         adoptRate(rate, Banks | Impulses | InSamples);
-        std::fill_n(ScopeData.begin(), std::min<std::size_t>(static_cast<std::size_t>(count) + 1, ScopeData.size()),
-                    0.0L);
-        copyInto(scope, ScopeData);
-        findScopePeak(count);
-        refillRecordingBuffer(count);
+        // The file holds one channel; with a stereo input it becomes channel 1
+        // of the interleaved scope data and channel 2 is silent.
+        const int channels = std::clamp(PcmInChannels, 1, 2);
+        const std::size_t values =
+            std::min<std::size_t>((static_cast<std::size_t>(count) + 1) * channels, ScopeData.size());
+        ScopeData.fill(0.0L);
+        for (std::size_t i = 0; i * channels < values && i < scope.size(); ++i) ScopeData[i * channels] = scope[i];
+        findScopePeak(static_cast<int>(values) - 1);
+        refillRecordingBuffer(static_cast<int>(values));
     } else if (kind == 1) {
         ensureTimeWindow(ImpulseResponseKind);
         adoptRate(rate, Banks | Scope | InSamples);
@@ -307,7 +329,8 @@ bool loadTim(const std::string& path, const std::string& bareName) {
     } else {
         adoptRate(rate, 0);
     }
-    setChannels(1, false);
+    // The channel counts stay as set: switching to one channel here would make
+    // the next cycle record twice the frames the stimulus was built for.
     if (kind <= 1) host.SetCaptionOfKind(kind, std::filesystem::path(bareName).stem().string());
     return true;
 }

@@ -77,6 +77,12 @@ void MainDialogHost::SetCaptionOfKind(int kind, const std::string& caption) {
         if (kindOf(w) == kind) setCaption(w, caption);
 }
 
+void MainDialogHost::ActivateChildOfKind(int kind) {
+    if (kindOf(main_.MdiArea->currentSubWindow()) == kind) return;
+    for (QMdiSubWindow* w : main_.MdiArea->subWindowList())
+        if (kindOf(w) == kind) return main_.MdiArea->setActiveSubWindow(w);
+}
+
 // Its paint handler refreshes the control bar's format texts (a loaded file may bring another rate).
 void MainDialogHost::RefreshMainWindow() {
     main_.FormPaint();

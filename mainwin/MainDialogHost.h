@@ -33,6 +33,7 @@ public:
     void SetActiveChildCaption(const std::string& caption) override;
     Spectrum_ViewState ActiveSpectrumView() const override;
     void SetCaptionOfKind(int kind, const std::string& caption) override;
+    void ActivateChildOfKind(int kind) override;
     void RefreshMainWindow() override;
     void RefreshTimeWindows() override;
     void RefreshSpectrumWindows() override;

@@ -235,6 +235,20 @@ TEST_F(LoadTest, SpectrumOfAPluginOpensThePluginInANewWindow) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"});
 }
 
+// The stimulus built again for the file's rate takes bank 4 as its work space;
+// a plug-in spectrum loaded into that bank stays.
+TEST_F(LoadTest, APluginSpectrumInBankFourAtAnotherRateStays) {
+    PluginTable[12].FileName = "Imp.so";
+    PluginTable[12].ToMainScheme[0] = 4;
+    static DataBankArray bank;
+    bank.fill({});
+    for (int i = 0; i <= 4096; ++i) bank[i] = {1.0 + i, -0.5 * i};
+    ASSERT_TRUE(SaveSpectrumFile(bank, "Impedance", 12, PathOf("z.spe"), 4097 * 16, 44100, 16, 128, "MONO", ""));
+    ASSERT_TRUE(Open("z.spe", ".spe"));
+    EXPECT_EQ(PcmOutSamplingFrequency, 44100);
+    EXPECT_EQ(std::memcmp(DataBank[4].data(), bank.data(), 4097 * sizeof(ComplexValue)), 0);
+}
+
 TEST_F(LoadTest, BandFilesFillTheBandValuesOfTheirBank) {
     for (int b = 10; b <= 43; ++b) ThirdOctaveBandValues[0][b] = b;
     for (int b = 0; b <= 14; ++b) OctaveBandValues[2][b] = -b;
@@ -275,6 +289,29 @@ TEST_F(LoadTest, TimFilesByKind) {
     EXPECT_EQ(ImpulseResponse1[40], 9);  // nothing read
     EXPECT_EQ(host_.children.size(), 2u);
     EXPECT_EQ(host_.recentFiles.size(), 3u);
+}
+
+// A stereo input stays stereo; the file's one channel becomes channel 1 of the
+// interleaved scope data (and of the played frames), channel 2 is silent.
+TEST_F(LoadTest, AOneChannelScopeTimInAStereoInputFillsChannelOne) {
+    PcmInChannels = PcmOutChannels = 2;
+    PcmInBytesInBuffer = 16384;
+    std::vector<Extended> v(512, 0.0L);
+    v[40] = 0.5L;
+    v[41] = -0.5L;
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("scope.tim"), 512, 48000, 0, "scope"));
+    ScopeData[81] = 7;  // channel 2 of frame 40 before the load
+    ASSERT_TRUE(Open("scope.tim", ".tim"));
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmOutChannels, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopeData[80]), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopeData[82]), -0.5f);
+    EXPECT_EQ(ScopeData[81], 0);
+    EXPECT_EQ(ScopeData[83], 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(ScopePeakLeft), 0.5f);
+    EXPECT_EQ(RecBufferSample(80), 32767);
+    EXPECT_EQ(RecBufferSample(81), 0);
+    EXPECT_EQ(RecBufferSample(82), -32767);
 }
 
 TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {

@@ -41,6 +41,14 @@ public:
         for (Child& c : children)
             if (c.kind == kind) c.caption = caption;
     }
+    void ActivateChildOfKind(int kind) override {
+        if (ActiveChildKind() == kind) return;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i].kind == kind) {
+                active = static_cast<int>(i);
+                return;
+            }
+    }
     void RefreshMainWindow() override { calls.push_back("RefreshMain"); }
     void RefreshTimeWindows() override { calls.push_back("RefreshTime"); }
     void RefreshSpectrumWindows() override { calls.push_back("RefreshSpectrum"); }
