@@ -261,7 +261,9 @@ bool loadSpectrum(const std::string& path) {
     }
     ensureSpectrumWindow(t.IdType);
     adoptRate(rate, Impulses | Scope | InSamples);
-    setChannels(LoadFileInfo.Channels, false);
+    // The input's channel count stays: a spectrum file is one complex channel whatever the input
+    // had, and a stereo input taken for mono reads its interleaved scope data as one channel,
+    // saves its responses without channel 2 and records the next measurement in mono.
     DialogHost& host = CurrentDialogHost();
     if (host.OverlayWindowShowing()) host.CheckOverlays();
     return true;

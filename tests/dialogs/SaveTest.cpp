@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 
 #include "core/files/DataFileReaders.h"
+#include "core/spectra/SelectionSpectra.h"
 #include "dialogs/DialogValues.h"
 #include "dialogs/LoadOpen.h"
 #include "dialogs/SaveActions.h"
@@ -57,6 +58,40 @@ TEST_F(SaveTest, ImpulseResponsesAndSpectraComeBackBitForBit) {
     EXPECT_EQ(std::memcmp(ImpulseResponse2.data(), ir2.data(), 4096 * sizeof(Extended)), 0);
     EXPECT_EQ(std::memcmp(DataBank[1].data(), bank.data(), 4097 * sizeof(ComplexValue)), 0);
     EXPECT_EQ(host_.children.back().kind, 4);
+}
+
+// A spectrum file holds one complex channel whatever the input had: opening it
+// leaves a stereo input stereo, so the interleaved scope data is still read per
+// channel and the impulse responses are still saved with channel 2.
+TEST_F(SaveTest, ASpectrumFileLeavesAStereoInputStereo) {
+    PcmInChannels = PcmOutChannels = 2;
+    PcmInBytesInBuffer = 4096 * 2 * 2;
+    for (int i = 0; i < 4096; ++i) {
+        ScopeData[2 * i] = std::cos(2 * M_PI * 8 * i / 4096);  // channel 1: a tone; channel 2 silent
+        ScopeData[2 * i + 1] = 0;
+        ImpulseResponse2[i] = 0.25L * (i % 7);
+    }
+    DataBank[1].fill({});
+    DataBank[1][9] = {3, 4};
+    ASSERT_TRUE(Save(4, "sp.spe", ".spe"));
+    ASSERT_TRUE(Load("sp.spe", ".spe"));
+    EXPECT_EQ(PcmInChannels, 2);
+    EXPECT_EQ(PcmOutChannels, 2);
+
+    ScopeSelection = {0, 4095, true, 1, 0};
+    ComputeSelectionSpectra(nullptr);
+    double largest = 0;
+    for (int k = 0; k <= 4097; ++k) largest = std::max(largest, std::hypot(DataBank[0][k].Re, DataBank[0][k].Im));
+    EXPECT_EQ(largest, 0) << "the spectrum of the silent channel 2";
+
+    ASSERT_TRUE(Save(1, "ir.ire", ".ire"));
+    std::vector<Extended> left(ImpulseResponseElements), right(ImpulseResponseElements);
+    int count = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    ASSERT_TRUE(LoadImpulseFile(left, right, PathOf("ir.ire"), count, rate, align, bits, channels));
+    EXPECT_EQ(channels, "STEREO");
+    EXPECT_EQ(right[6], 1.5L);
 }
 
 TEST_F(SaveTest, ScopeWaveAndTimeKindsComeBackIntoTheirWindows) {
