@@ -299,7 +299,9 @@ bool loadTim(const std::string& path, const std::string& bareName) {
         copyInto(scope, ScopeData);
         findScopePeak(count);
         refillRecordingBuffer(count);
+        setChannels(1, false);  // the scope data now hold one channel
     } else if (kind == 1) {
+        // Channel 1 of the responses, as from a mono .ire: the input keeps its channels.
         ensureTimeWindow(ImpulseResponseKind);
         adoptRate(rate, Banks | Scope | InSamples);
         std::fill_n(ImpulseResponse1.begin(), ImpulseResponseClearCount, 0.0L);
@@ -309,7 +311,6 @@ bool loadTim(const std::string& path, const std::string& bareName) {
     } else {
         adoptRate(rate, 0);
     }
-    setChannels(1, false);
     if (kind <= 1) host.SetCaptionOfKind(kind, std::filesystem::path(bareName).stem().string());
     return true;
 }

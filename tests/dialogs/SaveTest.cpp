@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 
 #include "core/files/DataFileReaders.h"
+#include "core/files/DataFileWriters.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "dialogs/DialogValues.h"
 #include "dialogs/LoadOpen.h"
@@ -60,10 +61,11 @@ TEST_F(SaveTest, ImpulseResponsesAndSpectraComeBackBitForBit) {
     EXPECT_EQ(host_.children.back().kind, 4);
 }
 
-// A spectrum file holds one complex channel whatever the input had: opening it
-// leaves a stereo input stereo, so the interleaved scope data is still read per
-// channel and the impulse responses are still saved with channel 2.
-TEST_F(SaveTest, ASpectrumFileLeavesAStereoInputStereo) {
+// A spectrum file holds one complex channel whatever the input had, a .tim
+// response goes to channel 1 as a mono .ire does: opening them leaves a stereo
+// input stereo, so the interleaved scope data is still read per channel and the
+// impulse responses are still saved with channel 2.
+TEST_F(SaveTest, SpectrumAndResponseFilesLeaveAStereoInputStereo) {
     PcmInChannels = PcmOutChannels = 2;
     PcmInBytesInBuffer = 4096 * 2 * 2;
     for (int i = 0; i < 4096; ++i) {
@@ -74,9 +76,18 @@ TEST_F(SaveTest, ASpectrumFileLeavesAStereoInputStereo) {
     DataBank[1].fill({});
     DataBank[1][9] = {3, 4};
     ASSERT_TRUE(Save(4, "sp.spe", ".spe"));
-    ASSERT_TRUE(Load("sp.spe", ".spe"));
-    EXPECT_EQ(PcmInChannels, 2);
-    EXPECT_EQ(PcmOutChannels, 2);
+    // Responses in .tim form, one of them of a kind that loads nothing, leave the input as they find it too.
+    const std::vector<Extended> response(4096, 0.5L);
+    ASSERT_TRUE(SaveTimFile(response, 1, PathOf("c.tim"), 4096, 48000, 1, ""));
+    ASSERT_TRUE(SaveTimFile(response, 1, PathOf("a.tim"), 4096, 48000, 2, ""));
+    for (const char* name : {"sp.spe", "c.tim", "a.tim"}) {
+        const std::string file = name;
+        PcmInChannels = PcmOutChannels = 2;
+        ASSERT_TRUE(Load(file, file.substr(file.size() - 4)));
+        EXPECT_EQ(PcmInChannels, 2) << name;
+        EXPECT_EQ(PcmOutChannels, 2) << name;
+    }
+    ImpulseResponse2[6] = 1.5L;  // the .tim response went to channel 1 and cleared channel 2
 
     ScopeSelection = {0, 4095, true, 1, 0};
     ComputeSelectionSpectra(nullptr);
