@@ -92,7 +92,7 @@ TEST_F(SaveTest, SpectrumAndResponseFilesLeaveAStereoInputStereo) {
     ScopeSelection = {0, 4095, true, 1, 0};
     ComputeSelectionSpectra(nullptr);
     double largest = 0;
-    for (int k = 0; k <= 4097; ++k) largest = std::max(largest, std::hypot(DataBank[0][k].Re, DataBank[0][k].Im));
+    for (int k = 0; k <= 4096; ++k) largest = std::max(largest, std::hypot(DataBank[0][k].Re, DataBank[0][k].Im));
     EXPECT_EQ(largest, 0) << "the spectrum of the silent channel 2";
 
     ASSERT_TRUE(Save(1, "ir.ire", ".ire"));
