@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 
 #include "core/files/DataFileReaders.h"
+#include "core/files/DataFileWriters.h"
+#include "core/spectra/SelectionSpectra.h"
 #include "dialogs/DialogValues.h"
 #include "dialogs/LoadOpen.h"
 #include "dialogs/SaveActions.h"
@@ -57,6 +59,50 @@ TEST_F(SaveTest, ImpulseResponsesAndSpectraComeBackBitForBit) {
     EXPECT_EQ(std::memcmp(ImpulseResponse2.data(), ir2.data(), 4096 * sizeof(Extended)), 0);
     EXPECT_EQ(std::memcmp(DataBank[1].data(), bank.data(), 4097 * sizeof(ComplexValue)), 0);
     EXPECT_EQ(host_.children.back().kind, 4);
+}
+
+// A spectrum file holds one complex channel whatever the input had, a .tim
+// response goes to channel 1 as a mono .ire does: opening them leaves a stereo
+// input stereo, so the interleaved scope data is still read per channel and the
+// impulse responses are still saved with channel 2.
+TEST_F(SaveTest, SpectrumAndResponseFilesLeaveAStereoInputStereo) {
+    PcmInChannels = PcmOutChannels = 2;
+    PcmInBytesInBuffer = 4096 * 2 * 2;
+    for (int i = 0; i < 4096; ++i) {
+        ScopeData[2 * i] = std::cos(2 * M_PI * 8 * i / 4096);  // channel 1: a tone; channel 2 silent
+        ScopeData[2 * i + 1] = 0;
+        ImpulseResponse2[i] = 0.25L * (i % 7);
+    }
+    DataBank[1].fill({});
+    DataBank[1][9] = {3, 4};
+    ASSERT_TRUE(Save(4, "sp.spe", ".spe"));
+    // Responses in .tim form, one of them of a kind that loads nothing, leave the input as they find it too.
+    const std::vector<Extended> response(4096, 0.5L);
+    ASSERT_TRUE(SaveTimFile(response, 1, PathOf("c.tim"), 4096, 48000, 1, ""));
+    ASSERT_TRUE(SaveTimFile(response, 1, PathOf("a.tim"), 4096, 48000, 2, ""));
+    for (const char* name : {"sp.spe", "c.tim", "a.tim"}) {
+        const std::string file = name;
+        PcmInChannels = PcmOutChannels = 2;
+        ASSERT_TRUE(Load(file, file.substr(file.size() - 4)));
+        EXPECT_EQ(PcmInChannels, 2) << name;
+        EXPECT_EQ(PcmOutChannels, 2) << name;
+    }
+    ImpulseResponse2[6] = 1.5L;  // the .tim response went to channel 1 and cleared channel 2
+
+    ScopeSelection = {0, 4095, true, 1, 0};
+    ComputeSelectionSpectra(nullptr);
+    double largest = 0;
+    for (int k = 0; k <= 4096; ++k) largest = std::max(largest, std::hypot(DataBank[0][k].Re, DataBank[0][k].Im));
+    EXPECT_EQ(largest, 0) << "the spectrum of the silent channel 2";
+
+    ASSERT_TRUE(Save(1, "ir.ire", ".ire"));
+    std::vector<Extended> left(ImpulseResponseElements), right(ImpulseResponseElements);
+    int count = 0, rate = 0;
+    std::uint8_t align = 0, bits = 0;
+    std::string channels;
+    ASSERT_TRUE(LoadImpulseFile(left, right, PathOf("ir.ire"), count, rate, align, bits, channels));
+    EXPECT_EQ(channels, "STEREO");
+    EXPECT_EQ(right[6], 1.5L);
 }
 
 TEST_F(SaveTest, ScopeWaveAndTimeKindsComeBackIntoTheirWindows) {
