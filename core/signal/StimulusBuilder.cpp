@@ -21,6 +21,9 @@ namespace {
 constexpr int WorkBank = 4;
 constexpr int EqualisationBank = 3;
 
+// The output rate of the last build; 0 before the first.
+int builtForRate = 0;
+
 bool isNamed(const std::string& fileName) { return !fileName.empty() && fileName != "<none>"; }
 
 bool outputEqualisationOn() { return OutputEqFileSelect && isNamed(OutputEqFile); }
@@ -122,6 +125,7 @@ void BuildOutputSignal() {
     int rate = 0, bytesInBuffer = 0;
     ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
     const OutputFormat format{channels, rate, bits};
+    builtForRate = ClampedSampleRate(rate);
     if (!IsSupportedOutputFormat(channels, bits)) {
         MessageDlg("OUTPUT format not supported: " + IntToStr(channels) + " channels, " + IntToStr(bits) +
                        " bits.\rPlease check the OUTPUT settings",
@@ -144,6 +148,10 @@ void BuildOutputSignal() {
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
     if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes);
+}
+
+void RebuildOutputSignalForRate() {
+    if (ClampedSampleRate(PcmOutSamplingFrequency) != builtForRate) BuildOutputSignal();
 }
 
 }  // namespace velquor
