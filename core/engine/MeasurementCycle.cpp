@@ -69,7 +69,7 @@ CycleCommandResult startSynchronous() {
         ReleaseMeasureWindow();
         return CycleCommandResult::Failed;
     }
-    RebuildOutputSignalForRate();
+    RebuildOutputSignalIfFormatChanged();
     ReleaseOutput();
     AllocateOutput();
     if (!OpenOutput()) {

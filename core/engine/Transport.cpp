@@ -126,7 +126,7 @@ bool OpenOutput() {
 }
 
 void StartPlaying() {
-    RebuildOutputSignalForRate();
+    RebuildOutputSignalIfFormatChanged();
     ReleaseOutput();
     AllocateOutput();
     if (!OpenOutput()) return;

@@ -21,8 +21,15 @@ namespace {
 constexpr int WorkBank = 4;
 constexpr int EqualisationBank = 3;
 
-// The output rate of the last build; 0 before the first.
-int builtForRate = 0;
+// The output format of the last build, its rate as used; nothing before the first.
+OutputFormat builtFor{0, 0, 0};
+
+OutputFormat storedOutputFormat() {
+    std::uint8_t channels = 0, bits = 0;
+    int rate = 0, bytesInBuffer = 0;
+    ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
+    return {channels, ClampedSampleRate(rate), bits};
+}
 
 bool isNamed(const std::string& fileName) { return !fileName.empty() && fileName != "<none>"; }
 
@@ -125,7 +132,7 @@ void BuildOutputSignal() {
     int rate = 0, bytesInBuffer = 0;
     ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
     const OutputFormat format{channels, rate, bits};
-    builtForRate = ClampedSampleRate(rate);
+    builtFor = {channels, ClampedSampleRate(rate), bits};
     if (!IsSupportedOutputFormat(channels, bits)) {
         MessageDlg("OUTPUT format not supported: " + IntToStr(channels) + " channels, " + IntToStr(bits) +
                        " bits.\rPlease check the OUTPUT settings",
@@ -150,8 +157,10 @@ void BuildOutputSignal() {
     if (UseCustomMLS) CopyUserMlsFile(CustomMLSFileName, format, SignalBytes);
 }
 
-void RebuildOutputSignalForRate() {
-    if (ClampedSampleRate(PcmOutSamplingFrequency) != builtForRate) BuildOutputSignal();
+void RebuildOutputSignalIfFormatChanged() {
+    const OutputFormat now = storedOutputFormat();
+    if (now.channels != builtFor.channels || now.rate != builtFor.rate || now.bits != builtFor.bits)
+        BuildOutputSignal();
 }
 
 }  // namespace velquor
