@@ -130,7 +130,9 @@ void TQuickSettForm::FormShow() {
     RadioButton5->setChecked(!average);
     SubModeAver->setCurrentIndex(std::clamp(store.ReadInteger("General", "SubModeAverage", 0), 0, 1));
     ComboBox4->setCurrentIndex(std::clamp(store.ReadInteger("General", "StepBlocks", 2), 1, 8) - 1);
-    ComboBox6->setCurrentIndex(std::clamp(store.ReadInteger("FFTFHT", "WeighWind", 0), 0, 5));
+    // A window the list does not hold (Adrienne) selects nothing, and stays until the user picks one.
+    const int window = store.ReadInteger("FFTFHT", "WeighWind", 0);
+    ComboBox6->setCurrentIndex(window >= 0 && window < ComboBox6->count() ? window : -1);
     check(RadioGroup2, 3, store.ReadInteger("FFTFHT", "WeighWindType", 0));
     const auto stored = StoredSelectionChannels();
     for (std::size_t i = 0; i < stored.size(); ++i)
@@ -145,9 +147,11 @@ void TQuickSettForm::Button1Click() {
     const auto stored = StoredSelectionChannels();
     for (std::size_t i = 0; i < stored.size(); ++i) stored[i].selection.Channel = checkedIndex(channelGroups()[i], 2);
     StoreSelectionChannels(store);
-    WeighWind = ComboBox6->currentIndex();
+    if (ComboBox6->currentIndex() >= 0) {
+        WeighWind = ComboBox6->currentIndex();
+        store.WriteInteger("FFTFHT", "WeighWind", WeighWind);
+    }
     WeighWindType = checkedIndex(RadioGroup2, 3);
-    store.WriteInteger("FFTFHT", "WeighWind", WeighWind);
     store.WriteInteger("FFTFHT", "WeighWindType", WeighWindType);
     accept();
 }

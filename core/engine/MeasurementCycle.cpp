@@ -17,6 +17,7 @@
 #include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
+#include "core/signal/StimulusBuilder.h"
 #include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
@@ -68,6 +69,7 @@ CycleCommandResult startSynchronous() {
         ReleaseMeasureWindow();
         return CycleCommandResult::Failed;
     }
+    RebuildOutputSignalIfFormatChanged();
     ReleaseOutput();
     AllocateOutput();
     if (!OpenOutput()) {

@@ -15,6 +15,7 @@
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
 #include "core/signal/SignalBuffer.h"
+#include "core/signal/StimulusBuilder.h"
 #include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
@@ -125,6 +126,7 @@ bool OpenOutput() {
 }
 
 void StartPlaying() {
+    RebuildOutputSignalIfFormatChanged();
     ReleaseOutput();
     AllocateOutput();
     if (!OpenOutput()) return;

@@ -21,6 +21,16 @@ namespace {
 constexpr int WorkBank = 4;
 constexpr int EqualisationBank = 3;
 
+// The output format of the last build, its rate as used; nothing before the first.
+OutputFormat builtFor{0, 0, 0};
+
+OutputFormat storedOutputFormat() {
+    std::uint8_t channels = 0, bits = 0;
+    int rate = 0, bytesInBuffer = 0;
+    ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
+    return {channels, ClampedSampleRate(rate), bits};
+}
+
 bool isNamed(const std::string& fileName) { return !fileName.empty() && fileName != "<none>"; }
 
 bool outputEqualisationOn() { return OutputEqFileSelect && isNamed(OutputEqFile); }
@@ -122,6 +132,7 @@ void BuildOutputSignal() {
     int rate = 0, bytesInBuffer = 0;
     ReadPcmOutFormat(channels, rate, bits, bytesInBuffer);
     const OutputFormat format{channels, rate, bits};
+    builtFor = {channels, ClampedSampleRate(rate), bits};
     if (!IsSupportedOutputFormat(channels, bits)) {
         MessageDlg("OUTPUT format not supported: " + IntToStr(channels) + " channels, " + IntToStr(bits) +
                        " bits.\rPlease check the OUTPUT settings",
@@ -148,6 +159,12 @@ void BuildOutputSignal() {
     // sine and the custom signal have none, and keep their own period.
     if (UseCustomMLS && type < FirstNonMlsSignalType)
         CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
+}
+
+void RebuildOutputSignalIfFormatChanged() {
+    const OutputFormat now = storedOutputFormat();
+    if (now.channels != builtFor.channels || now.rate != builtFor.rate || now.bits != builtFor.bits)
+        BuildOutputSignal();
 }
 
 }  // namespace velquor

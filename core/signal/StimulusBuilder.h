@@ -11,4 +11,11 @@ namespace velquor {
 
 void BuildOutputSignal();
 
+// Builds the signal again when the output format of PCM_OUT (channels, rate,
+// bits) is not the one it was last built for: a loaded file adopts its rate,
+// and a WAV file its channel count, without the settings being applied, and
+// the sines and the square snap to the grid of the rate. Called before the
+// output is opened for a cycle or for playing.
+void RebuildOutputSignalIfFormatChanged();
+
 }  // namespace velquor

@@ -131,6 +131,28 @@ TEST_F(DialogsTest, QuickSettingsStoreAndSetTheMainList) {
     EXPECT_EQ(Settings().ReadInteger("General", "BlocksToBeAveraged", 0), 7777);
 }
 
+// The Adrienne window (6, from a configuration file) has no entry in the list: it
+// selects nothing and survives "Apply and Close", as the block count does, until
+// the user picks a window.
+TEST_F(DialogsTest, QuickSettingsKeepAWindowTheirListDoesNotHold) {
+    Settings().WriteInteger("FFTFHT", "WeighWind", 6);
+    Settings().WriteInteger("FFTFHT", "WeighWindType", 1);
+    WeighWind = 6;
+    TQuickSettForm form;
+    form.FormShow();
+    EXPECT_EQ(form.ComboBox6->currentIndex(), -1);
+    form.Button1Click();
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "WeighWind", -1), 6);
+    EXPECT_EQ(WeighWind, 6);
+    EXPECT_EQ(WeighWindType, 1);
+
+    form.FormShow();
+    form.ComboBox6->setCurrentIndex(3);
+    form.Button1Click();
+    EXPECT_EQ(Settings().ReadInteger("FFTFHT", "WeighWind", -1), 3);
+    EXPECT_EQ(WeighWind, 3);
+}
+
 // A running cycle keeps its plan and its recording; the window and channels still apply.
 TEST_F(DialogsTest, QuickSettingsDuringACycleLeaveTheSamplingAlone) {
     for (const bool recording : {true, false}) {

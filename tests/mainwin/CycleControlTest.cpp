@@ -14,9 +14,11 @@
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
+#include "core/files/DataFileWriters.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
 #include "core/windows/InfoWin.h"
+#include "dialogs/LoadOpen.h"
 #include "mainwin/KeyHookLibrary.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
@@ -235,6 +237,35 @@ TEST_F(MainWindowTest, KeysArriveThroughTheKeyLibrary) {
         EXPECT_TRUE(idle());
         EXPECT_TRUE(logHas("Emergency Stop of Measurement Cycle"));
     }
+}
+
+// A loaded file adopts its sample rate without the settings being applied: the
+// next cycle plays the stimulus of that rate, not the one built for the old rate.
+TEST_F(MainWindowTest, ACycleAfterLoadingAFileOfAnotherRatePlaysTheSineOfThatRate) {
+    Settings().WriteInteger("MLS", "Type", 21);  // the 1 kHz sine, 50 %
+    startProgram(SimulatedClock::Fast);
+    ASSERT_EQ(PcmOutSamplingFrequency, 48000);
+    std::vector<Extended> ir(301, 0.0L);
+    ir[3] = 1;
+    const std::string file = (temp_ / "room.txt").string();
+    ASSERT_TRUE(ExportImpulseText(ir, {}, file, 300, 44100, 10, 80, "MONO", "t"));
+    ASSERT_TRUE(OpenLoadFile({temp_.path().string(), "room.txt", ".txt", ""}));
+    ASSERT_EQ(PcmOutSamplingFrequency, 44100);
+
+    main_->SampAndMLS();
+    ASSERT_TRUE(pumpUntil(idle));
+    // 1000 Hz on the grid of the 4096-point FFT at 44100 Hz: bin 93, 1001.29 Hz,
+    // 186 whole cycles in the 8192 recorded samples. The sine built for 48000 Hz
+    // (bin 85 of its grid) would play at 915.16 Hz, nearly orthogonal to it.
+    const double f = 93 * 44100.0 / 4096;
+    const int n = PcmInBytesInBuffer / 2;
+    double c = 0, s = 0;
+    for (int i = 0; i < n; ++i) {
+        c += static_cast<double>(ScopeData[i]) * std::cos(2 * M_PI * f * i / 44100);
+        s += static_cast<double>(ScopeData[i]) * std::sin(2 * M_PI * f * i / 44100);
+    }
+    // Amplitude 16384 / 32768 on the unity loopback.
+    EXPECT_NEAR(2 * std::hypot(c, s) / n, 0.5, 1e-3);
 }
 
 }  // namespace velquor::test

@@ -116,6 +116,27 @@ TEST_F(StimulusFixture, SnappedSineFallsInOneFftBin) {
         }
 }
 
+// A file load writes its rate (and a WAV file its channels) to PCM_OUT without a
+// build: the signal is built again for that format before the output opens, and
+// only then.
+TEST_F(StimulusFixture, ChangedOutputFormatBuildsTheSignalAgain) {
+    SetSignal(21, 12);
+    BuildOutputSignal();
+    SignalBuffer[2] = 0x55;  // marks the period as it stands
+    RebuildOutputSignalIfFormatChanged();
+    EXPECT_EQ(SignalBuffer[2], 0x55);
+
+    SetOutput(2, 16, 44100);
+    RebuildOutputSignalIfFormatChanged();
+    ASSERT_EQ(Period(), 4096);
+    // 1000 Hz on the 44100 Hz grid of 4096 points: bin 93, 1001.29 Hz, in both channels.
+    for (int i : {1, 7, 100, 4095}) {
+        const long double expected = 16384 * std::sin(2 * Pi * 93 * i / 4096.0L);
+        EXPECT_EQ(Sample(i, 0), Round(expected)) << i;
+        EXPECT_EQ(Sample(i, 1), Round(expected)) << i;
+    }
+}
+
 TEST_F(StimulusFixture, SweepKeepsBothMarkersIntact) {
     SetSignal(20, 12);
     BuildOutputSignal();
