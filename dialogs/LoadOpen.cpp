@@ -90,13 +90,16 @@ void findScopePeak(int count) {
     FindPeak(ScopeData.data(), std::clamp(count, 0, ScopeDataElements - 1), ScopePeakIndexLeft, ScopePeakLeft);
 }
 
-void adoptSelection(TimeSelection& selection, int start, int end) {
-    if (start == -1) {
+// A selection of the file's trailer; start -1 says there is none. Bounds no selection can have
+// (negative, reversed, starting past the array) count as none too, and an end past the array
+// (a longer file, cut on loading) ends with it: the windows and plug-ins compute with them.
+void adoptSelection(TimeSelection& selection, int start, int end, int elements) {
+    if (start < 0 || end < start || start >= elements) {
         selection.Exists = false;  // the bounds stay
         return;
     }
     selection.Start = start;
-    selection.End = end;
+    selection.End = std::min(end, elements - 1);
     selection.Exists = true;
 }
 
@@ -141,8 +144,8 @@ bool loadIre(const std::string& path) {
     adoptImpulse(rate, left, &right);
     adoptIrPeaks(count * ChannelsOfText(channels));
     const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
-    adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd);
-    adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd);
+    adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd, ImpulseResponseElements);
+    adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd, ImpulseResponseElements);
     return true;
 }
 
@@ -191,7 +194,8 @@ bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
     setChannels(ChannelsOfText(channels), true);
     clearInSamples();
     findScopePeak(bytes / 2);
-    adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd);
+    adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd,
+                   ScopeDataElements);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the stored rates, the windows, captions and recent files; what is refused.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include <cstring>
@@ -98,6 +99,50 @@ TEST_F(LoadTest, ImpulseFilesKeepTheirBitsAndSelections) {
     ASSERT_TRUE(Open("stereo.ire", ".ire"));
     EXPECT_EQ(std::memcmp(ImpulseResponse2.data(), right.data(), 1024 * sizeof(Extended)), 0);
     EXPECT_EQ(host_.ActiveChildCaption(), "stereo (Loaded)");
+}
+
+// Selections of another program's or a damaged trailer that no selection can have
+// load as none (their bounds would reach the windows' and plug-ins' arithmetic);
+// bounds past the loaded data are a selection like any other, cut at the array.
+TEST_F(LoadTest, TrailerSelectionsThatCannotBeLoadAsNone) {
+    constexpr int last = ImpulseResponseElements - 1;
+    struct Case {
+        int start, end;
+        bool kept;
+        int keptEnd;
+    };
+    const Case cases[] = {
+        {100, 200000, true, 200000},
+        {100, last + 1, true, last},
+        {0, std::numeric_limits<int>::max(), true, last},
+        {last, last, true, last},
+        {last + 1, last + 1, false, 0},
+        {5000, 100, false, 0},
+        {-5, -2, false, 0},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), false, 0},
+    };
+    const auto ir = Ramp(1024, 1);
+    for (const Case& c : cases) {
+        const std::string range = std::to_string(c.start) + ".." + std::to_string(c.end);
+        ExtraInfoTrailer t = ImpulseResponseTrailer("");
+        t.SelAStart = t.SelBStart = c.start;
+        t.SelAEnd = t.SelBEnd = c.end;
+        ASSERT_TRUE(SaveImpulseFile(ir, {}, PathOf("t.ire"), 1024, 48000, "MONO", t));
+        IrSelectionA = IrSelectionB = {11, 22, true};
+        ASSERT_TRUE(Open("t.ire", ".ire")) << range;
+        EXPECT_EQ(IrSelectionA.Exists, c.kept) << range;
+        EXPECT_EQ(IrSelectionA.Start, c.kept ? c.start : 11) << range;
+        EXPECT_EQ(IrSelectionA.End, c.kept ? c.keptEnd : 22) << range;
+        EXPECT_EQ(IrSelectionB.Exists, c.kept) << range;
+    }
+
+    std::vector<Extended> scope(600, 1000.0L);
+    ScopeSelection = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true};
+    ASSERT_TRUE(SaveScopeWav(scope, PathOf("s.wav"), 600, 48000, "MONO", ""));
+    ScopeSelection = {55, 66, true};
+    ASSERT_TRUE(Open("s.wav", ".wav"));
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_EQ(ScopeSelection.Start, 55);
 }
 
 TEST_F(LoadTest, FileInformationShowsTheTrailer) {
