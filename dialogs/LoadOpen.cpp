@@ -1,6 +1,7 @@
 #include "dialogs/LoadOpen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -272,13 +273,16 @@ bool loadSpectrum(const std::string& path) {
 }
 
 // The Scope window plays RecBuffer: 16-bit frames of the loaded samples, the
-// peak at full scale. Silent data leaves the buffer as it is.
+// peak at full scale. Silent data leaves the buffer as it is; a sample that is
+// not a number (a damaged file) plays as silence.
 void refillRecordingBuffer(int count) {
     if (ScopePeakLeft == 0) return;
     const Extended scale = 32767.0L / ScopePeakLeft;
     const int frames = std::min(count + 1, static_cast<int>(RecBuffer.size() / 2));
     for (int i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>(std::clamp<Extended>(ScopeData[i] * scale, -32768, 32767));
+        const Extended scaled = ScopeData[i] * scale;
+        const auto v = std::isnan(scaled) ? std::int16_t{0}
+                                          : static_cast<std::int16_t>(std::clamp<Extended>(scaled, -32768, 32767));
         RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
         RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
     }

@@ -308,6 +308,13 @@ TEST_F(LoadTest, TimFilesByKind) {
     // The Scope window plays the recording buffer: the peak at 16-bit full scale.
     EXPECT_EQ(RecBufferSample(40), 32767);
     EXPECT_EQ(host_.children.at(0).caption, "scope");
+    // A damaged sample plays as silence, the others as before.
+    v[41] = std::numeric_limits<Extended>::quiet_NaN();
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("damaged.tim"), 512, 48000, 0, "damaged"));
+    ASSERT_TRUE(Open("damaged.tim", ".tim"));
+    EXPECT_EQ(RecBufferSample(40), 32767);
+    EXPECT_EQ(RecBufferSample(41), 0);
+    EXPECT_NEAR(RecBufferSample(43), 32767 * 0.001 / 0.5, 1);
 
     ASSERT_TRUE(Open("corr.tim", ".tim"));
     EXPECT_FLOAT_EQ(static_cast<float>(ImpulseResponse1[40]), 0.5f);
@@ -319,7 +326,7 @@ TEST_F(LoadTest, TimFilesByKind) {
     ASSERT_TRUE(Open("async.tim", ".tim"));
     EXPECT_EQ(ImpulseResponse1[40], 9);  // nothing read
     EXPECT_EQ(host_.children.size(), 2u);
-    EXPECT_EQ(host_.recentFiles.size(), 3u);
+    EXPECT_EQ(host_.recentFiles.size(), 4u);
 }
 
 TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {
