@@ -2,6 +2,7 @@
 // the stored rates, the windows, captions and recent files; what is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -160,6 +161,20 @@ TEST_F(LoadTest, FileInformationShowsTheTrailer) {
     EXPECT_EQ(v.Comment, "first line\rsecond");
     EXPECT_TRUE(v.LoadEnabled);
     EXPECT_FALSE(v.Hidden);
+
+    // Two channels: the values of one channel and the file's size, whether the
+    // channels lie in blocks (.ire) or interleaved (16-bit wave).
+    const auto shownSize = [this](const std::string& name, int valuesPerChannel) {
+        const auto bytes = std::filesystem::file_size(temp_ / name);
+        return std::to_string(valuesPerChannel / 1024) + "K samples - " + std::to_string(bytes / 1024) + " Kb";
+    };
+    ASSERT_TRUE(SaveImpulseFile(left, left, PathOf("st.ire"), 1024, 48000, "STEREO", ""));
+    EXPECT_EQ(ReadFileInformation(PathOf("st.ire"), ".ire").Label6, shownSize("st.ire", 1024));
+    const std::vector<Extended> frames(2 * 4096, 100.0L);
+    ASSERT_TRUE(SaveScopeWav(frames, PathOf("st.wav"), 4096, 48000, "STEREO", ""));
+    const FileInfoView wave = ReadFileInformation(PathOf("st.wav"), ".wav");
+    EXPECT_EQ(wave.Label12, "2 channels");
+    EXPECT_EQ(wave.Label6, shownSize("st.wav", 4096));
 
     WriteFileBytes(temp_ / ".junk.ire", "not a wave file at all, but long enough for a header ....");
     const FileInfoView bad = ReadFileInformation(PathOf(".junk.ire"), ".ire");
