@@ -245,9 +245,15 @@ bool loadSpectrum(const std::string& path) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (t.Kind == ExtraInfoKind::FFTData) {
-        if (LoadFileInfo.Samples - 1 != FFTLength()) {
+        // A spectrum of a length no FFT has would not load at any size the message could name.
+        const int length = LoadFileInfo.Samples - 1;
+        if (length < 2 || length > (1 << MaxBufferOrder) || (length & (length - 1)) != 0) {
+            MessageDlg(NotAValidFile, MsgType::Error);
+            return false;
+        }
+        if (length != FFTLength()) {
             PluginFormsMinimized around;
-            MessageDlg("Current FFT size must be equal to " + std::to_string((LoadFileInfo.Samples - 1) / 1024) +
+            MessageDlg("Current FFT size must be equal to " + std::to_string(length / 1024) +
                            "K to load this file\rPlease set the correct size in Settings window",
                        MsgType::Error);
             return false;

@@ -274,6 +274,15 @@ TEST_F(LoadTest, NarrowBandSpectrumNeedsTheSameFftSize) {
     EXPECT_EQ(host_.ActiveChildCaption(), "a (Loaded)");
     EXPECT_EQ(host_.Count("RefreshSpectrum"), 1);
     EXPECT_EQ(SpecWindowCount, 1);
+
+    // Lengths no FFT size has: naming a size to set would send the user in circles.
+    for (const int values : {5001, 8192, 2}) {
+        ASSERT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf("odd.spe"), values * 16, 48000, 16, 128, "MONO",
+                                     ""));
+        OrdineFFT = 12;
+        EXPECT_FALSE(Open("odd.spe", ".spe")) << values;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"}) << values;
+    }
 }
 
 TEST_F(LoadTest, SpectrumOfAPluginOpensThePluginInANewWindow) {
