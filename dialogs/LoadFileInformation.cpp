@@ -105,8 +105,10 @@ FileInfoView waveInformation(const std::string& path, const std::string& extensi
     // A file of three or more channels says so, rather than "2 channels".
     view.Label12 = channelsText(header.Channels == 1 ? 1 : std::max(header.Channels, 2));
     view.Label13 = std::to_string(header.SampleRate) + " Hz";
-    const std::int64_t samples = static_cast<std::int64_t>(LoadFileInfo.Samples) * channels;
-    const std::int64_t bytes = static_cast<std::int64_t>(header.FileBytes) * channels;
+    // The values of one channel and the file's bytes: the header's sizes count one of two channel blocks,
+    // but both channels of interleaved wave data.
+    const std::int64_t samples = static_cast<std::int64_t>(LoadFileInfo.Samples) * DataBlocks(header);
+    const std::int64_t bytes = static_cast<std::int64_t>(header.FileBytes) * DataBlocks(header);
     view.Label6 = std::to_string(samples / 1024) + "K samples - " + std::to_string(bytes / 1024) + " Kb";
     ReadFileInfoTrailer(path, LoadFileInfo.Trailer);
     showTrailer(view);

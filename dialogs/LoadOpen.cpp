@@ -1,6 +1,7 @@
 #include "dialogs/LoadOpen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -105,13 +106,16 @@ void findScopePeak(int count) {
     FindPeak(ScopeData.data(), std::clamp(count, 0, ScopeDataElements - 1), ScopePeakIndexLeft, ScopePeakLeft);
 }
 
-void adoptSelection(TimeSelection& selection, int start, int end) {
-    if (start == -1) {
+// A selection of the file's trailer; start -1 says there is none. Bounds no selection can have
+// (negative, reversed, starting past the array) count as none too, and an end past the array
+// (a longer file, cut on loading) ends with it: the windows and plug-ins compute with them.
+void adoptSelection(TimeSelection& selection, int start, int end, int elements) {
+    if (start < 0 || end < start || start >= elements) {
         selection.Exists = false;  // the bounds stay
         return;
     }
     selection.Start = start;
-    selection.End = end;
+    selection.End = std::min(end, elements - 1);
     selection.Exists = true;
 }
 
@@ -156,8 +160,8 @@ bool loadIre(const std::string& path) {
     adoptImpulse(rate, left, &right);
     adoptIrPeaks(count * ChannelsOfText(channels));
     const ExtraInfoTrailer& t = LoadFileInfo.Trailer;
-    adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd);
-    adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd);
+    adoptSelection(IrSelectionA, t.SelAStart, t.SelAEnd, ImpulseResponseElements);
+    adoptSelection(IrSelectionB, t.SelBStart, t.SelBEnd, ImpulseResponseElements);
     return true;
 }
 
@@ -206,7 +210,8 @@ bool loadWavAsScope(const std::string& path, bool shownAsImpulse) {
     setChannels(ChannelsOfText(channels));
     clearInSamples();
     findScopePeak(bytes / 2);
-    adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd);
+    adoptSelection(ScopeSelection, LoadFileInfo.Trailer.ScopeStart, LoadFileInfo.Trailer.ScopeEnd,
+                   ScopeDataElements);
     return true;
 }
 
@@ -255,9 +260,15 @@ bool loadSpectrum(const std::string& path) {
     std::uint8_t align = 0, bits = 0;
     std::string channels;
     if (t.Kind == ExtraInfoKind::FFTData) {
-        if (LoadFileInfo.Samples - 1 != FFTLength()) {
+        // A spectrum of a length no FFT has would not load at any size the message could name.
+        const int length = LoadFileInfo.Samples - 1;
+        if (length < 2 || length > (1 << MaxBufferOrder) || (length & (length - 1)) != 0) {
+            MessageDlg(NotAValidFile, MsgType::Error);
+            return false;
+        }
+        if (length != FFTLength()) {
             PluginFormsMinimized around;
-            MessageDlg("Current FFT size must be equal to " + std::to_string((LoadFileInfo.Samples - 1) / 1024) +
+            MessageDlg("Current FFT size must be equal to " + std::to_string(length / 1024) +
                            "K to load this file\rPlease set the correct size in Settings window",
                        MsgType::Error);
             return false;
@@ -286,13 +297,16 @@ bool loadSpectrum(const std::string& path) {
 
 // The Scope window plays RecBuffer: 16-bit samples of the loaded values (as
 // the scope data holds them, interleaved for stereo), the peak at full scale.
-// Silent data leaves the buffer as it is.
+// Silent data leaves the buffer as it is; a sample that is not a number (a
+// damaged file) plays as silence.
 void refillRecordingBuffer(int values) {
     if (ScopePeakLeft == 0) return;
     const Extended scale = 32767.0L / ScopePeakLeft;
     const int samples = std::min(values, static_cast<int>(RecBuffer.size() / 2));
     for (int i = 0; i < samples; ++i) {
-        const auto v = static_cast<std::int16_t>(std::clamp<Extended>(ScopeData[i] * scale, -32768, 32767));
+        const Extended scaled = ScopeData[i] * scale;
+        const auto v = std::isnan(scaled) ? std::int16_t{0}
+                                          : static_cast<std::int16_t>(std::clamp<Extended>(scaled, -32768, 32767));
         RecBuffer[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
         RecBuffer[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
     }

@@ -76,6 +76,8 @@ void FindFormatChunk(std::string& id) {
 
 int ChannelsOfText(const std::string& channelText) { return channelText.substr(0, 6) == "MONO" ? 1 : 2; }
 
+int DataBlocks(const WavHeaderFields& h) { return h.Channels == 2 && h.Bits != PcmBits ? 2 : 1; }
+
 bool ReadWavHeaderFields(const std::string& fileName, WavHeaderFields& h) {
     if (!OpenReadFile(fileName)) return false;
     h.FileSize = ReadFileSize();

@@ -88,4 +88,9 @@ bool WriteWavHeader(const std::string& FileName, int DataBytes, int SampleRate, 
 // The channel count that a channel text stands for.
 int ChannelsOfText(const std::string& channelText);
 
+// How many blocks of the header's data size the payload holds: 2 for two
+// channels stored one block each (.ire, whose size counts one channel), 1 for
+// one channel and for interleaved 16-bit wave data (whose size counts both).
+int DataBlocks(const WavHeaderFields& header);
+
 }  // namespace velquor

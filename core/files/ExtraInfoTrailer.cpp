@@ -41,8 +41,7 @@ void StartAndEnd(const TimeSelection& selection, int& start, int& end) {
 
 // Where the trailer of the file whose header was just read starts.
 std::int64_t TrailerPosition(const WavHeaderFields& h) {
-    const bool channelBlocks = h.Channels == 2 && h.Bits != 16;
-    return h.DataOffset + static_cast<std::int64_t>(h.DataBytes) * (channelBlocks ? 2 : 1);
+    return h.DataOffset + static_cast<std::int64_t>(h.DataBytes) * DataBlocks(h);
 }
 
 // Opens the data file and moves to its trailer; false (file closed) when the

@@ -2,6 +2,8 @@
 // the stored rates, the windows, captions and recent files; what is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <vector>
 
 #include <cstring>
@@ -100,6 +102,50 @@ TEST_F(LoadTest, ImpulseFilesKeepTheirBitsAndSelections) {
     EXPECT_EQ(host_.ActiveChildCaption(), "stereo (Loaded)");
 }
 
+// Selections of another program's or a damaged trailer that no selection can have
+// load as none (their bounds would reach the windows' and plug-ins' arithmetic);
+// bounds past the loaded data are a selection like any other, cut at the array.
+TEST_F(LoadTest, TrailerSelectionsThatCannotBeLoadAsNone) {
+    constexpr int last = ImpulseResponseElements - 1;
+    struct Case {
+        int start, end;
+        bool kept;
+        int keptEnd;
+    };
+    const Case cases[] = {
+        {100, 200000, true, 200000},
+        {100, last + 1, true, last},
+        {0, std::numeric_limits<int>::max(), true, last},
+        {last, last, true, last},
+        {last + 1, last + 1, false, 0},
+        {5000, 100, false, 0},
+        {-5, -2, false, 0},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), false, 0},
+    };
+    const auto ir = Ramp(1024, 1);
+    for (const Case& c : cases) {
+        const std::string range = std::to_string(c.start) + ".." + std::to_string(c.end);
+        ExtraInfoTrailer t = ImpulseResponseTrailer("");
+        t.SelAStart = t.SelBStart = c.start;
+        t.SelAEnd = t.SelBEnd = c.end;
+        ASSERT_TRUE(SaveImpulseFile(ir, {}, PathOf("t.ire"), 1024, 48000, "MONO", t));
+        IrSelectionA = IrSelectionB = {11, 22, true};
+        ASSERT_TRUE(Open("t.ire", ".ire")) << range;
+        EXPECT_EQ(IrSelectionA.Exists, c.kept) << range;
+        EXPECT_EQ(IrSelectionA.Start, c.kept ? c.start : 11) << range;
+        EXPECT_EQ(IrSelectionA.End, c.kept ? c.keptEnd : 22) << range;
+        EXPECT_EQ(IrSelectionB.Exists, c.kept) << range;
+    }
+
+    std::vector<Extended> scope(600, 1000.0L);
+    ScopeSelection = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true};
+    ASSERT_TRUE(SaveScopeWav(scope, PathOf("s.wav"), 600, 48000, "MONO", ""));
+    ScopeSelection = {55, 66, true};
+    ASSERT_TRUE(Open("s.wav", ".wav"));
+    EXPECT_FALSE(ScopeSelection.Exists);
+    EXPECT_EQ(ScopeSelection.Start, 55);
+}
+
 TEST_F(LoadTest, FileInformationShowsTheTrailer) {
     IrSelectionA = {100, 2000, true};
     const auto left = Ramp(1024, 1);
@@ -115,6 +161,20 @@ TEST_F(LoadTest, FileInformationShowsTheTrailer) {
     EXPECT_EQ(v.Comment, "first line\rsecond");
     EXPECT_TRUE(v.LoadEnabled);
     EXPECT_FALSE(v.Hidden);
+
+    // Two channels: the values of one channel and the file's size, whether the
+    // channels lie in blocks (.ire) or interleaved (16-bit wave).
+    const auto shownSize = [this](const std::string& name, int valuesPerChannel) {
+        const auto bytes = std::filesystem::file_size(temp_ / name);
+        return std::to_string(valuesPerChannel / 1024) + "K samples - " + std::to_string(bytes / 1024) + " Kb";
+    };
+    ASSERT_TRUE(SaveImpulseFile(left, left, PathOf("st.ire"), 1024, 48000, "STEREO", ""));
+    EXPECT_EQ(ReadFileInformation(PathOf("st.ire"), ".ire").Label6, shownSize("st.ire", 1024));
+    const std::vector<Extended> frames(2 * 4096, 100.0L);
+    ASSERT_TRUE(SaveScopeWav(frames, PathOf("st.wav"), 4096, 48000, "STEREO", ""));
+    const FileInfoView wave = ReadFileInformation(PathOf("st.wav"), ".wav");
+    EXPECT_EQ(wave.Label12, "2 channels");
+    EXPECT_EQ(wave.Label6, shownSize("st.wav", 4096));
 
     WriteFileBytes(temp_ / ".junk.ire", "not a wave file at all, but long enough for a header ....");
     const FileInfoView bad = ReadFileInformation(PathOf(".junk.ire"), ".ire");
@@ -214,6 +274,15 @@ TEST_F(LoadTest, NarrowBandSpectrumNeedsTheSameFftSize) {
     EXPECT_EQ(host_.ActiveChildCaption(), "a (Loaded)");
     EXPECT_EQ(host_.Count("RefreshSpectrum"), 1);
     EXPECT_EQ(SpecWindowCount, 1);
+
+    // Lengths no FFT size has: naming a size to set would send the user in circles.
+    for (const int values : {5001, 8192, 2}) {
+        ASSERT_TRUE(SaveSpectrumFile(bank, "Narrow Band", 4, PathOf("odd.spe"), values * 16, 48000, 16, 128, "MONO",
+                                     ""));
+        OrdineFFT = 12;
+        EXPECT_FALSE(Open("odd.spe", ".spe")) << values;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Not a valid file"}) << values;
+    }
 }
 
 TEST_F(LoadTest, SpectrumOfAPluginOpensThePluginInANewWindow) {
@@ -277,6 +346,13 @@ TEST_F(LoadTest, TimFilesByKind) {
     // The Scope window plays the recording buffer: the peak at 16-bit full scale.
     EXPECT_EQ(RecBufferSample(40), 32767);
     EXPECT_EQ(host_.children.at(0).caption, "scope");
+    // A damaged sample plays as silence, the others as before.
+    v[41] = std::numeric_limits<Extended>::quiet_NaN();
+    ASSERT_TRUE(SaveTimFile(v, 1, PathOf("damaged.tim"), 512, 48000, 0, "damaged"));
+    ASSERT_TRUE(Open("damaged.tim", ".tim"));
+    EXPECT_EQ(RecBufferSample(40), 32767);
+    EXPECT_EQ(RecBufferSample(41), 0);
+    EXPECT_NEAR(RecBufferSample(43), 32767 * 0.001 / 0.5, 1);
 
     ASSERT_TRUE(Open("corr.tim", ".tim"));
     EXPECT_FLOAT_EQ(static_cast<float>(ImpulseResponse1[40]), 0.5f);
@@ -288,7 +364,7 @@ TEST_F(LoadTest, TimFilesByKind) {
     ASSERT_TRUE(Open("async.tim", ".tim"));
     EXPECT_EQ(ImpulseResponse1[40], 9);  // nothing read
     EXPECT_EQ(host_.children.size(), 2u);
-    EXPECT_EQ(host_.recentFiles.size(), 3u);
+    EXPECT_EQ(host_.recentFiles.size(), 4u);
 }
 
 // A stereo input stays stereo; the file's one channel becomes channel 1 of the
