@@ -106,8 +106,11 @@ int WidenToMinimumSpan(int minFreq, int maxFreq, int sampleRate, int fftLength) 
     const Extended df = static_cast<Extended>(sampleRate) / std::max(fftLength, 1);
     // Typed ranges reach the int limits: the span and the widened end are taken beyond int.
     const Extended span = MinimumSpanBins * df;
-    if (static_cast<Extended>(maxFreq) - minFreq < span)
-        return static_cast<int>(std::min<std::int64_t>(Round(minFreq + span), std::numeric_limits<int>::max()));
+    if (static_cast<Extended>(maxFreq) - minFreq < span) {
+        // Eight bins below half a hertz (low rates, long FFTs) would round back to MinFreq: an empty range.
+        const std::int64_t widened = std::max<std::int64_t>(Round(minFreq + span), std::int64_t{minFreq} + 1);
+        return static_cast<int>(std::min<std::int64_t>(widened, std::numeric_limits<int>::max()));
+    }
     return maxFreq;
 }
 

@@ -108,6 +108,21 @@ TEST_F(UserRangeTest, RangesAreMadeDrawableWhereTheyAreSet) {
     EXPECT_EQ(WidenToMinimumSpan(1000, 1094, 48000, 4096), 1094);
 }
 
+// Where eight bins are narrower than half a hertz (df below 1/16 Hz: 1000 Hz
+// with 65536 points gives 0.12 Hz) the whole-hertz range still opens by one hertz.
+TEST(FreqNavigation, LowRatesWidenAnEmptyRangeByAtLeastOneHertz) {
+    struct Case {
+        int rate, fft, min, max, wantMin, wantMax;
+    };
+    for (const Case c : {Case{1000, 65536, 100, 100, 100, 101}, {1000, 65536, 200, 100, 200, 201},
+                         {4000, 65536, 400, 400, 400, 401}, {2000, 16384, 50, 50, 50, 51},
+                         {1000, 65536, 500, 500, 499, 500}, {1000, 65536, 100, 150, 100, 150}}) {
+        const FreqRange r = FitPlottedRange(c.min, c.max, c.rate, c.fft);
+        EXPECT_EQ(r.MinFreq, c.wantMin) << c.min << ".." << c.max << " at " << c.rate;
+        EXPECT_EQ(r.MaxFreq, c.wantMax) << c.min << ".." << c.max << " at " << c.rate;
+    }
+}
+
 TEST(FreqNavigation, AutoscaleNowPositions) {
     EXPECT_EQ(AutoscaleZoomPosition(YModeDb, 40, 30, -20), 1250);
     EXPECT_EQ(AutoscaleZoomPosition(YModeFromZero, 2, 1, 0), 500);  // the range's maximum reaches the top
