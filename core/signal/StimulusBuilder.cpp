@@ -16,6 +16,8 @@
 
 namespace velquor {
 
+int WrapFormatCorrection = 0;
+
 namespace {
 
 constexpr int WorkBank = 4;
@@ -140,7 +142,7 @@ void BuildOutputSignal() {
     WritePcmOutFormat(channels, rate, bits, SignalBytes);
 
     applyOutputFilters(format, period);
-    const long long startOffset = LatencyTimeCalibManual ? Wrap : 0;
+    const long long startOffset = LatencyTimeCalibManual ? static_cast<long long>(Wrap) + WrapFormatCorrection : 0;
     writePeriod(format, period, startOffset);
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);
