@@ -4,6 +4,7 @@
 
 #include "core/dsp/CompensationTables.h"
 #include "core/engine/InputBufferPlan.h"
+#include "core/engine/PassProcessing.h"
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
@@ -12,6 +13,17 @@
 #include "platform/NumberFormat.h"
 
 namespace velquor {
+
+int LagZeroOfFormat(int bytesInBuffer, int channels, int bits, int mlsOrder) {
+    const InputBufferLayout plan = ComputeInputBufferPlan(bytesInBuffer, channels, bits, 1, 0, 0, mlsOrder);
+    const int frameBytes = channels * (bits / 8);
+    if (plan.count < 0 || frameBytes <= 0 || mlsOrder < 1) return 0;
+    const long long period = (1LL << mlsOrder) - 1;
+    const long long leadIn = (static_cast<long long>(plan.size[1]) + plan.size[2]) / frameBytes;
+    const long long lag = DeconvolutionInputShift(channels == 2, bits > 16) - leadIn;
+    const long long r = (lag % period + period) % period;
+    return static_cast<int>(r > period / 2 ? r - period : r);
+}
 
 void DeriveAddedSamples() {
     const bool mls = MLSType < FirstNonMlsSignalType;
@@ -31,6 +43,7 @@ void PrepareMLS() {
     MLSOrder = bound ? MLSOrderTable[index] : SignalOrderOfType(type);
     MLSStart = 0;
     MLSLimit = MLSArrayCapacity;
+    WrapFormatCorrection = 0;
     if (type >= FirstNonMlsSignalType) {
         const int bytesPerSample = std::max(1, PcmInBits / 8);
         const int frames = ClampedBytesInBuffer(PcmInBytesInBuffer, PcmInChannels, PcmInBits) / bytesPerSample;
@@ -40,6 +53,8 @@ void PrepareMLS() {
     }
     MLSOrder = std::clamp(MLSOrder, MinMLSOrder, MaxMLSOrder);
     MLSLength = 1 << MLSOrder;
+    WrapFormatCorrection = LagZeroOfFormat(LatencyTestBytes, CalibrationChannels, CalibrationBits, LatencyTestOrder) -
+                           LagZeroOfFormat(PcmInBytesInBuffer, ClampedChannels(PcmInChannels), PcmInBits, MLSOrder);
     if (!bound) return;
     Prelith().aa(&MLSOrderIndex, MLSOrderTable.data(), &MLSStart, MLSParamTable.data(), MLSSequence.data(),
                  MlsWorkArea.data(), &MLSLimit);

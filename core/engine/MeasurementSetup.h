@@ -6,11 +6,25 @@
 
 namespace velquor {
 
+// The format of the latency calibration: stereo 16 bits, 4096 frames, the 4K MLS.
+constexpr int CalibrationChannels = 2;
+constexpr int CalibrationBits = 16;
+constexpr int LatencyTestBytes = 16384;
+constexpr int LatencyTestSignalType = 2;
+constexpr int LatencyTestOrder = 12;
+
+// The signed lag at which a zero-latency loop-back peaks, with no start
+// offset, for an MLS of `mlsOrder` recorded in that input format: where the
+// nominal plan (no hardware adjustment) starts its data window in the period
+// and how far the deconvolution's input trails the window. 0 when no plan fits.
+int LagZeroOfFormat(int bytesInBuffer, int channels, int bits, int mlsOrder);
+
 // AddedInputSamples and AddedSignalSamples for the current signal type.
 void DeriveAddedSamples();
 
-// MLSOrder, MLSLength and, for the MLS types, the sequence (through Prelith).
-// The recording length decides for the other types.
+// MLSOrder, MLSLength and, for the MLS types, the sequence (through Prelith)
+// and the WrapFormatCorrection of the input format. The recording length
+// decides for the other types.
 void PrepareMLS();
 
 // Clears and builds the weighting and microphone-compensation tables.

@@ -26,6 +26,11 @@
 
 namespace velquor {
 
+int DeconvolutionInputShift(bool stereo, bool wide) {
+    if (stereo) return wide ? 2 : 1;
+    return wide ? 1 : 2;
+}
+
 namespace {
 
 constexpr Extended DeconvolutionGainLimit = 16;
@@ -59,10 +64,7 @@ void totalPower(const ChannelScope& c, int count, Extended& peakDb, Extended& rm
 // Index in the data window of the value a scope element or a deconvolution
 // input comes from; the offsets keep each format's alignment to the period.
 long scopeSource(long k, bool stereo, bool wide) { return !stereo && wide ? k + 1 : k; }
-long deconvolutionSource(long k, bool stereo, bool wide) {
-    if (stereo) return wide ? k - 2 : k - 1;
-    return wide ? k - 1 : k - 2;
-}
+long deconvolutionSource(long k, bool stereo, bool wide) { return k - DeconvolutionInputShift(stereo, wide); }
 
 // Rounded in the current mode (halves to even), as nearbyint would, by llrint:
 // one x87 store instead of saving and restoring the floating-point state.

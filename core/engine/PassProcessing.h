@@ -9,6 +9,10 @@
 
 namespace velquor {
 
+// The deconvolution's input k comes from frame k - shift of the data window:
+// the shift keeps each format's alignment to the period.
+int DeconvolutionInputShift(bool stereo, bool wide);
+
 // Scope trace, levels and offset sums of the data window in RecBuffer.
 void MeasureScope();
 // Deconvolves each channel and averages or replaces the stored responses.

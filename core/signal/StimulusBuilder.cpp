@@ -16,6 +16,8 @@
 
 namespace velquor {
 
+int WrapFormatCorrection = 0;
+
 namespace {
 
 constexpr int WorkBank = 4;
@@ -151,7 +153,7 @@ void BuildOutputSignal() {
     WritePcmOutFormat(channels, rate, bits, SignalBytes);
 
     applyOutputFilters(format, period);
-    const long long startOffset = LatencyTimeCalibManual ? Wrap : 0;
+    const long long startOffset = LatencyTimeCalibManual ? static_cast<long long>(Wrap) + WrapFormatCorrection : 0;
     writePeriod(format, period, startOffset);
 
     if (type == CustomSignalType && EnabCustomSignWAV) CopyCustomWavSignal(SignNameWAV, format, SignalBytes);

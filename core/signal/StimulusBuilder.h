@@ -9,6 +9,13 @@
 
 namespace velquor {
 
+// Added to the Wrap while the latency calibration is in force. The Wrap is
+// what the calibration found in its own format; this moves it by the
+// difference between the lag-0 elements of that format and of the current
+// one, so that lag 0 lands where the calibration put it in every format and
+// length. The engine sets it with the sequence; 0 for the other signals.
+extern int WrapFormatCorrection;
+
 void BuildOutputSignal();
 
 // Builds the signal again when the output format of PCM_OUT (channels, rate,

@@ -63,8 +63,8 @@ void RestoreMeasurementState(const SavedMeasurementState& s) {
 void ApplyCalibrationFormat(int sampleRate, int bytesInBuffer, int signalType, bool withOutput, bool wrapZero) {
     IniFile& store = Settings();
     store.BeginUpdate();
-    WritePcmInFormat(2, sampleRate, 16, bytesInBuffer);
-    if (withOutput) WritePcmOutFormat(2, sampleRate, 16, bytesInBuffer);
+    WritePcmInFormat(CalibrationChannels, sampleRate, CalibrationBits, bytesInBuffer);
+    if (withOutput) WritePcmOutFormat(CalibrationChannels, sampleRate, CalibrationBits, bytesInBuffer);
     writeRunKeys(signalType, 1, 1);
     if (wrapZero) store.WriteInteger("MLS", "Wrap", 0);
     store.EndUpdate();

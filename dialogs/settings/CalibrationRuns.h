@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/engine/MeasurementSetup.h"
+
 namespace velquor {
 
 struct SavedMeasurementState {
@@ -20,10 +22,8 @@ struct SavedMeasurementState {
     int stepBlocks = 2, signalType = 2, blocksToBeAveraged = 4, wrap = 0;
 };
 
-// The test formats: stereo 16 bits, one block, one step.
-constexpr int LatencyTestBytes = 16384;   // 4096 stereo frames
-constexpr int LatencyTestSignalType = 2;  // 4K MLS
-constexpr int LatencyTestOrder = 12;
+// The test formats: stereo 16 bits (the latency test's format in
+// core/engine/MeasurementSetup.h), one block, one step.
 // Peaks this close to the end of the test period count as lags before 0.
 constexpr int EarlyLagSamples = 4;
 constexpr int LevelTestBytes = 131072;   // 32768 stereo frames

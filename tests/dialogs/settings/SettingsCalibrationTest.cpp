@@ -26,6 +26,7 @@
 #include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
+#include "core/shared/SignalOrder.h"
 #include "core/spectra/WindowedTransform.h"
 #include "dialogs/settings/RadioGroup.h"
 #include "dialogs/settings/SettingsWin.h"
@@ -176,7 +177,7 @@ TEST_F(CalibrationTest, TheUserMlsFileIsKeptAndWrappedLikeTheGeneratedSequence) 
     }
     EXPECT_TRUE(ShownMessageTexts().empty());
     EXPECT_EQ(peaks[0], peaks[1]);
-    EXPECT_LE(peaks[1], 2);  // not 146: the loop-back's latency is wrapped away
+    EXPECT_EQ(peaks[1], 1);  // not 146 nor 2: the latency is wrapped away in this format too
 }
 
 // The proposal is found on a 4K sequence but serves every length: a loop-back
@@ -190,6 +191,50 @@ TEST_F(CalibrationTest, TheProposalPutsTheFirstSampleFirstForLongerSequencesToo)
         form_->BitBtn1->click();
         ASSERT_TRUE(measureInTestFormat(16384 * 4, 6)) << latency;  // 16K MLS, stereo 16 bits
         EXPECT_EQ(peakIndex(16384), 1) << "latency " << latency << ", proposal " << proposal;
+        Settings().WriteInteger("MLS", "Wrap", 0);
+    }
+}
+
+// The calibration runs in stereo 16 bits, but its Wrap serves every format
+// and length: each format's data window and deconvolution input start at
+// their own phase of the period, and a mono 16-bit measurement peaked at
+// element 2, a stereo 24-bit one at 3 and a 128 KB mono one at 4.
+TEST_F(CalibrationTest, OneCalibrationPutsThePeakFirstInEveryFormatAndLength) {
+    struct Format { int channels, bits, frames, mlsOrder; };
+    const Format formats[] = {{1, 16, 4096, 12},  {1, 24, 4096, 12},  {1, 32, 4096, 12}, {2, 16, 4096, 12},
+                              {2, 24, 4096, 12},  {2, 32, 4096, 12},  {2, 16, 32768, 15}, {1, 16, 65536, 16},
+                              {2, 24, 32768, 15}, {1, 32, 16384, 13}, {1, 16, 16384, 12}};
+    auto typeOfOrder = [](int order) {
+        int type = 0;
+        while (type < FirstNonMlsSignalType - 1 && SignalOrderOfType(type) != order) ++type;
+        return type;
+    };
+    for (int latency : {0, 145}) {
+        useCard("Loopback", 1.0, latency);
+        form_->show();
+        detectLatency();
+        form_->BitBtn1->click();
+        ASSERT_TRUE(LatencyTimeCalibManual);
+        for (const Format& f : formats) {
+            SCOPED_TRACE(::testing::Message() << "latency " << latency << ", " << f.channels << " x " << f.bits
+                                              << " bits, " << f.frames << " frames, MLS order " << f.mlsOrder);
+            const int bytes = f.frames * f.channels * (f.bits / 8);
+            WritePcmInFormat(f.channels, 48000, f.bits, bytes);
+            WritePcmOutFormat(f.channels, 48000, f.bits, bytes);
+            Settings().WriteInteger("MLS", "Type", typeOfOrder(f.mlsOrder));
+            LoadSettings();
+            ApplyMeasurementSettings();
+            ASSERT_EQ(MLSOrder, f.mlsOrder);
+            ASSERT_EQ(SampAndMLSCycle(), CycleCommandResult::Started);
+            ASSERT_TRUE(runUntilIdle());
+            EXPECT_EQ(peakIndex(1 << f.mlsOrder), 1);
+            if (f.channels == 2) {
+                int index = 0;
+                Extended peak = 0;
+                FindPeak(ImpulseResponse2.data(), 1 << f.mlsOrder, index, peak);
+                EXPECT_EQ(index, 1) << "channel 2";
+            }
+        }
         Settings().WriteInteger("MLS", "Wrap", 0);
     }
 }
