@@ -10,9 +10,22 @@
 
 namespace velquor {
 
+// The class library's spin edit: any whole number can be typed, and one past
+// either end of the range becomes that end when the field is read (focus
+// leaves it, Enter, interpretText). A plain QSpinBox refuses the keystroke
+// that leaves the range, so "-300" typed into a -200..200 field read -30.
+class SpinEdit : public QSpinBox {
+public:
+    explicit SpinEdit(QWidget* parent) : QSpinBox(parent) {}
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+};
+
 // A spin edit with its range and first value.
 inline QSpinBox* NewSpinEdit(QWidget* parent, int min, int max, int value = 0) {
-    auto* s = new QSpinBox(parent);
+    auto* s = new SpinEdit(parent);
     s->setRange(min, max);
     s->setValue(value);
     return s;

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "GraphsFixture.h"
+#include "graphs/FreqEdit.h"
+#include "graphs/FreqEditOperation.h"
+#include "graphs/FreqGraphValues.h"
+#include "graphs/LogRange.h"
 #include "graphs/MiniInputForm.h"
 #include "graphs/QualContr.h"
 #include "tests/support/QtTestApp.h"
@@ -21,6 +25,62 @@ protected:
         test::TestApp();
     }
 };
+
+// Types into a spin edit as a user does: the whole text selected, then the keys.
+void TypeInto(QSpinBox* spin, const char* text) {
+    QLineEdit* edit = spin->findChild<QLineEdit*>();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Shows a dialog as the active window, so that a click moves the focus.
+void ShowActive(QDialog& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// A number typed past a field's end is taken as that end, as the class
+// library's spin edit does when it loses the focus; the keystroke that left
+// the range was refused, so "-300" dB in the -200..200 field added -30 dB.
+TEST_F(SmallDialogsTest, NumbersTypedPastAFieldsEndsAreTakenAsThatEnd) {
+    TFreqEdit edit;
+    ShowActive(edit);
+    TypeInto(edit.FromSpin(), "0");
+    TypeInto(edit.ToSpin(), "300000");
+    TypeInto(edit.SetSpin(), "201");
+    TypeInto(edit.AddSpin(), "-300");
+    QTest::mouseClick(edit.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(FreqEditValues.FromHz, 1);
+    EXPECT_EQ(FreqEditValues.ToHz, 200000);
+    EXPECT_EQ(FreqEditValues.SetDb, 200);
+    EXPECT_EQ(FreqEditValues.AddDb, -200);
+    EXPECT_EQ(FreqEditValues.Operation, FreqEditAdd);  // the field typed last
+
+    TLogRange range;
+    ShowActive(range);
+    TypeInto(range.TopSpin(), "600");
+    TypeInto(range.BottomSpin(), "-600");
+    TypeInto(range.DbDivSpin(), "0");
+    QTest::mouseClick(range.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(UserLogTop, 500);
+    EXPECT_EQ(UserLogBottom, -500);
+    EXPECT_EQ(UserLogdBDiv, 1);
+
+    TQualContr qc;
+    ShowActive(qc);
+    TypeInto(qc.FromSpin(), "-5");
+    TypeInto(qc.ToSpin(), "99999999999");  // more than any integer holds
+    QTest::mouseClick(qc.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(QualityControl.FromHz, 1);
+    EXPECT_EQ(QualityControl.ToHz, 200000);
+
+    ShowActive(qc);  // and inside the range a typed number stays as typed
+    TypeInto(qc.FromSpin(), "73");
+    QTest::keyClick(qc.FromSpin(), Qt::Key_Return);
+    EXPECT_EQ(QualityControl.FromHz, 73);
+}
 
 TEST_F(SmallDialogsTest, QualityControlStoresOnlyOnOk) {
     QualityControl = {"/a/up.spe", "/a/lo.spe", 100, 10000};
