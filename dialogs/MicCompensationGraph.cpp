@@ -75,6 +75,15 @@ int cutColumns(const std::string& line, const ManufacturerLayout& layout, std::s
     return found;
 }
 
+// Editors that save UTF-8 may open the file with a byte order mark: it is no
+// part of the first line, which would otherwise be no number.
+void skipByteOrderMark(std::istream& in) {
+    char mark[3] = {};
+    if (in.read(mark, 3) && std::string(mark, 3) == "\xEF\xBB\xBF") return;
+    in.clear();
+    in.seekg(0);
+}
+
 // A table that could not be written whole must not compensate: what is left of it goes.
 ImportStatus conversionFailed(const std::string& dataFile) {
     std::remove(dataFile.c_str());
@@ -126,6 +135,7 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
     std::filesystem::create_directories(std::filesystem::path(dataFile).parent_path(), error);
     std::ofstream out(dataFile, std::ios::trunc);
     if (!out) return conversionFailed(dataFile);
+    skipByteOrderMark(in);
     std::string line;
     for (int i = 0; i < layout.infoLines && std::getline(in, line); ++i) {
     }
