@@ -19,6 +19,7 @@
 #include "core/files/DataFileWriters.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/FileOperations.h"
 #include "dialogs/LoadOpen.h"
 #include "dialogs/SaveActions.h"
 #include "dialogs/SaveWinForm.h"
@@ -312,6 +313,29 @@ TEST_F(SaveTest, WeightListFillsFromTheFileAndCancClearsIt) {
     EXPECT_EQ(Settings().ReadString("FOptions", "PositWeightAssocFileName", "x"), "");
     form.FormShow();
     EXPECT_EQ(form.RzListBox1->count(), 0);
+}
+
+// A locale whose decimal point is no single byte (U+066B): the weight of the
+// list and of the comment read back as written.
+TEST_F(SaveTest, WeightsUnderADecimalPointOfSeveralBytesReadBack) {
+    CommaLocale arabic("<U066B>");
+    ASSERT_TRUE(arabic.active());
+    std::ofstream(PathOf("pos.txt")) << "[Front] [0,75]\n";
+    Settings().WriteString("FOptions", "PositWeightAssocFileName", PathOf("pos.txt"));
+    TWeightAssocForm list;
+    list.FormShow();
+    list.RzListBox1->setCurrentRow(0);
+    list.Button1Click();
+    EXPECT_EQ(list.SelectedWeight, 0.75);
+
+    host_.OpenChild(1, "Impulse Response 3");
+    TSaveWinForm form;
+    ASSERT_TRUE(form.Prepare());
+    form.getWeight = [] { return 0.75; };
+    form.Button3Click();
+    bool found = false;
+    std::string text;
+    EXPECT_EQ(CommentWeight(form.Memo1->toPlainText().toStdString(), true, found, text), 0.75);
 }
 
 // The list that takes the focus at show makes its first row current without
