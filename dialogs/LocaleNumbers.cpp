@@ -4,14 +4,17 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <string_view>
 
 #include "platform/NumberFormat.h"
 
 namespace velquor {
 
 char LocaleDecimalSeparator() {
+    // Only a point or a comma reads back; a separator of several bytes (U+066B)
+    // would leave its first byte alone in the text.
     const lconv* conv = std::localeconv();
-    return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    return conv && conv->decimal_point && std::string_view(conv->decimal_point) == "," ? ',' : '.';
 }
 
 std::string LocaleFloatText(double value) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "core/dsp/CompensationTables.h"
+#include "core/files/ReaderChecks.h"
 #include "core/shared/SettingsStore.h"
 #include "core/windows/WeightWin.h"
 #include "dialogs/DialogValues.h"
@@ -74,6 +75,22 @@ int cutColumns(const std::string& line, const ManufacturerLayout& layout, std::s
     return found;
 }
 
+// Editors that save UTF-8 may open the file with a byte order mark: it is no
+// part of the first line, which would otherwise be no number.
+void skipByteOrderMark(std::istream& in) {
+    char mark[3] = {};
+    if (in.read(mark, 3) && std::string(mark, 3) == "\xEF\xBB\xBF") return;
+    in.clear();
+    in.seekg(0);
+}
+
+// A table that could not be written whole must not compensate: what is left of it goes.
+ImportStatus conversionFailed(const std::string& dataFile) {
+    std::remove(dataFile.c_str());
+    ReportUnwritableDataFile(dataFile);
+    return ImportStatus::Unknown;
+}
+
 }  // namespace
 
 bool ParseManufacturerLine(const std::string& line, double& freq, double& resp, const ManufacturerLayout& layout) {
@@ -113,8 +130,12 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
         MicCompensation = false;
         return ImportStatus::Unknown;
     }
-    std::filesystem::create_directories(std::filesystem::path(dataFile).parent_path());
+    // A Data folder that cannot be made (a file of that name, no rights) fails in the open below.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(dataFile).parent_path(), error);
     std::ofstream out(dataFile, std::ios::trunc);
+    if (!out) return conversionFailed(dataFile);
+    skipByteOrderMark(in);
     std::string line;
     for (int i = 0; i < layout.infoLines && std::getline(in, line); ++i) {
     }
@@ -149,6 +170,8 @@ ImportStatus ImportManufacturerFile(const std::string& fileName, const Manufactu
             at = point;
         }
     }
+    out.close();
+    if (out.fail()) return conversionFailed(dataFile);
     if (counter > 1024) MessageDlg(TooManyPointsText, MsgType::Error);
     if (graph) return firstRecognized ? ImportStatus::Recognized : ImportStatus::NotRecognized;
     return anyRecognized ? ImportStatus::Recognized : ImportStatus::NotRecognized;

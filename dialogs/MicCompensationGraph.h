@@ -43,7 +43,8 @@ enum class ImportStatus { Unknown, Recognized, NotRecognized };
 // response. The status tells whether the first data line (draw) or any data
 // line (check) was understood. A missing file switches the compensation off
 // with a message and clears the maker's file name; it and "<none>" give
-// Unknown (the status shown stays).
+// Unknown (the status shown stays); so does a data file that cannot be
+// written, which is reported and removed.
 ImportStatus ImportManufacturerFile(const std::string& fileName, const ManufacturerLayout& layout, QImage* graph);
 
 constexpr const char* TooManyPointsText =

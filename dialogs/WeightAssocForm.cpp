@@ -62,8 +62,10 @@ TWeightAssocForm::TWeightAssocForm(QWidget* parent) : QDialog(parent) {
                                             "ASCII Text Data (*.txt)")
             .toStdString();
     };
-    connect(RzListBox1, &QListWidget::currentRowChanged, this, [this](int row) { ListClick(row); });
-    connect(RzListBox2, &QListWidget::currentRowChanged, this, [this](int row) { ListClick(row); });
+    // Rows the user picks: a list that takes the focus makes its first row
+    // current without selecting it, and that is no choice of a weight.
+    for (QListWidget* list : {RzListBox1, RzListBox2})
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { ListClick(selectedRow(list)); });
     connect(RzListBox1, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
     connect(RzListBox2, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -119,8 +121,13 @@ void TWeightAssocForm::ListClick(int row) {
     Button1->setEnabled(true);
 }
 
+int TWeightAssocForm::selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.front());
+}
+
 void TWeightAssocForm::Button1Click() {
-    const int row = RzListBox2->currentRow();
+    const int row = selectedRow(RzListBox2);
     SelectedWeight = 0;
     if (row >= 0) SelectedWeight = ReadLocaleFloat(RzListBox2->item(row)->text().toStdString()).value_or(0);
     accept();

@@ -47,6 +47,7 @@ protected:
 
 private:
     void fillLists();
+    static int selectedRow(const QListWidget* list);  // -1: none
 };
 
 extern TWeightAssocForm* WeightAssocForm;

@@ -277,6 +277,29 @@ TEST_F(MicrophoneTest, AMissingMakersFileLeavesNoStaleCompensation) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Please check the Manufacturer Microphone Compensation Data File"});
 }
 
+// A table saved by an editor as UTF-8 with a byte order mark keeps its first point.
+TEST_F(MicrophoneTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    ManufacturerLayout layout;
+    layout.columnRole[2] = 1;
+    const std::string maker = Write("bom.txt", "\xEF\xBB\xBF" "100 1\n1000 2\n");
+    QImage graph;
+    EXPECT_EQ(ImportManufacturerFile(maker, layout, &graph), ImportStatus::Recognized);
+    EXPECT_EQ(Lines(MicCompensationDataFile()), (std::vector<std::string>{"100", "1", "1000", "2"}));
+}
+
+// A program folder whose "Data" is no folder: the conversion says so instead
+// of throwing out of the button.
+TEST_F(MicrophoneTest, AConversionThatCannotBeWrittenSaysSo) {
+    ManufacturerLayout layout;
+    layout.columnRole[2] = 1;
+    const std::string maker = Write("maker.txt", "100 1\n1000 2\n");
+    WriteFileBytes(temp_ / "Data", "a file, not a folder");
+    ImportStatus status = ImportStatus::Recognized;
+    EXPECT_NO_THROW(status = ImportManufacturerFile(maker, layout, nullptr));
+    EXPECT_EQ(status, ImportStatus::Unknown);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{MicCompensationDataFile() + " could not be written"});
+}
+
 TEST_F(MicrophoneTest, ViewerNumbersTheLinesAndRefusesEditing) {
     TASCIIviewer viewer;
     viewer.ViewFileName = Write("v.txt", "first\nsecond\n");

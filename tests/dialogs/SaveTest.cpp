@@ -12,11 +12,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "core/files/DataFileReaders.h"
 #include "core/files/DataFileWriters.h"
 #include "core/spectra/SelectionSpectra.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/FileOperations.h"
 #include "dialogs/LoadOpen.h"
 #include "dialogs/SaveActions.h"
 #include "dialogs/SaveWinForm.h"
@@ -310,6 +313,53 @@ TEST_F(SaveTest, WeightListFillsFromTheFileAndCancClearsIt) {
     EXPECT_EQ(Settings().ReadString("FOptions", "PositWeightAssocFileName", "x"), "");
     form.FormShow();
     EXPECT_EQ(form.RzListBox1->count(), 0);
+}
+
+// A locale whose decimal point is no single byte (U+066B): the weight of the
+// list and of the comment read back as written.
+TEST_F(SaveTest, WeightsUnderADecimalPointOfSeveralBytesReadBack) {
+    CommaLocale arabic("<U066B>");
+    ASSERT_TRUE(arabic.active());
+    std::ofstream(PathOf("pos.txt")) << "[Front] [0,75]\n";
+    Settings().WriteString("FOptions", "PositWeightAssocFileName", PathOf("pos.txt"));
+    TWeightAssocForm list;
+    list.FormShow();
+    list.RzListBox1->setCurrentRow(0);
+    list.Button1Click();
+    EXPECT_EQ(list.SelectedWeight, 0.75);
+
+    host_.OpenChild(1, "Impulse Response 3");
+    TSaveWinForm form;
+    ASSERT_TRUE(form.Prepare());
+    form.getWeight = [] { return 0.75; };
+    form.Button3Click();
+    bool found = false;
+    std::string text;
+    EXPECT_EQ(CommentWeight(form.Memo1->toPlainText().toStdString(), true, found, text), 0.75);
+}
+
+// The list that takes the focus at show makes its first row current without
+// selecting it: "Get" stays disabled and gives no weight until a row is clicked.
+TEST_F(SaveTest, WeightListOffersNoWeightUntilARowIsClicked) {
+    std::ofstream(PathOf("pos.txt")) << "[Front] [0.5]\n[Back] [0.25]\n";
+    Settings().WriteString("FOptions", "PositWeightAssocFileName", PathOf("pos.txt"));
+    TWeightAssocForm form;
+    form.show();
+    form.activateWindow();
+    form.RzListBox1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.RzListBox1->hasFocus());
+    EXPECT_FALSE(form.Button1->isEnabled());
+    form.Button1Click();
+    EXPECT_EQ(form.SelectedWeight, 0);
+
+    form.show();
+    QListWidget* weights = form.RzListBox2;
+    QTest::mouseClick(weights->viewport(), Qt::LeftButton, {}, weights->visualItemRect(weights->item(1)).center());
+    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_TRUE(form.RzListBox1->item(1)->isSelected());
+    form.Button1Click();
+    EXPECT_EQ(form.SelectedWeight, 0.25);
 }
 
 // A bin-centred sine of amplitude A at bin 64 of a 4096-point FFT.

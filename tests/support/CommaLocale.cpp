@@ -14,17 +14,18 @@ struct CommaPunct : std::numpunct<char> {
 };
 }  // namespace
 
-CommaLocale::CommaLocale() : oldGlobal_(std::locale::global(std::locale(std::locale::classic(), new CommaPunct))) {
+CommaLocale::CommaLocale(const std::string& decimalPoint)
+    : oldGlobal_(std::locale::global(std::locale(std::locale::classic(), new CommaPunct))) {
     old_ = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            active_ = true;
-            return;
-        }
+    if (decimalPoint == "<U002C>")
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name)) {
+                active_ = true;
+                return;
+            }
     const std::string source = (dir_ / "comma").string();
-    WriteFileBytes(source,
-                   "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\n"
-                   "END LC_NUMERIC\n");
+    WriteFileBytes(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
+                               "\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
     const std::string command =
         "localedef -c -i '" + source + "' -f UTF-8 '" + (dir_ / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1 || !std::filesystem::exists(dir_ / "xx_XX.UTF-8" / "LC_NUMERIC")) return;
