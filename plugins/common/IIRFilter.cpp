@@ -204,7 +204,11 @@ std::complex<Extended> IIRFilter::ReferencePoint() const {
 
 Extended IIRFilter::PeakTargetGain() const {
     const bool evenChebyshev = FilterPrototype == PrototypeChebyshev && PrototypeOrder() % 2 == 0;
-    return evenChebyshev ? PowerOrZero(10, -ripple_ / 20) : 1;
+    // A low-pass up to the Nyquist frequency (a high-pass from 0 Hz) is flat:
+    // its ripple lies within rounding of the edge, so the flat level is the peak.
+    const bool flat = (FilterKind == KindLowPass && highCut_ >= nyquist_) ||
+                      (FilterKind == KindHighPass && lowCut_ <= 0);
+    return evenChebyshev && !flat ? PowerOrZero(10, -ripple_ / 20) : 1;
 }
 
 void IIRFilter::FilterResponse() {

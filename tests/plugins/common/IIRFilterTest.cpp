@@ -145,11 +145,15 @@ TEST(IIRFilter, DesignsAtTheEdgesOfTheBand) {
         for (int i = 0; i <= f->ResponseLastIndex(); ++i) ASSERT_LE(f->ResponseDB(i), 1e-9) << "point " << i;
         for (int j = 0; j <= s.order; ++j) EXPECT_TRUE(std::isfinite(f->GetCoefA(j)));
     }
-    const auto all = Designed({PrototypeButterworth, KindLowPass, 6, 48000, 0, 24000});
-    const auto x = ZeroedNoise(5000, 6);
-    std::vector<Extended> y(x.size(), 0);
-    all->FilterFromRest(x.data(), y.data(), 7, int(x.size()) - 1);
-    for (size_t n = 0; n < x.size(); ++n) ASSERT_NEAR(y[n], x[n], 1e-9) << n;
+    // Also an even-order Chebyshev, whose ripple all lies within rounding of Nyquist.
+    for (int prototype : {PrototypeButterworth, PrototypeChebyshev}) {
+        const auto all = Designed({prototype, KindLowPass, 6, 48000, 0, 24000, 3, 3328});
+        const auto x = ZeroedNoise(5000, 6);
+        std::vector<Extended> y(x.size(), 0);
+        all->FilterFromRest(x.data(), y.data(), 7, int(x.size()) - 1);
+        for (size_t n = 0; n < x.size(); ++n) ASSERT_NEAR(y[n], x[n], 1e-9) << prototype << " " << n;
+        for (int i = 0; i <= all->ResponseLastIndex(); ++i) ASSERT_NEAR(all->ResponseDB(i), 0, 1e-9) << i;
+    }
 }
 
 TEST(IIRFilter, ChebyshevOddOrderRipplesBetweenZeroAndMinusRipple) {
