@@ -204,7 +204,11 @@ std::complex<Extended> IIRFilter::ReferencePoint() const {
 
 Extended IIRFilter::PeakTargetGain() const {
     const bool evenChebyshev = FilterPrototype == PrototypeChebyshev && PrototypeOrder() % 2 == 0;
-    return evenChebyshev ? PowerOrZero(10, -ripple_ / 20) : 1;
+    // A low-pass up to the Nyquist frequency (a high-pass from 0 Hz) is flat:
+    // its ripple lies within rounding of the edge, so the flat level is the peak.
+    const bool flat = (FilterKind == KindLowPass && highCut_ >= nyquist_) ||
+                      (FilterKind == KindHighPass && lowCut_ <= 0);
+    return evenChebyshev && !flat ? PowerOrZero(10, -ripple_ / 20) : 1;
 }
 
 void IIRFilter::FilterResponse() {
@@ -215,22 +219,39 @@ void IIRFilter::FilterResponse() {
         zeroDistance *= std::abs(z - zeroPos_[k]);
         poleDistance *= std::abs(z - Complex(poleRe_[k], poleIm_[k]));
     }
-    const Extended g = PeakTargetGain() * poleDistance / zeroDistance;
     // A band centre at 0 Hz or the Nyquist frequency (to rounding) sits on a zero.
     const bool centreOnAZero = FilterKind == KindBandPass && !(std::fabs(BandAlpha()) < 1 - 1e-12L);
-    if (!centreOnAZero && zeroDistance > 0 && std::isfinite(g)) {
+    const Extended g = PeakTargetGain() / (centreOnAZero ? EdgeBandLimitGain() : zeroDistance / poleDistance);
+    if (std::isfinite(g) && g > 0) {
         ApplyGain(g);
         FillResponse();
         return;
     }
-    // A zero on the reference point (a band reaching 0 Hz or the Nyquist
-    // frequency) has no true peak there: the best grid point becomes 0 dB.
     ApplyGain(1);
     FillResponse();
     Extended peak = -100;
     for (int i = 0; i <= responseLast_; ++i) peak = MaxOf(responseDB_[i], peak);
     ApplyGain(PowerOrZero(10, -0.05L * peak));
     FillResponse();
+}
+
+// A band reaching the Nyquist frequency (alpha = -1) or 0 Hz (alpha = 1): each
+// prototype pole p becomes the poles alpha and alpha p, so P poles cancel the P zeros
+// on the band centre and what is left is the prototype's high- or low-pass
+// from the other edge. Its gain at the centre, without the cancelled pairs, is
+// the peak's; a grid point beside the centre would miss a band of a few hertz.
+Extended IIRFilter::EdgeBandLimitGain() const {
+    const Extended centre = BandAlpha() < 0 ? -1 : 1;
+    std::array<Extended, IirArraySize> poleDistances{};
+    Extended zeroDistance = 1;
+    for (int k = 1; k <= poleCount_; ++k) {
+        poleDistances[k - 1] = std::abs(Complex(centre, 0) - Complex(poleRe_[k], poleIm_[k]));
+        if (zeroPos_[k] != centre) zeroDistance *= std::fabs(centre - zeroPos_[k]);
+    }
+    std::sort(poleDistances.begin(), poleDistances.begin() + poleCount_);
+    Extended poleDistance = 1;
+    for (int k = PrototypeOrder(); k < poleCount_; ++k) poleDistance *= poleDistances[k];
+    return zeroDistance / poleDistance;
 }
 
 void IIRFilter::ApplyGain(Extended g) {

@@ -21,9 +21,10 @@
 // - FilterResponse scales the filter so that its true peak gain is 0 dB (the
 //   gain at z = 1 for a low-pass, z = -1 for a high-pass and at the band
 //   centre, cos w0 = alpha, for a band-pass; an even-order Chebyshev has its
-//   ripple minimum there, so that point gets -ripple dB). A band that reaches
-//   0 Hz or the Nyquist frequency has a zero there instead: its best grid
-//   point is taken as the peak. ResponseDB is that
+//   ripple minimum there, so that point gets -ripple dB, unless the design is
+//   flat: a low-pass up to the Nyquist frequency passes all at 0 dB). A band that reaches
+//   0 Hz or the Nyquist frequency has zeros there that as many poles cancel:
+//   it is scaled there as the low- or high-pass that is left. ResponseDB is that
 //   filter's response in dB at w = i pi / M, i = 0..M, where i = 0 and i = M
 //   use pi/10000 and pi - pi/10000 so that a zero at z = +-1 stays finite.
 //   It is evaluated from the poles and zeros, which stays exact where the
@@ -107,6 +108,7 @@ private:
     Extended BandAlpha() const;
     std::complex<Extended> ReferencePoint() const;
     Extended PeakTargetGain() const;
+    Extended EdgeBandLimitGain() const;
     void TransformToBandPass(int p);
     void BuildPolynomialsAndSections();
     void ApplyGain(Extended g);

@@ -115,26 +115,45 @@ TEST(IIRFilter, NormalisedToTheTruePeak) {
     EXPECT_LT(gridPeak, -5);
 }
 
-// Edges the filter-banks window lets through: a band up to the Nyquist
-// frequency or down from 0 Hz centres on a zero, so its best grid point is
-// 0 dB; a low-pass up to the Nyquist frequency passes everything.
+// Edges the filter-banks window lets through. A band up to the Nyquist
+// frequency or down from 0 Hz centres on a zero: it is the prototype's high-
+// or low-pass from its other edge, so that edge lies at -3.0103 dB (-ripple
+// for a Chebyshev) and the peak at 0 dB, also for bands of one hertz, which no
+// grid point reaches. A low-pass up to the Nyquist frequency passes everything.
 TEST(IIRFilter, DesignsAtTheEdgesOfTheBand) {
     const Settings bands[] = {
         {PrototypeButterworth, KindBandPass, 6, 48000, 1000, 24000, 1, 3328},
         {PrototypeChebyshev, KindBandPass, 8, 44100, 0, 2000, 1, 3328},
+        {PrototypeButterworth, KindBandPass, 2, 48000, 23999, 24000, 1, 3328},
+        {PrototypeButterworth, KindBandPass, 2, 192000, 95999, 96000, 1, 3328},
+        {PrototypeButterworth, KindBandPass, 16, 44100, 22049, 22050, 1, 3328},
+        {PrototypeChebyshev, KindBandPass, 16, 48000, 1, 24000, 1, 3328},
+        {PrototypeChebyshev, KindBandPass, 14, 96000, 47990, 48000, 3, 3328},
     };
     for (const Settings& s : bands) {
+        SCOPED_TRACE(testing::Message() << double(s.low) << ".." << double(s.high) << " Hz at " << double(s.fs)
+                                        << ", order " << s.order << ", prototype " << s.prototype);
         const auto f = Designed(s);
-        Extended peak = -1e9;
-        for (int i = 0; i <= f->ResponseLastIndex(); ++i) peak = std::max(peak, f->ResponseDB(i));
-        EXPECT_NEAR(peak, 0, 1e-12) << s.low << ".." << s.high;
+        const bool top = s.high == s.fs / 2;
+        const Extended edge = top ? s.low : s.high;
+        const Extended edgeDB = s.prototype == PrototypeChebyshev ? -s.ripple : -10 * std::log10(2.0L);
+        EXPECT_NEAR(f->ResponseDBAt(2 * Pi * edge / s.fs), edgeDB, 1e-6);
+        // Not onto the centre itself, where the cancelling pairs leave only rounding.
+        const Extended peak = SweepPeak(*f, s.low + (top ? 0 : 1e-3L), s.high - (top ? 1e-3L : 0));
+        EXPECT_NEAR(peak, 0, 1e-3);
+        EXPECT_LE(peak, 1e-9);
+        for (int i = 0; i <= f->ResponseLastIndex(); ++i) ASSERT_LE(f->ResponseDB(i), 1e-9) << "point " << i;
         for (int j = 0; j <= s.order; ++j) EXPECT_TRUE(std::isfinite(f->GetCoefA(j)));
     }
-    const auto all = Designed({PrototypeButterworth, KindLowPass, 6, 48000, 0, 24000});
-    const auto x = ZeroedNoise(5000, 6);
-    std::vector<Extended> y(x.size(), 0);
-    all->FilterFromRest(x.data(), y.data(), 7, int(x.size()) - 1);
-    for (size_t n = 0; n < x.size(); ++n) ASSERT_NEAR(y[n], x[n], 1e-9) << n;
+    // Also an even-order Chebyshev, whose ripple all lies within rounding of Nyquist.
+    for (int prototype : {PrototypeButterworth, PrototypeChebyshev}) {
+        const auto all = Designed({prototype, KindLowPass, 6, 48000, 0, 24000, 3, 3328});
+        const auto x = ZeroedNoise(5000, 6);
+        std::vector<Extended> y(x.size(), 0);
+        all->FilterFromRest(x.data(), y.data(), 7, int(x.size()) - 1);
+        for (size_t n = 0; n < x.size(); ++n) ASSERT_NEAR(y[n], x[n], 1e-9) << prototype << " " << n;
+        for (int i = 0; i <= all->ResponseLastIndex(); ++i) ASSERT_NEAR(all->ResponseDB(i), 0, 1e-9) << i;
+    }
 }
 
 TEST(IIRFilter, ChebyshevOddOrderRipplesBetweenZeroAndMinusRipple) {

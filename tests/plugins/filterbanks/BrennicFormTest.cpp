@@ -255,6 +255,34 @@ TEST_F(BrennicFormTest, UndoCycleThroughTheBanksAndItsInstructions) {
     EXPECT_EQ(Held(), original);
 }
 
+// A band whose upper edge is typed above the Nyquist frequency ends there: it
+// is then the first-order bilinear high-pass from its lower edge, with unit
+// gain at Nyquist, also when the band is one hertz wide.
+TEST_F(BrennicFormTest, BandUpToNyquistFiltersAsTheHighPassFromItsLowerEdge) {
+    form->show();
+    form->FiltTypeSel->Item(2)->click();
+    form->FiltOrderSel->setValue(2);
+    form->LowFreqSel->setValue(23999);
+    form->HighFreqSel->setValue(30000);
+    EXPECT_EQ(Text(form->Label14), "Pass Band: 23999 - 24000 Hz");
+    for (auto& bank : TimeBank) {
+        bank.fill(0);
+        bank[3] = 1;  // the first sample after the three discarded ones
+    }
+    form->CheckBox1->setChecked(true);
+    form->ActionNow(N);
+    // H(z) = c (1 - z^-1) / (1 - q z^-1), c = 1 / (1 + wc), q = (1 - wc) / (1 + wc), wc = tan(pi f1 / fs).
+    const Extended wc = std::tan(3.14159265358979323846L * 23999 / 48000);
+    const Extended c = 1 / (1 + wc), q = (1 - wc) / (1 + wc);
+    Extended previous = 0;
+    for (int n = 0; n <= 200; ++n) {
+        const Extended expected = c * ((n == 0) - (n == 1)) + q * previous;
+        previous = expected;
+        ASSERT_NEAR(TimeBank[0][5 + n], expected, 1e-12) << n;
+        ASSERT_EQ(TimeBank[1][5 + n], TimeBank[0][5 + n]) << n;
+    }
+}
+
 TEST_F(BrennicFormTest, IllegalFilterIsRefusedWithItsMessage) {
     form->show();
     form->FiltTypeSel->Item(1)->click();
