@@ -110,6 +110,7 @@ public:
     Extended ScalePeak = 0;
     int ScalePeakIndex = -1;
     Extended LinearFullScale = 1;
+    Extended LinearScalePeak = 0;  // the largest magnitude the last autoscale of a linear view found
     BandResults Results{};
     const RoomCurves& Curves() const { return curves_; }
     const FitLine& LastFit() const { return fit_; }

@@ -177,6 +177,7 @@ void TForm1::AutoScaleY() {
     ScalePeakIndex = a.ScalePeakIndex;
     ScalePeak = a.ScalePeak;
     if (a.Linear) {
+        LinearScalePeak = ScalePeak;
         LinearFullScale = 100.0L / YZoom->value() * ScalePeak;
         YZoom->setSingleStep(std::max<int>(1, int(Round(YZoom->value() / 4.0L))));
     } else {
@@ -186,7 +187,8 @@ void TForm1::AutoScaleY() {
 }
 
 void TForm1::ShowFirstClick() {
-    LinearFullScale = 100.0L / YZoom->value() * ScalePeak;
+    // The peak of the last linear autoscale: a dB autoscale leaves a level in ScalePeak.
+    LinearFullScale = 100.0L / YZoom->value() * LinearScalePeak;
     YZoom->setSingleStep(std::max<int>(1, int(Round(YZoom->value() / 4.0L))));
     ParamsCurrent = false;
     ViewDataClick();

@@ -3,6 +3,7 @@
 // and graph views, the export to the copy window and the bitmap save.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,9 +49,9 @@ protected:
         form_->show();
     }
     // A decay of t60 seconds from sample 100 on channel 1, n + 1 samples in the bank.
-    void feedDecay(Extended t60, int n, int length) {
+    void feedDecay(Extended t60, int n, int length, Extended amplitude = 1) {
         std::vector<Extended> x = test::Bank();
-        AddDecay(x, 100, length, 48000, t60);
+        AddDecay(x, 100, length, 48000, t60, 0, amplitude);
         std::copy(x.begin(), x.end(), plugin::TimeBank[0].begin());
         form_->ActionNow(n);
     }
@@ -97,6 +98,23 @@ TEST_F(RoomWindowTest, PaintDrawsTheCachedPictureAndAChangedSpinRendersOnceMore)
     form_->TopGraph->setValue(-20);
     EXPECT_EQ(form_->RendersDone(), afterUncheck + 1);
     EXPECT_NE(form_->PaintBox1->Picture, before);
+}
+
+// The dB autoscale leaves a level as its peak; a zoom must still scale the
+// linear views by the largest sample, not by that level (which inverted them).
+TEST_F(RoomWindowTest, ZoomAfterADbAutoscaleScalesTheLinearViewsByTheirPeak) {
+    feedDecay(0.3, 20000, 19000, 0.5);  // peak 0.5 at sample 100, inside the first 21 ms
+    form_->ViewData->SetItemIndex(CurveLogSquared);
+    ASSERT_NEAR(static_cast<double>(form_->ScalePeak), 20 * std::log10(0.5), 1e-9);  // the autoscale's maximum
+    form_->AutoScCheck->setChecked(false);
+    form_->YZoom->setValue(200);
+    form_->ViewData->SetItemIndex(CurveTimeData);
+    EXPECT_EQ(form_->LinearFullScale, 0.25L);
+    form_->ViewData->SetItemIndex(CurveSchroeder);  // its maximum is 0 dB
+    form_->AutoScCheck->setChecked(true);
+    form_->AutoScCheck->setChecked(false);
+    form_->YZoom->setValue(400);
+    EXPECT_EQ(form_->LinearFullScale, 0.125L);
 }
 
 TEST_F(RoomWindowTest, CursorsPushAndPullEachOther) {
