@@ -106,6 +106,19 @@ Resonance FindResonance(const Curve& curve, const SearchRange& range, Extended r
         const Extended m = BinMagnitude(curve[k]);
         if (m > r.Zmax) r.Zmax = m, peak = k;
     }
+    // A maximum on the last bin is the voice coil's inductance still rising
+    // at the top of the search (a low-Q driver with some Le), not a resonance:
+    // the resonance is then the highest peak inside the band.
+    if (peak == range.KHigh && peak > range.KLow) {
+        Resonance inner;
+        int innerPeak = -1;
+        for (int k = range.KLow + 1; k < range.KHigh; ++k) {
+            const Extended m = BinMagnitude(curve[k]);
+            if (m > inner.Zmax && m > BinMagnitude(curve[k - 1]) && m >= BinMagnitude(curve[k + 1]))
+                inner.Zmax = m, innerPeak = k;
+        }
+        if (innerPeak >= 0) r.Zmax = inner.Zmax, peak = innerPeak;
+    }
     r.Fs = peak * range.Df;
     if (!Usable(re)) return r;
     const QValues q = QsOf(curve, range, r.Zmax, r.Fs, re);

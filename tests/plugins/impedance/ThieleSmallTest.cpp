@@ -123,13 +123,15 @@ TEST_F(ThieleSmallTest, TheResonanceShiftChoosesTheMethodAndTheInputsDecideReadi
     EXPECT_EQ(ComputeThieleSmall(ts, env), TSOutcome::CurvesMissing);
 }
 
-// A textbook driver (no Le) sampled on bins of 1/16 Hz: Z = Re + Bl^2 / (Rms + j w M + K / (j w)).
-Curve TextbookCurve(double re, double fs, double qms, double qes, double mms, double addedMass, double df) {
+// A textbook driver sampled on bins of df Hz: Z = Re + j w Le + Bl^2 / (Rms + j w M + K / (j w)).
+Curve TextbookCurve(double re, double fs, double qms, double qes, double mms, double addedMass, double df,
+                    double leHenry = 0) {
     const double ws = 2 * M_PI * fs, k = ws * ws * mms, rms = ws * mms / qms, bl2 = ws * mms * re / qes;
     Curve c(CurveElements, ComplexValue{re, 0});
     for (int i = 1; i < CurveElements; ++i) {
         const double w = 2 * M_PI * i * df;
-        const std::complex<double> z = re + bl2 / std::complex<double>(rms, w * (mms + addedMass) - k / w);
+        const std::complex<double> z =
+            std::complex<double>(re, w * leHenry) + bl2 / std::complex<double>(rms, w * (mms + addedMass) - k / w);
         c[i] = {z.real(), z.imag()};
     }
     return c;
@@ -166,6 +168,31 @@ TEST_F(ThieleSmallTest, DerivedValuesFollowTheTextbookAndVanishWithTheirQs) {
     EXPECT_FALSE(IsSet(r.Qes));
     for (Extended v : {r.Rms, r.BL, r.Eta0, r.RefSensitivity, r.Sensitivity}) EXPECT_FALSE(IsSet(v)) << v;
     EXPECT_NEAR(r.Mms / (mms * 1000), 1, 1e-9);  // the masses need no Q
+}
+
+// A low-Q driver, or one with a large Le, rises above its resonance peak
+// before the top of the search band: the peak is still the resonance.
+TEST_F(ThieleSmallTest, ACoilRisingAboveThePeakAtTheTopOfTheBandLeavesTheResonanceWhereItIs) {
+    struct Case { double re, le, fs, qms, qes, mms, sd; };
+    const double df = 48000.0 / 65536;
+    for (const Case& d : {Case{6, 0.5e-3, 43.7, 3, 3, 0.015, 130}, Case{6, 1.5e-3, 40, 4, 0.7, 0.04, 500}}) {
+        const double qts = d.qms * d.qes / (d.qms + d.qes), ma = d.mms / 2;
+        ThieleSmallState ts;
+        ts.Inputs.Re = d.re, ts.Inputs.Sd = d.sd, ts.Inputs.Ma = ma * 1000;
+        StoreCurve(ts, 1, TextbookCurve(d.re, d.fs, d.qms, d.qes, d.mms, 0, df, d.le), 65536, "");
+        StoreCurve(ts, 2, TextbookCurve(d.re, d.fs, d.qms, d.qes, d.mms, ma, df, d.le), 65536, "");
+        const Extended zTop = BinMagnitude(ts.Curve1.Data[static_cast<int>(std::round(5000 / df))]);
+        ASSERT_GT(zTop, d.re * (1 + d.qms / d.qes)) << "the coil must rise above the peak for this case";
+
+        const Resonance r = FindResonance(ts.Curve1.Data, MakeSearchRange(48000, 65536, 20, 5000), d.re);
+        EXPECT_NEAR(r.Fs, d.fs, df) << d.fs;
+        EXPECT_NEAR(r.Qts / qts, 1, 0.03) << d.fs;
+        ASSERT_EQ(ComputeThieleSmall(ts, {48000, 65536, 20, 65535, 343}), TSOutcome::Computed) << d.fs;
+        EXPECT_NEAR(ts.Results.Fs, d.fs, df);
+        EXPECT_NEAR(ts.Results.Fs2, d.fs / std::sqrt(1.5), df);
+        EXPECT_NEAR(ts.Results.Qts / qts, 1, 0.03);
+        EXPECT_NEAR(ts.Results.Mms / (d.mms * 1000), 1, 0.05);
+    }
 }
 
 TEST_F(ThieleSmallTest, RefusalsLeaveResultsUnset) {
