@@ -90,6 +90,10 @@ Crossings FindCrossings(const Curve& curve, const SearchRange& range, Extended t
     for (int k = range.KLow; k <= range.KHigh; ++k) {
         const Extended m = BinMagnitude(curve[k]);
         if (c.K1 < 0) {
+            // A curve already above t where the band starts crosses it below the
+            // band (a resonance near the minimum computation frequency): the
+            // band's first bin is no crossing, and Qs from it come out far too high.
+            if (m > t && k == range.KLow) return c;
             if (m > t) c.K1 = k;
         } else if (m < t) {
             c.K2 = k;

@@ -46,7 +46,8 @@ SearchRange MakeSearchRange(int sampleRate, int fftSize, Extended minFreq, Exten
 Extended ResonanceSearchTop(int sampleRate);
 constexpr Extended CrossingSearchTop = 10000;
 
-// First bin above t, then the first bin below t after it; -1 when not found.
+// First bin above t, then the first bin below t after it; -1 when not found,
+// also when the band's first bin is already above t.
 struct Crossings {
     int K1 = -1, K2 = -1;
     bool Found() const { return K1 >= 0 && K2 >= 0; }

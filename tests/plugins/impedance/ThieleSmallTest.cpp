@@ -195,6 +195,27 @@ TEST_F(ThieleSmallTest, ACoilRisingAboveThePeakAtTheTopOfTheBandLeavesTheResonan
     }
 }
 
+// A subwoofer whose lower crossing (15.6 Hz) lies below the minimum
+// computation frequency: the band's first bin is no crossing, so no Q is
+// given until the band reaches down to it.
+TEST_F(ThieleSmallTest, ACrossingBelowTheBandGivesNoQ) {
+    const double df = 48000.0 / 65536, fs = 21.3, qms = 8, qes = 0.35, re = 6;
+    const Curve curve = TextbookCurve(re, fs, qms, qes, 0.06, 0, df, 0.5e-3);
+    const double r0 = 1 + qms / qes, f2MinusF1 = fs * std::sqrt(r0) / qms;
+    ASSERT_LT((std::sqrt(f2MinusF1 * f2MinusF1 + 4 * fs * fs) - f2MinusF1) / 2, 20);  // f1
+    TSInputs in;
+    in.Re = re;
+    TSResults r;
+    ComputeQs(curve, MakeSearchRange(48000, 65536, 20, 5000), in, r);
+    EXPECT_NEAR(r.Fs, fs, df);
+    EXPECT_FALSE(IsSet(r.Qms));
+    EXPECT_FALSE(IsSet(r.Qts));
+    EXPECT_EQ(FindResonance(curve, MakeSearchRange(48000, 65536, 20, 5000), re).Qts, -1);
+    ComputeQs(curve, MakeSearchRange(48000, 65536, 10, 5000), in, r);
+    EXPECT_NEAR(r.Qms / qms, 1, 0.02);
+    EXPECT_NEAR(r.Qts / (qms * qes / (qms + qes)), 1, 0.02);
+}
+
 TEST_F(ThieleSmallTest, RefusalsLeaveResultsUnset) {
     ThieleSmallState ts;
     ts.Inputs.Re = 6, ts.Inputs.Sd = 100, ts.Inputs.Ma = 5;
