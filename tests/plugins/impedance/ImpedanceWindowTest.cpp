@@ -171,6 +171,37 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
 }
 
+// An ideal coil and capacitor in series with 8 ohms, as another program
+// writes them (CRLF line ends, decimal commas, one line per bin of 11.7 Hz):
+// the read-out gives their L and C wherever the pointer sits on a bin.
+TEST_F(ImpedanceWindowTest, TheReadOutGivesTheReactanceOfTheBinItShows) {
+    const double df = 48000.0 / 4096;
+    struct Case { double henry, farad; const char* text; } cases[] = {{1e-3, 0, "L (mH): 1.00000"},
+                                                                     {0, 100e-6, "C (mF): 0.10000"}};
+    for (const Case& c : cases) {
+        const std::string file = (temp_ / "reactance.txt").string();
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "exported\r\n48000 Hz\r\n4096 points\r\nf |Z| ph re im\r\n";
+            for (int k = 1; k <= 2048; ++k) {
+                const double w = 2 * M_PI * k * df, x = c.henry > 0 ? w * c.henry : -1 / (w * c.farad);
+                QString line = QString::number(k * df, 'f', 6) + " 0 0 8 " + QString::number(x, 'f', 9);
+                out << line.replace('.', ',').toStdString() << "\r\n";
+            }
+        }
+        auto w = Open();
+        w->SetFileChooser([&](const FileRequest&) { return file; });
+        QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+        ASSERT_EQ(w->ImpedanceMode->checkedId(), 1) << c.text;
+        w->MaxFreqSpin->setValue(20000);
+        w->MouseMoveOnPlot(LayoutFor(2).Left + 3);  // 21 Hz on the log axis from 20 Hz: bin 2, 23.4 Hz
+        EXPECT_EQ(w->StatusPanels[0]->text(), "F (Hz): 21");
+        EXPECT_EQ(w->StatusPanels[3]->text().toStdString(), c.text);
+        w->MouseMoveOnPlot(LayoutFor(2).Left + 266);  // 997 Hz: bin 85, 996.1 Hz
+        EXPECT_EQ(w->StatusPanels[3]->text().toStdString(), c.text);
+    }
+}
+
 // Configuration 2 only swaps numerator and denominator: the power view still
 // draws input 1 as the left channel, so its picture must not change.
 TEST_F(ImpedanceWindowTest, ThePowerViewNamesTheInputsInBothConfigurations) {
