@@ -87,18 +87,23 @@ SearchRange MakeSearchRange(int sampleRate, int fftSize, Extended minFreq, Exten
 
 Crossings FindCrossings(const Curve& curve, const SearchRange& range, Extended t) {
     Crossings c;
+    bool first = true;
     for (int k = range.KLow; k <= range.KHigh; ++k) {
+        // A bin of (0, 0) holds no reading (a silent denominator, or a bin that a
+        // loaded file with wider spacing left empty): it is neither above nor below.
+        if (curve[k].Re == 0 && curve[k].Im == 0) continue;
         const Extended m = BinMagnitude(curve[k]);
         if (c.K1 < 0) {
             // A curve already above t where the band starts crosses it below the
             // band (a resonance near the minimum computation frequency): the
-            // band's first bin is no crossing, and Qs from it come out far too high.
-            if (m > t && k == range.KLow) return c;
+            // band's first reading is no crossing, and Qs from it come out far too high.
+            if (m > t && first) return c;
             if (m > t) c.K1 = k;
         } else if (m < t) {
             c.K2 = k;
             break;
         }
+        first = false;
     }
     return c;
 }

@@ -47,7 +47,8 @@ Extended ResonanceSearchTop(int sampleRate);
 constexpr Extended CrossingSearchTop = 10000;
 
 // First bin above t, then the first bin below t after it; -1 when not found,
-// also when the band's first bin is already above t.
+// also when the band's first reading is already above t. Bins of (0, 0) hold
+// no reading and are passed over.
 struct Crossings {
     int K1 = -1, K2 = -1;
     bool Found() const { return K1 >= 0 && K2 >= 0; }

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <complex>
 #include <fstream>
 
 #include <QRegularExpression>
@@ -200,6 +202,45 @@ TEST_F(ImpedanceWindowTest, TheReadOutGivesTheReactanceOfTheBinItShows) {
         w->MouseMoveOnPlot(LayoutFor(2).Left + 266);  // 997 Hz: bin 85, 996.1 Hz
         EXPECT_EQ(w->StatusPanels[3]->text().toStdString(), c.text);
     }
+}
+
+// Curves from a program that writes 24 points per octave: most bins stay
+// empty, and the crossings of the Q search must pass over them.
+TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfAnotherProgramsSpacing) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});  // the computation needs data from the host first
+    ImpedanceJig jig;
+    const auto write = [&](const char* name) {
+        const std::string file = (temp_ / name).string();
+        std::ofstream out(file);
+        out << "exported\n48000 Hz\n65536 points\nf |Z| ph re im\n";
+        for (double f = 10; f < 20000; f *= std::pow(2.0, 1.0 / 24)) {
+            const std::complex<double> z = JigLoadImpedance(jig, f);
+            out << f << ' ' << std::abs(z) << " 0 " << z.real() << ' ' << z.imag() << '\n';
+        }
+        return file;
+    };
+    Type(w->Edit1, "6", w->Button2);
+    Type(w->Edit16, "200", w->Button3);
+    Type(w->Edit22, "10", w->Button6);
+    std::string file = write("free.txt");
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    jig.AddedMassGrams = 10;
+    file = write("mass.txt");
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    QTest::mouseClick(w->SetCurve2, Qt::LeftButton);
+    ASSERT_TRUE(w->ComputeTSButton->isEnabled());
+    QTest::mouseClick(w->ComputeTSButton, Qt::LeftButton);
+
+    // Points 1/24 octave (2.9 %) apart put the crossings up to one point off.
+    const double qts = jig.Qms * jig.Qes / (jig.Qms + jig.Qes);
+    EXPECT_NEAR(w->TS.Results.Fs / jig.Fs, 1, 0.015);
+    EXPECT_NEAR(w->TS.Results.Qms / jig.Qms, 1, 0.06);
+    EXPECT_NEAR(w->TS.Results.Qes / jig.Qes, 1, 0.06);
+    EXPECT_NEAR(w->TS.Results.Qts / qts, 1, 0.06);
+    EXPECT_NEAR(w->StaticText3->text().mid(6).toDouble() / qts, 1, 0.06) << w->StaticText3->text().toStdString();
 }
 
 // Configuration 2 only swaps numerator and denominator: the power view still
