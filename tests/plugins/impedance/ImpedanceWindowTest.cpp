@@ -243,6 +243,45 @@ TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfAnotherProgramsSpacing) {
     EXPECT_NEAR(w->StaticText3->text().mid(6).toDouble() / qts, 1, 0.06) << w->StaticText3->text().toStdString();
 }
 
+// Free air from an older file at 44.1 kHz, the added mass from one at 48 kHz:
+// each curve keeps the frequencies of its own bins.
+TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfTwoRates) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    ImpedanceJig jig;
+    std::string file;
+    const auto load = [&](const char* name, int rate) {
+        file = (temp_ / name).string();
+        {
+            std::ofstream out(file);
+            out << "old session\n" << rate << " Hz\n65536 points\nf |Z| ph re im\n";
+            for (int k = 1; k <= 32768; ++k) {
+                const double f = k * (rate / 65536.0);
+                const std::complex<double> z = JigLoadImpedance(jig, f);
+                out << f << " 0 0 " << z.real() << ' ' << z.imag() << '\n';
+            }
+        }
+        QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    };
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    Type(w->Edit1, "6", w->Button2);
+    Type(w->Edit16, "200", w->Button3);
+    Type(w->Edit22, "20", w->Button6);
+    load("free.txt", 44100);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    jig.AddedMassGrams = 20;
+    load("mass.txt", 48000);
+    QTest::mouseClick(w->SetCurve2, Qt::LeftButton);
+    EXPECT_EQ(w->TSComputMode->checkedId(), 0);
+    EXPECT_NEAR(w->TS.Curve1.Fs, jig.Fs, 44100 / 65536.0);
+    EXPECT_NEAR(w->TS.Curve2.Fs, jig.Fs / std::sqrt(2), 48000 / 65536.0);
+    ASSERT_TRUE(w->ComputeTSButton->isEnabled());
+    QTest::mouseClick(w->ComputeTSButton, Qt::LeftButton);
+    EXPECT_NEAR(w->TS.Results.Fs / jig.Fs, 1, 0.015);
+    EXPECT_NEAR(w->TS.Results.Mms / jig.MmsGrams, 1, 0.04);
+    EXPECT_NEAR(w->TS.Results.Qts / (jig.Qms * jig.Qes / (jig.Qms + jig.Qes)), 1, 0.03);
+}
+
 // Configuration 2 only swaps numerator and denominator: the power view still
 // draws input 1 as the left channel, so its picture must not change.
 TEST_F(ImpedanceWindowTest, ThePowerViewNamesTheInputsInBothConfigurations) {

@@ -101,14 +101,13 @@ TEST_F(ThieleSmallTest, AddedMassOfTenGramsMovingFortyToThirtyHertzGivesTwelvePo
 
 TEST_F(ThieleSmallTest, TheResonanceShiftChoosesTheMethodAndTheInputsDecideReadiness) {
     ThieleSmallState ts;
-    const SearchRange range = MakeSearchRange(40960, 4096, 20, 5000);
     StoreCurve(ts, 1, PeakCurve(4), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), -1);
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), -1);
     EXPECT_EQ(ComputeReadiness(ts), -1);
     StoreCurve(ts, 2, PeakCurve(3), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), 0);  // a mass lowers the resonance
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), 0);  // a mass lowers the resonance
     StoreCurve(ts, 2, PeakCurve(6), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), 1);  // a box raises it
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), 1);  // a box raises it
 
     ts.Inputs.Method = 0;
     EXPECT_EQ(ComputeReadiness(ts), 0);
