@@ -331,6 +331,26 @@ TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
     for (int k : {2, 85, 1700}) EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[k]), 8.5, 1e-9) << k * df;
 }
 
+// A calibration measured at 48 kHz and saved after the host went to 44.1 kHz
+// names 48 kHz, so it cannot be loaded later as one of 44.1 kHz.
+TEST_F(ImpedanceWindowTest, ASavedCalibrationNamesTheRateItWasMeasuredAt) {
+    auto w = Open();
+    Measure(*w, ResistorJig(8.5));
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    ASSERT_EQ(w->CalibStatus->text(), "Status: CALIBRATED");
+    w->HostParametersChanged(44100, 20, 1, {});
+    const std::string file = (temp_ / "probe.cal").string();
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->SaveCalib, Qt::LeftButton);
+    const std::string bytes = ReadFileBytes(file);
+    ASSERT_EQ(bytes.size(), CalFileBytes);
+    const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i); };
+    EXPECT_EQ(byte(0) | byte(1) | byte(2) | byte(3), 48000u);
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->LoadCalib, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Calibration file sample rate must be 44100 Hz!"});
+}
+
 // Under a decimal comma the window shows commas and takes either separator.
 TEST_F(ImpedanceWindowTest, NumbersFollowTheUsersDecimalSeparator) {
     CommaLocale comma;
