@@ -16,6 +16,7 @@
 #include "platform/WindowMessages.h"
 #include "plugins/common/PluginExchange.h"
 #include "plugins/impedance/ImpedancePlot.h"
+#include "plugins/impedance/PlotScales.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/PlotBox.h"
 #include "tests/plugins/impedance/JigChannels.h"
@@ -280,6 +281,20 @@ TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfTwoRates) {
     EXPECT_NEAR(w->TS.Results.Fs / jig.Fs, 1, 0.015);
     EXPECT_NEAR(w->TS.Results.Mms / jig.MmsGrams, 1, 0.04);
     EXPECT_NEAR(w->TS.Results.Qts / (jig.Qms * jig.Qes / (jig.Qms + jig.Qes)), 1, 0.03);
+
+    // Plotted over the 48 kHz curve, the 44.1 kHz curve peaks at its own 55 Hz.
+    w->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(w->Plotcurve1Check, Qt::LeftButton);
+    ASSERT_EQ(w->ViewData->checkedId(), 2);
+    w->MaxFreqSpin->setValue(1000);  // below the coil's rise, the resonance is the highest point
+    const QImage& p = w->Picture();
+    const PlotLayout l = LayoutFor(2);
+    int peakX = -1;
+    for (int y = l.Top; y < l.Bottom && peakX < 0; ++y)
+        for (int x = l.Left; x < l.Right && peakX < 0; ++x)
+            if ((p.pixel(x, y) & 0xFFFFFF) == 0xFFFF00u) peakX = x;  // curve 1 is yellow
+    const int expected = l.Left + FreqToX(true, l.Right - l.Left, w->MinFreqSpin->value(), w->MaxFreqSpin->value(), jig.Fs);
+    EXPECT_NEAR(peakX, expected, 1);
 }
 
 // Configuration 2 only swaps numerator and denominator: the power view still
