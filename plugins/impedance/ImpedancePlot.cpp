@@ -266,8 +266,10 @@ private:
         }
         // A stored curve of another rate (a file loaded at 44.1 kHz) is drawn at its own frequencies.
         for (const StoredCurve* c : {&ts_.Curve1, &ts_.Curve2})
-            if (c->Set && c->Plot && c->Size == v_.FftSize)
-                MagnitudeCurve(c->Data, c == &ts_.Curve1 ? Yellow : Fuchsia, c->Rate > 0 ? Extended(c->Rate) / c->Size : 0);
+            if (c->Set && c->Plot && c->Size == v_.FftSize) {
+                const Extended df = c->Rate > 0 ? Extended(c->Rate) / c->Size : 0;
+                MagnitudeCurve(c->Data, c == &ts_.Curve1 ? Yellow : Fuchsia, df);
+            }
     }
 
     void NyquistGrid() {

@@ -194,7 +194,8 @@ TSOutcome ComputeThieleSmall(ThieleSmallState& ts, const TSEnvironment& env) {
     // at), whatever the window shows now: a curve loaded from a file of another
     // rate keeps its frequencies.
     for (StoredCurve* c : {&ts.Curve1, &ts.Curve2}) {
-        const Resonance res = FindResonance(c->Data, CurveSearchRange(*c, env.SampleRate, env.MinComputFrequency), in.Re);
+        const SearchRange range = CurveSearchRange(*c, env.SampleRate, env.MinComputFrequency);
+        const Resonance res = FindResonance(c->Data, range, in.Re);
         c->Zmax = res.Zmax;
         c->Fs = res.Fs;
     }

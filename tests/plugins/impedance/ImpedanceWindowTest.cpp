@@ -293,7 +293,8 @@ TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfTwoRates) {
     for (int y = l.Top; y < l.Bottom && peakX < 0; ++y)
         for (int x = l.Left; x < l.Right && peakX < 0; ++x)
             if ((p.pixel(x, y) & 0xFFFFFF) == 0xFFFF00u) peakX = x;  // curve 1 is yellow
-    const int expected = l.Left + FreqToX(true, l.Right - l.Left, w->MinFreqSpin->value(), w->MaxFreqSpin->value(), jig.Fs);
+    const int expected =
+        l.Left + FreqToX(true, l.Right - l.Left, w->MinFreqSpin->value(), w->MaxFreqSpin->value(), jig.Fs);
     EXPECT_NEAR(peakX, expected, 1);
 }
 
@@ -359,7 +360,9 @@ TEST_F(ImpedanceWindowTest, ASavedCalibrationNamesTheRateItWasMeasuredAt) {
     QTest::mouseClick(w->SaveCalib, Qt::LeftButton);
     const std::string bytes = ReadFileBytes(file);
     ASSERT_EQ(bytes.size(), CalFileBytes);
-    const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i); };
+    const auto byte = [&](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    };
     EXPECT_EQ(byte(0) | byte(1) | byte(2) | byte(3), 48000u);
     testing_hooks::ClearShownMessages();
     QTest::mouseClick(w->LoadCalib, Qt::LeftButton);
