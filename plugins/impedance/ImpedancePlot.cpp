@@ -156,17 +156,25 @@ private:
         c_.TextOut(l_.Left + width_ - 8, l_.Top + height_ + 4, "Hz");
     }
 
-    int BinX(int k) const {
-        const int x = l_.Left + FreqToX(v_.Log, width_, v_.MinF, v_.MaxF, k * df_);
+    int BinX(int k, Extended df) const {
+        const int x = l_.Left + FreqToX(v_.Log, width_, v_.MinF, v_.MaxF, k * df);
         return std::clamp(x, l_.Left, l_.Left + width_ - 1);
     }
 
-    // The pen moves to bin Lo and draws to bins Lo..Hi - 1; a zero-width axis draws nothing.
+    // The pen moves to bin Lo and draws to bins Lo..Hi - 1; a zero-width axis draws
+    // nothing. `df` is the bin width of the curve (a stored curve keeps its own).
     template <typename YOf>
-    void BinCurve(YOf yOf) {
+    void BinCurve(YOf yOf, Extended df = 0) {
         if (v_.MaxF <= v_.MinF) return;
-        c_.MoveTo(BinX(binLo_), yOf(binLo_));
-        for (int k = binLo_; k < binHi_; ++k) c_.LineTo(BinX(k), yOf(k));
+        int lo = binLo_, hi = binHi_;
+        if (df > 0 && df != df_) {
+            lo = std::clamp(RoundInt(v_.MinF / df), 0, v_.FftSize / 2);
+            hi = std::clamp(RoundInt(v_.MaxF / df), 0, v_.FftSize / 2);
+        } else {
+            df = df_;
+        }
+        c_.MoveTo(BinX(lo, df), yOf(lo));
+        for (int k = lo; k < hi; ++k) c_.LineTo(BinX(k, df), yOf(k));
     }
 
     void PowerGrid() {
@@ -233,14 +241,17 @@ private:
         if (v_.Uncalibrated) c_.TextOut(l_.Left + 2, l_.Bottom - 12, "WARNING: UNCALIBRATED Impedance!");
     }
 
-    void MagnitudeCurve(const Curve& curve, std::uint32_t colour) {
+    void MagnitudeCurve(const Curve& curve, std::uint32_t colour, Extended df = 0) {
         c_.Pen = {colour};
         const int h = height_;
         const Extended range = v_.RangeImp != 0 ? v_.RangeImp : 1;
-        BinCurve([&](int k) {
-            const Extended y = std::clamp<Extended>((BinMagnitude(curve[k]) - v_.OffsetImp) / range * (h - 1), 0, h - 1);
-            return l_.Bottom - RoundInt(y) - 1;
-        });
+        BinCurve(
+            [&](int k) {
+                const Extended y =
+                    std::clamp<Extended>((BinMagnitude(curve[k]) - v_.OffsetImp) / range * (h - 1), 0, h - 1);
+                return l_.Bottom - RoundInt(y) - 1;
+            },
+            df);
     }
 
     void ImpedanceCurves() {
@@ -253,8 +264,12 @@ private:
                 return l_.Middle - RoundInt(y);
             });
         }
+        // A stored curve of another rate (a file loaded at 44.1 kHz) is drawn at its own frequencies.
         for (const StoredCurve* c : {&ts_.Curve1, &ts_.Curve2})
-            if (c->Set && c->Plot && c->Size == v_.FftSize) MagnitudeCurve(c->Data, c == &ts_.Curve1 ? Yellow : Fuchsia);
+            if (c->Set && c->Plot && c->Size == v_.FftSize) {
+                const Extended df = c->Rate > 0 ? Extended(c->Rate) / c->Size : 0;
+                MagnitudeCurve(c->Data, c == &ts_.Curve1 ? Yellow : Fuchsia, df);
+            }
     }
 
     void NyquistGrid() {

@@ -37,6 +37,7 @@ void ProbeCalibration::Clear() {
     for (auto& curve : Curves) std::fill(curve.begin(), curve.end(), ComplexValue{1, 0});
     ResetCurrent();
     Calibrated = false;
+    Rate = 0;
 }
 
 void ProbeCalibration::SelectCurrent(int n) {
@@ -116,6 +117,7 @@ CalFileStatus ReadCalFile(const std::filesystem::path& file, int sampleRate, Pro
     }
     calibration.Curves = std::move(curves);
     calibration.Calibrated = true;
+    calibration.Rate = rate;
     message.clear();
     return CalFileStatus::Loaded;
 }
@@ -123,7 +125,9 @@ CalFileStatus ReadCalFile(const std::filesystem::path& file, int sampleRate, Pro
 bool WriteCalFile(const std::filesystem::path& file, int sampleRate, const ProbeCalibration& calibration) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(CalFileBytes);
-    PutLE(bytes, static_cast<std::uint32_t>(sampleRate), 4);
+    // Saved after the host changed its rate, the curves still belong to the old one.
+    const int rate = calibration.Calibrated && calibration.Rate > 0 ? calibration.Rate : sampleRate;
+    PutLE(bytes, static_cast<std::uint32_t>(rate), 4);
     for (int i = 0; i < CalibrationSizes; ++i) {
         const int n = 4096 << i;
         PutLE(bytes, static_cast<std::uint32_t>(n), 4);

@@ -32,6 +32,7 @@ struct ProbeCalibration {
     std::array<std::vector<ComplexValue>, CalibrationSizes> Curves;
     std::vector<ComplexValue> Current;  // the curve of the analysed size, entries 0..65,536 used
     bool Calibrated = false;            // the status: a calibration was computed or loaded
+    int Rate = 0;                       // Hz the curves were measured at (0 while unknown)
     Extended Resistor = 8.5;            // Rcal, ohms
 
     std::vector<ComplexValue>& CurveOfSize(int n);  // n limited to 4096..65536
@@ -59,6 +60,8 @@ enum class CalFileStatus { Loaded, CannotOpen, NotRecognized, RateMismatch };
 // contents) unless it is refused. `message` gets the text to show.
 CalFileStatus ReadCalFile(const std::filesystem::path& file, int sampleRate, ProbeCalibration& calibration,
                           std::string& message);
+// The file names the rate the curves were measured at; `sampleRate` only
+// while there is none (an uncalibrated probe).
 bool WriteCalFile(const std::filesystem::path& file, int sampleRate, const ProbeCalibration& calibration);
 
 }  // namespace velquor::ombrix

@@ -87,14 +87,23 @@ SearchRange MakeSearchRange(int sampleRate, int fftSize, Extended minFreq, Exten
 
 Crossings FindCrossings(const Curve& curve, const SearchRange& range, Extended t) {
     Crossings c;
+    bool first = true;
     for (int k = range.KLow; k <= range.KHigh; ++k) {
+        // A bin of (0, 0) holds no reading (a silent denominator, or a bin that a
+        // loaded file with wider spacing left empty): it is neither above nor below.
+        if (curve[k].Re == 0 && curve[k].Im == 0) continue;
         const Extended m = BinMagnitude(curve[k]);
         if (c.K1 < 0) {
+            // A curve already above t where the band starts crosses it below the
+            // band (a resonance near the minimum computation frequency): the
+            // band's first reading is no crossing, and Qs from it come out far too high.
+            if (m > t && first) return c;
             if (m > t) c.K1 = k;
         } else if (m < t) {
             c.K2 = k;
             break;
         }
+        first = false;
     }
     return c;
 }
@@ -105,6 +114,19 @@ Resonance FindResonance(const Curve& curve, const SearchRange& range, Extended r
     for (int k = range.KLow; k <= range.KHigh; ++k) {
         const Extended m = BinMagnitude(curve[k]);
         if (m > r.Zmax) r.Zmax = m, peak = k;
+    }
+    // A maximum on the last bin is the voice coil's inductance still rising
+    // at the top of the search (a low-Q driver with some Le), not a resonance:
+    // the resonance is then the highest peak inside the band.
+    if (peak == range.KHigh && peak > range.KLow) {
+        Resonance inner;
+        int innerPeak = -1;
+        for (int k = range.KLow + 1; k < range.KHigh; ++k) {
+            const Extended m = BinMagnitude(curve[k]);
+            if (m > inner.Zmax && m > BinMagnitude(curve[k - 1]) && m >= BinMagnitude(curve[k + 1]))
+                inner.Zmax = m, innerPeak = k;
+        }
+        if (innerPeak >= 0) r.Zmax = inner.Zmax, peak = innerPeak;
     }
     r.Fs = peak * range.Df;
     if (!Usable(re)) return r;
@@ -126,19 +148,26 @@ void ComputeQs(const Curve& curve, const SearchRange& range, const TSInputs& in,
     out.Qts = q.Qts;
 }
 
-void StoreCurve(ThieleSmallState& ts, int which, const Curve& curve, int fftSize, const std::string& label) {
+void StoreCurve(ThieleSmallState& ts, int which, const Curve& curve, int fftSize, const std::string& label,
+                int sampleRate) {
     StoredCurve& c = which == 2 ? ts.Curve2 : ts.Curve1;
     c.Set = true;
+    c.Rate = std::max(sampleRate, 0);
     c.Label = label;
     std::fill(c.Data.begin(), c.Data.end(), ComplexValue{});
     std::copy_n(curve.begin(), std::min(fftSize, MaxFftSize) + 1, c.Data.begin());
     c.Size = fftSize;
 }
 
-int MethodFromResonances(ThieleSmallState& ts, const SearchRange& range) {
+SearchRange CurveSearchRange(const StoredCurve& c, int sampleRate, Extended minFreq, Extended fTop) {
+    const int rate = c.Rate > 0 ? c.Rate : sampleRate;
+    return MakeSearchRange(rate, c.Size, minFreq, fTop > 0 ? fTop : ResonanceSearchTop(rate));
+}
+
+int MethodFromResonances(ThieleSmallState& ts, int sampleRate, Extended minFreq) {
     if (!ts.Curve1.Set || !ts.Curve2.Set) return -1;
     for (StoredCurve* c : {&ts.Curve1, &ts.Curve2}) {
-        const Resonance r = FindResonance(c->Data, range, ts.Inputs.Re);
+        const Resonance r = FindResonance(c->Data, CurveSearchRange(*c, sampleRate, minFreq), ts.Inputs.Re);
         c->Zmax = r.Zmax;
         c->Fs = r.Fs;
     }
@@ -161,12 +190,12 @@ TSOutcome ComputeThieleSmall(ThieleSmallState& ts, const TSEnvironment& env) {
     if (env.DataLength == 0) return TSOutcome::NoData;
     TSInputs& in = ts.Inputs;
     TSResults& r = ts.Results;
-    // Both curves were stored at this size, whatever the window shows now.
-    const int size = ts.Curve1.Size;
-    const SearchRange peaks = MakeSearchRange(env.SampleRate, size, env.MinComputFrequency,
-                                              ResonanceSearchTop(env.SampleRate));
+    // Each curve is searched on its own bins (the size and rate it was stored
+    // at), whatever the window shows now: a curve loaded from a file of another
+    // rate keeps its frequencies.
     for (StoredCurve* c : {&ts.Curve1, &ts.Curve2}) {
-        const Resonance res = FindResonance(c->Data, peaks, in.Re);
+        const SearchRange range = CurveSearchRange(*c, env.SampleRate, env.MinComputFrequency);
+        const Resonance res = FindResonance(c->Data, range, in.Re);
         c->Zmax = res.Zmax;
         c->Fs = res.Fs;
     }
@@ -176,11 +205,12 @@ TSOutcome ComputeThieleSmall(ThieleSmallState& ts, const TSEnvironment& env) {
     const Extended massOrVolume = in.Method == 1 ? in.Vt : in.Ma;
     if (!Usable(massOrVolume) || !Usable(in.Re) || !IsSet(in.Sd)) return TSOutcome::InputMissing;
 
-    const SearchRange wide = MakeSearchRange(env.SampleRate, size, env.MinComputFrequency, CrossingSearchTop);
+    const SearchRange wide1 = CurveSearchRange(ts.Curve1, env.SampleRate, env.MinComputFrequency, CrossingSearchTop);
+    const SearchRange wide2 = CurveSearchRange(ts.Curve2, env.SampleRate, env.MinComputFrequency, CrossingSearchTop);
     r.Zmax = ts.Curve1.Zmax;
-    const QValues free = QsOf(ts.Curve1.Data, wide, ts.Curve1.Zmax, r.Fs, in.Re);
+    const QValues free = QsOf(ts.Curve1.Data, wide1, ts.Curve1.Zmax, r.Fs, in.Re);
     r.F1 = free.F1, r.F2 = free.F2, r.Qms = free.Qms, r.Qes = free.Qes, r.Qts = free.Qts;
-    const QValues loaded = QsOf(ts.Curve2.Data, wide, ts.Curve2.Zmax, r.Fs2, in.Re);
+    const QValues loaded = QsOf(ts.Curve2.Data, wide2, ts.Curve2.Zmax, r.Fs2, in.Re);
     r.F1Box = loaded.F1, r.F2Box = loaded.F2;
 
     r.Mair = AirLoadMass(in.Sd);
@@ -201,7 +231,8 @@ TSOutcome ComputeThieleSmall(ThieleSmallState& ts, const TSEnvironment& env) {
     r.Cms *= 1000;
     r.Vas *= 1000;
 
-    const Extended df = Extended(env.SampleRate) / size;
+    const int size = ts.Curve1.Size;
+    const Extended df = wide1.Df;
     const auto k = static_cast<int>(std::clamp<std::int64_t>(Round(1000 / df), 0, size / 2));
     const Extended m = BinMagnitude(ts.Curve1.Data[k]);
     const Extended mr = std::fabs(ts.Curve1.Data[k].Re);

@@ -31,6 +31,7 @@ struct StoredCurve {
     StoredCurve() : Data(CurveElements) {}
     Curve Data;
     int Size = -1;
+    int Rate = 0;  // Hz of its bins when stored (a loaded file's own); 0: the analysis' rate
     bool Set = false, Plot = false;
     std::string Label;
     Extended Zmax = 0, Fs = 0;
@@ -46,7 +47,9 @@ SearchRange MakeSearchRange(int sampleRate, int fftSize, Extended minFreq, Exten
 Extended ResonanceSearchTop(int sampleRate);
 constexpr Extended CrossingSearchTop = 10000;
 
-// First bin above t, then the first bin below t after it; -1 when not found.
+// First bin above t, then the first bin below t after it; -1 when not found,
+// also when the band's first reading is already above t. Bins of (0, 0) hold
+// no reading and are passed over.
 struct Crossings {
     int K1 = -1, K2 = -1;
     bool Found() const { return K1 >= 0 && K2 >= 0; }
@@ -69,11 +72,16 @@ struct ThieleSmallState {
     bool FullComputationDone = false;  // the export button is enabled
 };
 
-// Stores the analysis' current curve as Curve 1 or 2 (which = 1, 2).
-void StoreCurve(ThieleSmallState& ts, int which, const Curve& curve, int fftSize, const std::string& label);
-// Resonances of both set curves: the method that their shift implies (0
-// when Curve 2 resonates lower, else 1), or -1 while a curve is missing.
-int MethodFromResonances(ThieleSmallState& ts, const SearchRange& range);
+// Stores the analysis' current curve as Curve 1 or 2 (which = 1, 2), with
+// the rate of its bins (0: whatever rate the analysis has later).
+void StoreCurve(ThieleSmallState& ts, int which, const Curve& curve, int fftSize, const std::string& label,
+                int sampleRate = 0);
+// The bins of a search on a stored curve: its own size and rate (`sampleRate`
+// when it has none), with the resonance top of that rate when fTop is 0.
+SearchRange CurveSearchRange(const StoredCurve& c, int sampleRate, Extended minFreq, Extended fTop = 0);
+// Resonances of both set curves, each on its own bins: the method that their
+// shift implies (0 when Curve 2 resonates lower, else 1), or -1 while a curve is missing.
+int MethodFromResonances(ThieleSmallState& ts, int sampleRate, Extended minFreq);
 
 // Whether "Compute T-S" may be enabled: -1 leaves its state alone (the
 // curves are not both set at one size), else 0 or 1.

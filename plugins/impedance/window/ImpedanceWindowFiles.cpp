@@ -94,6 +94,7 @@ void TForm1::CalibrateNowClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ombrix::CalibrateNow(Analysis, Calibration, CurrentSettings(),
                  [this](const std::string& text) { CalibStatus->setText(QString::fromStdString(text)); });
+    Calibration.Rate = SampleRate;
     QApplication::restoreOverrideCursor();
     SetCalibStatus(CalibColour::Lime, "Status: CALIBRATED");
     AfterCalibrationChange();

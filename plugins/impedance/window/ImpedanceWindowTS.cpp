@@ -200,10 +200,9 @@ void TForm1::ApplyReadiness() {
 
 void TForm1::SetCurveClick(int which) {
     StoredCurve& curve = which == 1 ? TS.Curve1 : TS.Curve2;
-    StoreCurve(TS, which, Analysis.ImpedanceCurve, CurrentFftSize(), Label56->text().toStdString());
-    const SearchRange range = ResonanceRange();
+    StoreCurve(TS, which, Analysis.ImpedanceCurve, CurrentFftSize(), Label56->text().toStdString(), SampleRate);
     const auto showResonance = [&](StoredCurve& c, QLabel* peak, QLabel* qts) {
-        const Resonance r = FindResonance(c.Data, range, TS.Inputs.Re);
+        const Resonance r = FindResonance(c.Data, CurveSearchRange(c, SampleRate, MinComputFrequency), TS.Inputs.Re);
         c.Zmax = r.Zmax;
         c.Fs = r.Fs;
         peak->setText(" Res. peak: " + ShownText(FloatToStrF(r.Fs, FloatFormat::Fixed, 4, 4)) + " Hz");
@@ -244,7 +243,7 @@ void TForm1::PlotcurveCheckClick(int which) {
 }
 
 void TForm1::SetTSComputMode(int item) {
-    const int method = MethodFromResonances(TS, ResonanceRange());
+    const int method = MethodFromResonances(TS, SampleRate, MinComputFrequency);
     TS.Inputs.Method = method >= 0 ? method : (item == 1 ? 1 : 0);
     TSComputMode->button(TS.Inputs.Method)->setChecked(true);
 }

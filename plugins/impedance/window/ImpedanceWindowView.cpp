@@ -257,7 +257,9 @@ void TForm1::MouseMoveOnPlot(int x) {
     std::string reactance;
     if (k > 1 && k < v.FftSize / 2) {
         if (z.Re == 0 && z.Im == 0) return;
-        reactance = ReactanceText(z, f);
+        // The reactance is the bin's, so L or C follows from the bin's frequency:
+        // the pointer's F lies up to half a bin away (11.7 % at 21 Hz on 11.7 Hz bins).
+        reactance = ReactanceText(z, k * df);
     }
     StatusPanels[0]->setText(QString("F (Hz): %1").arg(f));
     StatusPanels[1]->setText(QString::fromStdString("Z (Ohm): " + Fixed(BinMagnitude(z), 4, 4)));

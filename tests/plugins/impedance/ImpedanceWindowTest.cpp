@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <complex>
 #include <fstream>
 
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 #include "platform/WindowMessages.h"
 #include "plugins/common/PluginExchange.h"
 #include "plugins/impedance/ImpedancePlot.h"
+#include "plugins/impedance/PlotScales.h"
 #include "plugins/impedance/window/ImpedanceWindow.h"
 #include "plugins/impedance/window/PlotBox.h"
 #include "tests/plugins/impedance/JigChannels.h"
@@ -171,6 +174,130 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
 }
 
+// An ideal coil and capacitor in series with 8 ohms, as another program
+// writes them (CRLF line ends, decimal commas, one line per bin of 11.7 Hz):
+// the read-out gives their L and C wherever the pointer sits on a bin.
+TEST_F(ImpedanceWindowTest, TheReadOutGivesTheReactanceOfTheBinItShows) {
+    const double df = 48000.0 / 4096;
+    struct Case { double henry, farad; const char* text; } cases[] = {{1e-3, 0, "L (mH): 1.00000"},
+                                                                     {0, 100e-6, "C (mF): 0.10000"}};
+    for (const Case& c : cases) {
+        const std::string file = (temp_ / "reactance.txt").string();
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "exported\r\n48000 Hz\r\n4096 points\r\nf |Z| ph re im\r\n";
+            for (int k = 1; k <= 2048; ++k) {
+                const double w = 2 * M_PI * k * df, x = c.henry > 0 ? w * c.henry : -1 / (w * c.farad);
+                QString line = QString::number(k * df, 'f', 6) + " 0 0 8 " + QString::number(x, 'f', 9);
+                out << line.replace('.', ',').toStdString() << "\r\n";
+            }
+        }
+        auto w = Open();
+        w->SetFileChooser([&](const FileRequest&) { return file; });
+        QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+        ASSERT_EQ(w->ImpedanceMode->checkedId(), 1) << c.text;
+        w->MaxFreqSpin->setValue(20000);
+        w->MouseMoveOnPlot(LayoutFor(2).Left + 3);  // 21 Hz on the log axis from 20 Hz: bin 2, 23.4 Hz
+        EXPECT_EQ(w->StatusPanels[0]->text(), "F (Hz): 21");
+        EXPECT_EQ(w->StatusPanels[3]->text().toStdString(), c.text);
+        w->MouseMoveOnPlot(LayoutFor(2).Left + 266);  // 997 Hz: bin 85, 996.1 Hz
+        EXPECT_EQ(w->StatusPanels[3]->text().toStdString(), c.text);
+    }
+}
+
+// Curves from a program that writes 24 points per octave: most bins stay
+// empty, and the crossings of the Q search must pass over them.
+TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfAnotherProgramsSpacing) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});  // the computation needs data from the host first
+    ImpedanceJig jig;
+    const auto write = [&](const char* name) {
+        const std::string file = (temp_ / name).string();
+        std::ofstream out(file);
+        out << "exported\n48000 Hz\n65536 points\nf |Z| ph re im\n";
+        for (double f = 10; f < 20000; f *= std::pow(2.0, 1.0 / 24)) {
+            const std::complex<double> z = JigLoadImpedance(jig, f);
+            out << f << ' ' << std::abs(z) << " 0 " << z.real() << ' ' << z.imag() << '\n';
+        }
+        return file;
+    };
+    Type(w->Edit1, "6", w->Button2);
+    Type(w->Edit16, "200", w->Button3);
+    Type(w->Edit22, "10", w->Button6);
+    std::string file = write("free.txt");
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    jig.AddedMassGrams = 10;
+    file = write("mass.txt");
+    QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    QTest::mouseClick(w->SetCurve2, Qt::LeftButton);
+    ASSERT_TRUE(w->ComputeTSButton->isEnabled());
+    QTest::mouseClick(w->ComputeTSButton, Qt::LeftButton);
+
+    // Points 1/24 octave (2.9 %) apart put the crossings up to one point off.
+    const double qts = jig.Qms * jig.Qes / (jig.Qms + jig.Qes);
+    EXPECT_NEAR(w->TS.Results.Fs / jig.Fs, 1, 0.015);
+    EXPECT_NEAR(w->TS.Results.Qms / jig.Qms, 1, 0.06);
+    EXPECT_NEAR(w->TS.Results.Qes / jig.Qes, 1, 0.06);
+    EXPECT_NEAR(w->TS.Results.Qts / qts, 1, 0.06);
+    EXPECT_NEAR(w->StaticText3->text().mid(6).toDouble() / qts, 1, 0.06) << w->StaticText3->text().toStdString();
+}
+
+// Free air from an older file at 44.1 kHz, the added mass from one at 48 kHz:
+// each curve keeps the frequencies of its own bins.
+TEST_F(ImpedanceWindowTest, ThieleSmallFromCurvesOfTwoRates) {
+    auto w = Open();
+    Measure(*w, ImpedanceJig{});
+    ImpedanceJig jig;
+    std::string file;
+    const auto load = [&](const char* name, int rate) {
+        file = (temp_ / name).string();
+        {
+            std::ofstream out(file);
+            out << "old session\n" << rate << " Hz\n65536 points\nf |Z| ph re im\n";
+            for (int k = 1; k <= 32768; ++k) {
+                const double f = k * (rate / 65536.0);
+                const std::complex<double> z = JigLoadImpedance(jig, f);
+                out << f << " 0 0 " << z.real() << ' ' << z.imag() << '\n';
+            }
+        }
+        QTest::mouseClick(w->LoadImped, Qt::LeftButton);
+    };
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    Type(w->Edit1, "6", w->Button2);
+    Type(w->Edit16, "200", w->Button3);
+    Type(w->Edit22, "20", w->Button6);
+    load("free.txt", 44100);
+    QTest::mouseClick(w->SetCurve1, Qt::LeftButton);
+    jig.AddedMassGrams = 20;
+    load("mass.txt", 48000);
+    QTest::mouseClick(w->SetCurve2, Qt::LeftButton);
+    EXPECT_EQ(w->TSComputMode->checkedId(), 0);
+    EXPECT_NEAR(w->TS.Curve1.Fs, jig.Fs, 44100 / 65536.0);
+    EXPECT_NEAR(w->TS.Curve2.Fs, jig.Fs / std::sqrt(2), 48000 / 65536.0);
+    ASSERT_TRUE(w->ComputeTSButton->isEnabled());
+    QTest::mouseClick(w->ComputeTSButton, Qt::LeftButton);
+    EXPECT_NEAR(w->TS.Results.Fs / jig.Fs, 1, 0.015);
+    EXPECT_NEAR(w->TS.Results.Mms / jig.MmsGrams, 1, 0.04);
+    EXPECT_NEAR(w->TS.Results.Qts / (jig.Qms * jig.Qes / (jig.Qms + jig.Qes)), 1, 0.03);
+
+    // Plotted over the 48 kHz curve, the 44.1 kHz curve peaks at its own 55 Hz.
+    w->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(w->Plotcurve1Check, Qt::LeftButton);
+    ASSERT_EQ(w->ViewData->checkedId(), 2);
+    w->MaxFreqSpin->setValue(1000);  // below the coil's rise, the resonance is the highest point
+    const QImage& p = w->Picture();
+    const PlotLayout l = LayoutFor(2);
+    int peakX = -1;
+    for (int y = l.Top; y < l.Bottom && peakX < 0; ++y)
+        for (int x = l.Left; x < l.Right && peakX < 0; ++x)
+            if ((p.pixel(x, y) & 0xFFFFFF) == 0xFFFF00u) peakX = x;  // curve 1 is yellow
+    const int expected =
+        l.Left + FreqToX(true, l.Right - l.Left, w->MinFreqSpin->value(), w->MaxFreqSpin->value(), jig.Fs);
+    EXPECT_NEAR(peakX, expected, 1);
+}
+
 // Configuration 2 only swaps numerator and denominator: the power view still
 // draws input 1 as the left channel, so its picture must not change.
 TEST_F(ImpedanceWindowTest, ThePowerViewNamesTheInputsInBothConfigurations) {
@@ -218,6 +345,28 @@ TEST_F(ImpedanceWindowTest, CalibrationNeedsAResistanceAboveZero) {
     EXPECT_EQ(w->ViewData->checkedId(), 2);
     const double df = 48000.0 / 4096;
     for (int k : {2, 85, 1700}) EXPECT_NEAR(BinMagnitude(w->Analysis.ImpedanceCurve[k]), 8.5, 1e-9) << k * df;
+}
+
+// A calibration measured at 48 kHz and saved after the host went to 44.1 kHz
+// names 48 kHz, so it cannot be loaded later as one of 44.1 kHz.
+TEST_F(ImpedanceWindowTest, ASavedCalibrationNamesTheRateItWasMeasuredAt) {
+    auto w = Open();
+    Measure(*w, ResistorJig(8.5));
+    QTest::mouseClick(w->CalibrateNow, Qt::LeftButton);
+    ASSERT_EQ(w->CalibStatus->text(), "Status: CALIBRATED");
+    w->HostParametersChanged(44100, 20, 1, {});
+    const std::string file = (temp_ / "probe.cal").string();
+    w->SetFileChooser([&](const FileRequest&) { return file; });
+    QTest::mouseClick(w->SaveCalib, Qt::LeftButton);
+    const std::string bytes = ReadFileBytes(file);
+    ASSERT_EQ(bytes.size(), CalFileBytes);
+    const auto byte = [&](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    };
+    EXPECT_EQ(byte(0) | byte(1) | byte(2) | byte(3), 48000u);
+    testing_hooks::ClearShownMessages();
+    QTest::mouseClick(w->LoadCalib, Qt::LeftButton);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::string>{"Calibration file sample rate must be 44100 Hz!"});
 }
 
 // Under a decimal comma the window shows commas and takes either separator.

@@ -101,14 +101,13 @@ TEST_F(ThieleSmallTest, AddedMassOfTenGramsMovingFortyToThirtyHertzGivesTwelvePo
 
 TEST_F(ThieleSmallTest, TheResonanceShiftChoosesTheMethodAndTheInputsDecideReadiness) {
     ThieleSmallState ts;
-    const SearchRange range = MakeSearchRange(40960, 4096, 20, 5000);
     StoreCurve(ts, 1, PeakCurve(4), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), -1);
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), -1);
     EXPECT_EQ(ComputeReadiness(ts), -1);
     StoreCurve(ts, 2, PeakCurve(3), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), 0);  // a mass lowers the resonance
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), 0);  // a mass lowers the resonance
     StoreCurve(ts, 2, PeakCurve(6), 4096, "");
-    EXPECT_EQ(MethodFromResonances(ts, range), 1);  // a box raises it
+    EXPECT_EQ(MethodFromResonances(ts, 40960, 20), 1);  // a box raises it
 
     ts.Inputs.Method = 0;
     EXPECT_EQ(ComputeReadiness(ts), 0);
@@ -123,13 +122,15 @@ TEST_F(ThieleSmallTest, TheResonanceShiftChoosesTheMethodAndTheInputsDecideReadi
     EXPECT_EQ(ComputeThieleSmall(ts, env), TSOutcome::CurvesMissing);
 }
 
-// A textbook driver (no Le) sampled on bins of 1/16 Hz: Z = Re + Bl^2 / (Rms + j w M + K / (j w)).
-Curve TextbookCurve(double re, double fs, double qms, double qes, double mms, double addedMass, double df) {
+// A textbook driver sampled on bins of df Hz: Z = Re + j w Le + Bl^2 / (Rms + j w M + K / (j w)).
+Curve TextbookCurve(double re, double fs, double qms, double qes, double mms, double addedMass, double df,
+                    double leHenry = 0) {
     const double ws = 2 * M_PI * fs, k = ws * ws * mms, rms = ws * mms / qms, bl2 = ws * mms * re / qes;
     Curve c(CurveElements, ComplexValue{re, 0});
     for (int i = 1; i < CurveElements; ++i) {
         const double w = 2 * M_PI * i * df;
-        const std::complex<double> z = re + bl2 / std::complex<double>(rms, w * (mms + addedMass) - k / w);
+        const std::complex<double> z =
+            std::complex<double>(re, w * leHenry) + bl2 / std::complex<double>(rms, w * (mms + addedMass) - k / w);
         c[i] = {z.real(), z.imag()};
     }
     return c;
@@ -166,6 +167,52 @@ TEST_F(ThieleSmallTest, DerivedValuesFollowTheTextbookAndVanishWithTheirQs) {
     EXPECT_FALSE(IsSet(r.Qes));
     for (Extended v : {r.Rms, r.BL, r.Eta0, r.RefSensitivity, r.Sensitivity}) EXPECT_FALSE(IsSet(v)) << v;
     EXPECT_NEAR(r.Mms / (mms * 1000), 1, 1e-9);  // the masses need no Q
+}
+
+// A low-Q driver, or one with a large Le, rises above its resonance peak
+// before the top of the search band: the peak is still the resonance.
+TEST_F(ThieleSmallTest, ACoilRisingAboveThePeakAtTheTopOfTheBandLeavesTheResonanceWhereItIs) {
+    struct Case { double re, le, fs, qms, qes, mms, sd; };
+    const double df = 48000.0 / 65536;
+    for (const Case& d : {Case{6, 0.5e-3, 43.7, 3, 3, 0.015, 130}, Case{6, 1.5e-3, 40, 4, 0.7, 0.04, 500}}) {
+        const double qts = d.qms * d.qes / (d.qms + d.qes), ma = d.mms / 2;
+        ThieleSmallState ts;
+        ts.Inputs.Re = d.re, ts.Inputs.Sd = d.sd, ts.Inputs.Ma = ma * 1000;
+        StoreCurve(ts, 1, TextbookCurve(d.re, d.fs, d.qms, d.qes, d.mms, 0, df, d.le), 65536, "");
+        StoreCurve(ts, 2, TextbookCurve(d.re, d.fs, d.qms, d.qes, d.mms, ma, df, d.le), 65536, "");
+        const Extended zTop = BinMagnitude(ts.Curve1.Data[static_cast<int>(std::round(5000 / df))]);
+        ASSERT_GT(zTop, d.re * (1 + d.qms / d.qes)) << "the coil must rise above the peak for this case";
+
+        const Resonance r = FindResonance(ts.Curve1.Data, MakeSearchRange(48000, 65536, 20, 5000), d.re);
+        EXPECT_NEAR(r.Fs, d.fs, df) << d.fs;
+        EXPECT_NEAR(r.Qts / qts, 1, 0.03) << d.fs;
+        ASSERT_EQ(ComputeThieleSmall(ts, {48000, 65536, 20, 65535, 343}), TSOutcome::Computed) << d.fs;
+        EXPECT_NEAR(ts.Results.Fs, d.fs, df);
+        EXPECT_NEAR(ts.Results.Fs2, d.fs / std::sqrt(1.5), df);
+        EXPECT_NEAR(ts.Results.Qts / qts, 1, 0.03);
+        EXPECT_NEAR(ts.Results.Mms / (d.mms * 1000), 1, 0.05);
+    }
+}
+
+// A subwoofer whose lower crossing (15.6 Hz) lies below the minimum
+// computation frequency: the band's first bin is no crossing, so no Q is
+// given until the band reaches down to it.
+TEST_F(ThieleSmallTest, ACrossingBelowTheBandGivesNoQ) {
+    const double df = 48000.0 / 65536, fs = 21.3, qms = 8, qes = 0.35, re = 6;
+    const Curve curve = TextbookCurve(re, fs, qms, qes, 0.06, 0, df, 0.5e-3);
+    const double r0 = 1 + qms / qes, f2MinusF1 = fs * std::sqrt(r0) / qms;
+    ASSERT_LT((std::sqrt(f2MinusF1 * f2MinusF1 + 4 * fs * fs) - f2MinusF1) / 2, 20);  // f1
+    TSInputs in;
+    in.Re = re;
+    TSResults r;
+    ComputeQs(curve, MakeSearchRange(48000, 65536, 20, 5000), in, r);
+    EXPECT_NEAR(r.Fs, fs, df);
+    EXPECT_FALSE(IsSet(r.Qms));
+    EXPECT_FALSE(IsSet(r.Qts));
+    EXPECT_EQ(FindResonance(curve, MakeSearchRange(48000, 65536, 20, 5000), re).Qts, -1);
+    ComputeQs(curve, MakeSearchRange(48000, 65536, 10, 5000), in, r);
+    EXPECT_NEAR(r.Qms / qms, 1, 0.02);
+    EXPECT_NEAR(r.Qts / (qms * qes / (qms + qes)), 1, 0.02);
 }
 
 TEST_F(ThieleSmallTest, RefusalsLeaveResultsUnset) {
