@@ -97,6 +97,9 @@ void TMiniSplash::warnAboutInterruptedRun() {
 
 void TMiniSplash::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Window managers give no focus to a tool window that maps; without the activation it could never lose it,
+    // and the Version Info window, which has no timer, would stay on top of everything.
+    activateWindow();
     FormPaint();
 }
 

@@ -258,7 +258,10 @@ TEST_F(HelpCommandsTest, VersionInfoShowsTheStartWindowWithoutItsTimerAndNoComma
     main_->Action("VersionInfo1")->trigger();
     EXPECT_TRUE(MiniSplash->isVisible());
     EXPECT_FALSE(MiniSplash->Timer1()->isActive());
-    MiniSplash->hide();
+    // Without its timer only losing activation closes it, so it must hold the activation first.
+    QTRY_VERIFY_WITH_TIMEOUT(MiniSplash->isActiveWindow(), 2000);
+    main_->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!MiniSplash->isVisible(), 2000);
     EXPECT_EQ(SplashForm->Label3->text().toStdString(), "Velquor\u00AE ");
 }
 

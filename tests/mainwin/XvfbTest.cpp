@@ -137,6 +137,24 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
     // The program's exchange block lives while it runs.
     EXPECT_TRUE(std::filesystem::exists(block)) << "the program made no exchange block";
 
+    // Help > Version Info: the start window (283 x 187) without its timer. It closes when it loses the
+    // activation, so it must take it; the main window taking the focus then closes it.
+    const auto startWindowShown = [&] {
+        return xdotool(display, {"search", "--onlyvisible", "--classname", "^Velquor$", "getwindowgeometry", "%@"})
+                   .find("Geometry: 283x187") != std::string::npos;
+    };
+    xdotool(display, {"windowfocus", window});
+    sleepMs(300);
+    xdotool(display, {"key", "alt+h"});
+    sleepMs(300);
+    xdotool(display, {"key", "Down", "Return"});
+    for (int i = 0; i < 50 && !startWindowShown(); ++i) sleepMs(100);
+    ASSERT_TRUE(startWindowShown()) << "Version Info showed no start window";
+    sleepMs(300);
+    xdotool(display, {"windowfocus", window});
+    for (int i = 0; i < 50 && startWindowShown(); ++i) sleepMs(100);
+    EXPECT_FALSE(startWindowShown()) << "the start window stayed after the main window took the focus";
+
     // File > Exit (mnemonic x); without the start window there is no question.
     xdotool(display, {"windowfocus", window});
     sleepMs(300);
