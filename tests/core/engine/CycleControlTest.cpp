@@ -302,6 +302,29 @@ TEST_F(MeasurementCycleTest, TheWindowIsGivenBackWhenTheOutputEndsAfterRecordWas
     EXPECT_FALSE(TaskSwitchLocked());
 }
 
+// A block count below 1 (a settings file edited by hand) records one pass, so
+// the output must cover that pass too: with two periods only, it stopped
+// before the data window ended and the response of a clean loopback carried
+// the missing samples (-66 dB beside its peak), with "1/0 Blocks" in the log.
+TEST_F(MeasurementCycleTest, ABlockCountBelowOneMeasuresOneWholePass) {
+    for (int blocks : {0, -3}) {
+        SCOPED_TRACE(blocks);
+        RecordingInfo info;
+        SetSamplingInfoHost(&info);
+        averageLoopback(1.0, blocks);
+        ASSERT_TRUE(runCycle());
+        EXPECT_EQ(AveragesDone, 1);
+        const Peak p = peakOf(ImpulseResponse1, MLSLength);
+        EXPECT_NEAR(static_cast<double>(p.value), 0.5, 2e-5);
+        EXPECT_LT(p.restDb, -80);
+        const bool onePassOfOne = std::any_of(info.log.begin(), info.log.end(), [](const RecordingInfo::Line& l) {
+            return l.text.rfind("Averaged 1/1 Blocks", 0) == 0;
+        });
+        EXPECT_TRUE(onePassOfOne);
+        SetSamplingInfoHost(nullptr);
+    }
+}
+
 // The responses are computed only while someone looks at them. A window
 // opened during a run (the Sampling Info window is at hand while a cycle
 // runs) starts the mean with the next pass: a loopback of gain 0.8 at 50 %
