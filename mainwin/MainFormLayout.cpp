@@ -157,7 +157,7 @@ void TMainForm::buildToolBar() {
     SpeedBar1->addWidget(Label17);
     ComboBox1 = new QComboBox(SpeedBar1);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setEditable(false);  // typed text would give a count of 0, which never ends a cycle
+    ComboBox1->setEditable(false);  // typed text would give a count of 0, which no list offers
     ComboBox1->setMaxVisibleItems(32);
     for (const std::string& t : AveragingComboTexts()) ComboBox1->addItem(QString::fromStdString(t));
     SpeedBar1->addWidget(ComboBox1);

@@ -1,5 +1,6 @@
 #include "core/engine/CallbackWindows.h"
 
+#include "core/engine/MeasureWindow.h"
 #include "core/engine/Transport.h"
 #include "core/engine/WaveIO.h"
 #include "platform/wave/WaveApi.h"
@@ -24,6 +25,12 @@ void TCallBackWinOut::onMessage(unsigned message, std::intptr_t wParam, std::int
     StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
     Playing = false;
     UpdateTransportIndicators();
+    // The output of a cycle whose recording was stopped outlives it: when it ends, nothing runs any more. (A cycle
+    // that ended by itself has given the window back already, in blinded mode with the mouse kept where it is.)
+    if (!Recording && CycleRunning) {
+        CycleRunning = false;
+        ReleaseMeasureWindow();
+    }
 }
 
 void TCallBackWinIn::onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {

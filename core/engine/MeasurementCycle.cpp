@@ -132,7 +132,11 @@ CycleCommandResult SampAndMLSCycle() {
 
 void SamplingOnOff() {
     if (Recording) {
+        // A stop between two asynchronous passes is final: the restart would reopen the input behind it.
+        SetAsyncRestartEnabled(false);
         StopRecording();
+        // A synchronous run stopped in that pause has no output left either: nothing runs, the window is free.
+        if (!Playing) ReleaseMeasureWindow();
         EndStoppedCalibration();
         writeLog({"", "Manual Stop of Measurement Cycle"});
         logStatusLines("Manual Stop of Measurement Cycle");
@@ -148,8 +152,15 @@ void SamplingOnOff() {
 }
 
 void PlayOnOff() {
-    if (Playing) StopPlaying();
-    else StartPlaying();
+    if (Playing) {
+        StopPlaying();
+    } else if (AsyncRestartEnabled() && !AsyncRecordOnly) {
+        // Between two passes of an asynchronous run its output is closed until the restart opens it again: the
+        // press switches that output off, as during a pass, instead of opening a second one beside it.
+        AsyncRecordOnly = true;
+    } else {
+        StartPlaying();
+    }
 }
 
 bool AsyncRestartTick() {

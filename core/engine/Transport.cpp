@@ -51,6 +51,10 @@ int PlannedInputBytes() {
     return sum;
 }
 
+// Passes of a cycle: the recording ends after the first pass at a count below 1
+// (only a settings file edited by hand holds one), so the output covers it too.
+int CycleBlocks() { return std::max(BlocksToBeAveraged, 1); }
+
 // Output loops: the cycle's passes, AddedPlayCycles more, and two periods.
 int OutputLoops() {
     if (LevelCalibrationPending) return CalibPlayLoops * (PcmOutBits / 8);
@@ -59,7 +63,7 @@ int OutputLoops() {
     const long long period = (1LL << SignalOrderOfType(MLSType)) - 1 + AddedSignalSamples;
     if (period <= 0) return 2;
     // Settings are outside input: the added cycles are used clamped, and the count stays an int.
-    const Extended passes = static_cast<Extended>(BlocksToBeAveraged) + ClampedAddedPlayCycles(AddedPlayCycles);
+    const Extended passes = static_cast<Extended>(CycleBlocks()) + ClampedAddedPlayCycles(AddedPlayCycles);
     const Extended loops = Round(static_cast<Extended>(frames) / period * passes) + 2;
     return static_cast<int>(std::clamp<Extended>(loops, 2, std::numeric_limits<int>::max()));
 }
@@ -185,7 +189,7 @@ bool OpenInput(InputOpening opening) {
         ShowFailure(status);
         return false;
     }
-    BlocksPerCycle = BlocksToBeAveraged;
+    BlocksPerCycle = CycleBlocks();
     ClearMeasurementArrays(opening);
     RecordStartTick = TickCountMs();
     PassElapsedMs = PrevPassElapsedMs = 0;

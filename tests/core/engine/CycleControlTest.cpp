@@ -11,6 +11,7 @@
 #include "core/signal/SignalBuffer.h"
 #include "platform/ColourTable.h"
 #include "platform/ProgramMessages.h"
+#include "platform/wave/WaveApi.h"
 #include "tests/core/engine/MeasurementFixture.h"
 
 namespace velquor::test {
@@ -225,6 +226,103 @@ TEST_F(MeasurementCycleTest, AStopInTheAsynchronousPauseIsLoggedAsAStop) {
         return l.text.rfind("Repeated 2/", 0) == 0;
     });
     EXPECT_TRUE(passesKept) << "the run's history stays in the log";
+}
+
+// Stop Record pressed while an asynchronous run waits for its restart stops
+// it for good: the restart must not open the input again behind the stop,
+// and a synchronous run, whose output is closed in that pause, gives the
+// window back since nothing runs any more.
+TEST_F(MeasurementCycleTest, StopRecordInTheAsynchronousPauseIsNotUndoneByTheRestart) {
+    AsyncMode = true;
+    for (bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "synchronous run" : "record-only run");
+        AveragesDone = 0;
+        if (synchronous) {
+            ASSERT_TRUE(startCycle());
+        } else {
+            ApplyMeasurementSettings();
+            SamplingOnOff();
+        }
+        runAsynchronousPasses(1);
+        ASSERT_TRUE(AsyncRestartEnabled()) << "the pause after the first pass";
+        SamplingOnOff();
+        for (int tick = 0; tick < 3; ++tick) {
+            if (AsyncRestartEnabled()) AsyncRestartTick();
+            advance(4096);
+        }
+        EXPECT_FALSE(Recording || Playing);
+        EXPECT_FALSE(AsyncRestartEnabled());
+        EXPECT_EQ(AveragesDone, 1);
+        EXPECT_EQ(WaveOpenHandleCount(), 0u);
+        EXPECT_TRUE(display_.controlsEnabled);
+        EXPECT_FALSE(display_.mouseConfined);
+        EXPECT_FALSE(TaskSwitchLocked());
+    }
+}
+
+// Start/Stop MLS pressed in that pause acts on the run's output, as it does
+// during a pass: the run goes on without it. It used to open a second output
+// beside the one the restart opens: the restart failed with "Playing Failed"
+// and the first output stayed open, so every later start failed too.
+TEST_F(MeasurementCycleTest, StartStopMlsInTheAsynchronousPauseSwitchesTheRunsOutputOff) {
+    AsyncMode = true;
+    ASSERT_TRUE(startCycle());
+    runAsynchronousPasses(1);
+    ASSERT_TRUE(AsyncRestartEnabled());
+    PlayOnOff();
+    EXPECT_TRUE(AsyncRestartTick());
+    EXPECT_TRUE(Recording);
+    EXPECT_FALSE(Playing);
+    runAsynchronousPasses(2);
+    EXPECT_EQ(AveragesDone, 2);
+    EXPECT_TRUE(testing_hooks::ShownMessages().empty());
+    EXPECT_EQ(SampAndMLSCycle(), CycleCommandResult::Stopped);
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
+
+    AsyncMode = false;
+    BlocksToBeAveraged = 1;
+    EXPECT_TRUE(runCycle()) << "the card is free for the next cycle";
+}
+
+// Stop Record during a synchronous cycle leaves its output playing to the
+// end of its loops; once that has ended nothing runs, and the window locked
+// for the cycle is given back.
+TEST_F(MeasurementCycleTest, TheWindowIsGivenBackWhenTheOutputEndsAfterRecordWasStopped) {
+    BlocksToBeAveraged = 2;
+    ASSERT_TRUE(startCycle());
+    for (int step = 0; step < 4000 && AveragesDone < 1; ++step) advance(2048);
+    SamplingOnOff();
+    ASSERT_FALSE(Recording);
+    ASSERT_TRUE(Playing);
+    EXPECT_FALSE(display_.controlsEnabled) << "the cycle's output still plays";
+    for (int step = 0; step < 4000 && Playing; ++step) advance(2048);
+    EXPECT_FALSE(Playing);
+    EXPECT_TRUE(display_.controlsEnabled);
+    EXPECT_FALSE(display_.mouseConfined);
+    EXPECT_FALSE(TaskSwitchLocked());
+}
+
+// A block count below 1 (a settings file edited by hand) records one pass, so
+// the output must cover that pass too: with two periods only, it stopped
+// before the data window ended and the response of a clean loopback carried
+// the missing samples (-66 dB beside its peak), with "1/0 Blocks" in the log.
+TEST_F(MeasurementCycleTest, ABlockCountBelowOneMeasuresOneWholePass) {
+    for (int blocks : {0, -3}) {
+        SCOPED_TRACE(blocks);
+        RecordingInfo info;
+        SetSamplingInfoHost(&info);
+        averageLoopback(1.0, blocks);
+        ASSERT_TRUE(runCycle());
+        EXPECT_EQ(AveragesDone, 1);
+        const Peak p = peakOf(ImpulseResponse1, MLSLength);
+        EXPECT_NEAR(static_cast<double>(p.value), 0.5, 2e-5);
+        EXPECT_LT(p.restDb, -80);
+        const bool onePassOfOne = std::any_of(info.log.begin(), info.log.end(), [](const RecordingInfo::Line& l) {
+            return l.text.rfind("Averaged 1/1 Blocks", 0) == 0;
+        });
+        EXPECT_TRUE(onePassOfOne);
+        SetSamplingInfoHost(nullptr);
+    }
 }
 
 // The responses are computed only while someone looks at them. A window
