@@ -18,14 +18,18 @@ bool TestDeviceFormats(int sampleRate, int outChannels, int outBits, int inChann
     OpenWaveOut(WaveOutHandle, WaveOutFormat, WaveOutCallbackWnd);
     const bool outputOpened = WaveIOStatus == "OK";
     const std::string outputStatus = WaveIOStatus;
-    if (outputOpened) StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
 
+    // The input opens while the output is still open, as in a measurement: a
+    // card (or a pair of devices) that cannot play and record at once fails here.
     SetPcmFormat(WaveInFormat, inChannels, sampleRate, inBits);
     OpenWaveIn(WaveInHandle, WaveInFormat, WaveInCallbackWnd);
     const bool inputOpened = WaveIOStatus == "OK";
+    const std::string inputStatus = WaveIOStatus;
     if (inputOpened) StopCloseWaveIn(WaveInHandle);
-    // The input's open must not hide why the output failed.
+    if (outputOpened) StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
+    // The closes must not hide why an open failed; the output's failure comes first.
     if (!outputOpened) WaveIOStatus = outputStatus;
+    else if (!inputOpened) WaveIOStatus = inputStatus;
     return outputOpened && inputOpened;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Whether the selected devices open with a format: the device part of the
 // sample-rate check, of the full-duplex check before a cycle and of the
-// full-duplex test. The output is closed before the input is opened; the
-// status text of a failed open stays in WaveIOStatus. GUI thread only.
+// full-duplex test. The input is opened while the output is open, as a
+// measurement opens them; the status text of a failed open stays in
+// WaveIOStatus. GUI thread only.
 
 namespace velquor {
 
-// Releases and reallocates the device memory, then opens and closes the
-// output and then the input with the given formats at sampleRate; true when
-// both opened.
+// Releases and reallocates the device memory, then opens the output and the
+// input with the given formats at sampleRate and closes both; true when both
+// were open together.
 bool TestDeviceFormats(int sampleRate, int outChannels, int outBits, int inChannels, int inBits);
 
 enum class RateCheck {

@@ -42,7 +42,7 @@ DeviceCounts EnumWaveDevices();
 // No auxiliary CD or line-input device exists on Linux: always -1.
 int FindAuxDevice(int kind);
 
-// Whether the selected output and then input device open with the format.
+// Whether the selected output and input devices open together with the format.
 bool TestDuplexFormat(int sampleRate, int channels, int bits);
 
 // All 33 tests in list order, results stored.

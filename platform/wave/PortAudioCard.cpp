@@ -133,6 +133,7 @@ struct CallbackData {
     std::atomic<bool> outputDrained{true};
     std::atomic<std::uint64_t>* played = nullptr;  // output frames taken from the ring
     LossCounter underruns, overruns;
+    std::atomic<bool> started{false};  // Pa_StartStream succeeded
 };
 
 int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -202,7 +203,8 @@ public:
         return played_.load() * out_.blockAlign;
     }
 
-    bool streamOpen() const { return stream_pa_ != nullptr; }
+    // A stream is open, or one had to be left open: PortAudio cannot be started afresh.
+    bool streamOpen() const { return stream_pa_ != nullptr || abandoned_; }
     const std::string& startErrorText() const { return startErrorText_; }
 
 private:
@@ -230,6 +232,9 @@ private:
         data_->outChannels = out_.open ? out_.channels : 0;
         data_->inChannels = in_.open ? in_.channels : 0;
         data_->played = &played_;
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(out_.open ? out_.device : in_.device);
+        const PaHostApiInfo* api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+        onJack_ = api && api->type == paJACK;
         const PaError err = Pa_OpenStream(&stream_pa_, in_.open ? &ip : nullptr, out_.open ? &op : nullptr, rate,
                                           paFramesPerBufferUnspecified, paClipOff | paDitherOff, Callback,
                                           data_.get());
@@ -261,6 +266,7 @@ private:
         }
         startErrorText_.clear();
         started_ = true;
+        data_->started = true;
         return MMSYSERR_NOERROR;
     }
 
@@ -272,12 +278,23 @@ private:
     void closeStream() {
         stopPump();
         if (stream_pa_) {
-            if (started_) Pa_StopStream(stream_pa_);
-            moveLosses();
-            Pa_CloseStream(stream_pa_);
+            if (started_ && stopped_ && onJack_) {
+                // The JACK server went away under a running stream: stopping or
+                // closing it would wait for a process call that never comes
+                // (ten minutes). It is left as it is, with the data it points
+                // to, and PortAudio is not started afresh while it exists.
+                moveLosses();
+                abandoned_ = true;
+                abandonedData_.push_back(std::move(data_));
+            } else {
+                if (started_) Pa_StopStream(stream_pa_);
+                moveLosses();
+                Pa_CloseStream(stream_pa_);
+            }
         }
         stream_pa_ = nullptr;
         started_ = false;
+        stopped_ = false;
         data_.reset();
     }
 
@@ -322,8 +339,28 @@ private:
                 }
                 moveLosses();
                 fillOutput(buffer);
+                if (!stopped_ && data_->started && Pa_IsStreamActive(stream_pa_) == 0) deviceStopped();
             }
             std::this_thread::sleep_for(PumpTick);
+        }
+    }
+
+    // The running stream stopped by itself (the callback never ends it): the
+    // device or its server has gone. Whatever input is still queued will never
+    // be recorded: it is counted as lost and the queued buffers come back
+    // filled with silence, so that the recording learns of it and ends.
+    void deviceStopped() {
+        stopped_ = true;
+        const auto snap = stream_.snapshot();
+        if (!snap.inputStarted || data_->inChannels <= 0) return;
+        const std::uint64_t align = std::max<std::uint64_t>(1, snap.inputFormat.BlockAlign);
+        const std::size_t frames = static_cast<std::size_t>(snap.inputQueuedBytes / align);
+        stream_.countLoss(WaveDirection::Input, 1, frames);
+        std::vector<float> silence(PumpChunkFrames * static_cast<std::size_t>(data_->inChannels), 0.0f);
+        for (std::size_t done = 0; done < frames;) {
+            const std::size_t n = std::min(PumpChunkFrames, frames - done);
+            stream_.pushInput(silence.data(), n, data_->inChannels);
+            done += n;
         }
     }
 
@@ -336,6 +373,10 @@ private:
     std::size_t outTarget_ = 0;  // output samples the pump keeps in the ring
     std::atomic<std::uint64_t> played_{0};
     std::atomic<bool> pumpStop_{false};
+    std::atomic<bool> stopped_{false};  // the running stream stopped by itself
+    bool onJack_ = false;               // the stream's devices belong to JACK
+    bool abandoned_ = false;            // a stream was left open for good (closeStream)
+    std::vector<std::unique_ptr<CallbackData>> abandonedData_;
     std::thread pump_;
 };
 

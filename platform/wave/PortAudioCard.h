@@ -16,7 +16,11 @@
 // while queued data waits (underrun) and an input block that finds the ring
 // full (overrun) are counted and reach the wave layer as data loss
 // (waveOutGetDataLoss, waveInGetDataLoss); a stream that fails to start fails
-// the wave call that started it (WAVERR_STARTFAILED).
+// the wave call that started it (WAVERR_STARTFAILED). A running stream that
+// stops by itself (its device or the JACK server went away) counts the input
+// still queued as lost and returns those buffers filled with silence; a JACK
+// stream in that state is never stopped or closed (PortAudio would wait ten
+// minutes for the server), and the device list is then not read again.
 //
 // Threads: the PortAudio callback only copies between the device and two
 // lock-free rings and counts frames and losses in atomics (no lock, no

@@ -59,6 +59,7 @@ public:
         const auto snap = stream_.snapshot();
         const bool otherOpen = dir == WaveDirection::Output ? snap.inputOpen : snap.outputOpen;
         const WaveFormat& other = dir == WaveDirection::Output ? snap.inputFormat : snap.outputFormat;
+        if (otherOpen && refuseDuplex_) return MMSYSERR_ALLOCATED;
         if (otherOpen && other.SamplesPerSec != format.SamplesPerSec) return WAVERR_BADFORMAT;
         if (!snap.inputOpen && !snap.outputOpen && !startClock(static_cast<int>(format.SamplesPerSec)))
             return MMSYSERR_ERROR;
@@ -96,6 +97,7 @@ public:
     std::map<std::pair<WaveCall, WaveDirection>, MMResult> faults_;
     std::set<std::pair<int, int>> refused_;  // (rate, bits) that every open refuses
     std::atomic<bool> stalled_{false};
+    bool refuseDuplex_ = false;
 
 private:
     // False when a model cannot be built; the clock then stays stopped.
@@ -231,11 +233,13 @@ std::size_t Advance(std::size_t frames) { return Card().advance(frames); }
 
 void FailNextCall(WaveCall call, WaveDirection dir, MMResult code) { Card().faults_[{call, dir}] = code; }
 void RefuseFormat(int sampleRate, int bits) { Card().refused_.insert({sampleRate, bits}); }
+void RefuseDuplex(bool refuse) { Card().refuseDuplex_ = refuse; }
 void Stall(bool stalled) { Card().stalled_ = stalled; }
 void DropInputCompletions(int count) { Card().stream().dropInputCompletions(count); }
 void ClearFaults() {
     Card().faults_.clear();
     Card().refused_.clear();
+    Card().refuseDuplex_ = false;
     Card().stalled_ = false;
     Card().stream().dropInputCompletions(0);
 }

@@ -52,11 +52,14 @@ void FailNextCall(WaveCall call, WaveDirection dir, MMResult code);
 // Every open of either side with this rate and sample width fails with
 // WAVERR_BADFORMAT, as a card that lacks the format does.
 void RefuseFormat(int sampleRate, int bits);
+// While set, a side does not open while the other side is open
+// (MMSYSERR_ALLOCATED), as a half-duplex card does.
+void RefuseDuplex(bool refuse);
 // While stalled the card's time stands still: no frame is played or recorded.
 void Stall(bool stalled);
 // The next `count` filled input buffers come back done but are never posted.
 void DropInputCompletions(int count);
-// Clears pending failures, refused formats, the stall and the drops.
+// Clears pending failures, refused formats and duplex, the stall and the drops.
 void ClearFaults();
 
 }  // namespace SimulatedCard

@@ -409,5 +409,26 @@ TEST_F(JackStream, ARestartedServerIsFoundAgainAndOpens) {
     EXPECT_GT(run(std::chrono::milliseconds(400)), 0);
 }
 
+// A server that goes away under a running stream: the input still queued is
+// counted as lost and comes back, so a recording learns of it, and the sides
+// close at once instead of waiting for a server that will not answer. Last
+// here: PortAudio keeps that stream and is not started afresh in this process.
+TEST_F(JackStream, AServerGoneUnderARunningStreamEndsTheRecordingAndClosesAtOnce) {
+    open();
+    ASSERT_EQ(waveOutWrite(out_, &play_, sizeof(WaveHeader)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(in_), MMSYSERR_NOERROR);
+    ASSERT_GT(run(std::chrono::milliseconds(300)), 0);
+    ASSERT_EQ(inputLoss().events, 0u);
+    server_->stop();
+    EXPECT_GT(run(std::chrono::milliseconds(1000)), 0);
+    const WaveDataLoss in = inputLoss();
+    EXPECT_EQ(in.events, 1u);
+    EXPECT_GT(in.frames, 0u);
+    const auto start = Clock::now();
+    close();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << "the close waited for the server";
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
+}
+
 }  // namespace
 }  // namespace velquor
