@@ -45,10 +45,10 @@ void clearInSamples() {
 
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
-// The sweep, the sine and the custom signal hold periods of the old rate (a
-// 1 kHz sine played at 44100 Hz from a 48000 Hz build sounds at 915 Hz), and
-// the pink and equalisation filters act by the rate. The builder works in
-// bank 4, which may hold the plug-in spectrum this load has just read.
+// The periods and filters of the old rate would play wrong (a 1 kHz sine built
+// at 48000 Hz sounds at 915 Hz at 44100 Hz). The output would rebuild it when
+// it opens; built now, "save generated signal" is right at once, and bank 4,
+// the builder's work space, keeps the plug-in spectrum this load may have read.
 void rebuildStimulus() {
     constexpr int builderBank = 4;
     const std::vector<ComplexValue> kept(DataBank[builderBank].begin(), DataBank[builderBank].end());
@@ -326,11 +326,12 @@ bool loadTim(const std::string& path, const std::string& bareName) {
         adoptRate(rate, Banks | Impulses | InSamples);
         // The file holds one channel; with a stereo input it becomes channel 1
         // of the interleaved scope data and channel 2 is silent.
-        const int channels = std::clamp(PcmInChannels, 1, 2);
+        const int inputChannels = std::clamp(PcmInChannels, 1, 2);
         const std::size_t values =
-            std::min<std::size_t>((static_cast<std::size_t>(count) + 1) * channels, ScopeData.size());
+            std::min<std::size_t>((static_cast<std::size_t>(count) + 1) * inputChannels, ScopeData.size());
         ScopeData.fill(0.0L);
-        for (std::size_t i = 0; i * channels < values && i < scope.size(); ++i) ScopeData[i * channels] = scope[i];
+        for (std::size_t i = 0; i * inputChannels < values && i < scope.size(); ++i)
+            ScopeData[i * inputChannels] = scope[i];
         findScopePeak(static_cast<int>(values) - 1);
         refillRecordingBuffer(static_cast<int>(values));
     } else if (kind == 1) {

@@ -25,8 +25,8 @@ void TCallBackWinOut::onMessage(unsigned message, std::intptr_t wParam, std::int
     StopCloseWaveOut(WaveOutHandle, WaveOutHeader);
     Playing = false;
     UpdateTransportIndicators();
-    // The output of a cycle whose recording was stopped outlives it: when it ends, nothing runs any more. (A cycle
-    // that ended by itself has given the window back already, in blinded mode with the mouse kept where it is.)
+    // A stopped recording leaves the cycle's output playing: when that ends, nothing runs and the window is free.
+    // (A cycle that ended by itself has given it back already.)
     if (!Recording && CycleRunning) {
         CycleRunning = false;
         ReleaseMeasureWindow();

@@ -6,7 +6,7 @@
 
 namespace velquor {
 
-// The format of the latency calibration: stereo 16 bits, 4096 frames, the 4K MLS.
+// Both calibrations run in stereo 16 bits; the latency test in 4096 frames of the 4K MLS.
 constexpr int CalibrationChannels = 2;
 constexpr int CalibrationBits = 16;
 constexpr int LatencyTestBytes = 16384;

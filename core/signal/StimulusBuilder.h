@@ -19,9 +19,8 @@ extern int WrapFormatCorrection;
 void BuildOutputSignal();
 
 // Builds the signal again when the output format of PCM_OUT (channels, rate,
-// bits) is not the one it was last built for: a loaded file adopts its rate,
-// and a WAV file its channel count, without the settings being applied, and
-// the sines and the square snap to the grid of the rate. Called before the
+// bits) is not the one it was last built for, as after a loaded WAV file set
+// its channel count without the settings being applied. Called before the
 // output is opened for a cycle or for playing.
 void RebuildOutputSignalIfFormatChanged();
 

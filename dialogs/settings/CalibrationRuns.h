@@ -22,8 +22,10 @@ struct SavedMeasurementState {
     int stepBlocks = 2, signalType = 2, blocksToBeAveraged = 4, wrap = 0;
 };
 
-// The test formats: stereo 16 bits (the latency test's format in
-// core/engine/MeasurementSetup.h), one block, one step.
+// The test formats: stereo 16 bits, one block, one step (the format and the
+// latency test's sizes are in core/engine/MeasurementSetup.h, where the
+// measurements' Wrap correction uses them).
+
 // Peaks this close to the end of the test period count as lags before 0.
 constexpr int EarlyLagSamples = 4;
 constexpr int LevelTestBytes = 131072;   // 32768 stereo frames

@@ -227,6 +227,7 @@ void IIRFilter::FilterResponse() {
         FillResponse();
         return;
     }
+    // No finite gain at the reference point (a zero left on it): the best grid point becomes 0 dB.
     ApplyGain(1);
     FillResponse();
     Extended peak = -100;

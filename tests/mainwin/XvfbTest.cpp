@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <QProcess>
@@ -61,7 +62,6 @@ bool pictureVaries(const std::string& xwd) {
     return false;
 }
 
-// The program's exchange blocks (the block name with a user id); other programs' tests share /dev/shm.
 }  // namespace
 
 TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
@@ -139,21 +139,28 @@ TEST(Xvfb, TheProgramMeasuresOnAnXServerAndClosesThroughItsMenu) {
 
     // Help > Version Info: the start window (283 x 187) without its timer. It closes when it loses the
     // activation, so it must take it; the main window taking the focus then closes it.
-    const auto startWindowShown = [&] {
-        return xdotool(display, {"search", "--onlyvisible", "--classname", "^Velquor$", "getwindowgeometry", "%@"})
-                   .find("Geometry: 283x187") != std::string::npos;
+    const auto startWindow = [&] {
+        std::istringstream ids(xdotool(display, {"search", "--onlyvisible", "--classname", "^Velquor$"}));
+        for (std::string id; std::getline(ids, id);)
+            if (xdotool(display, {"getwindowgeometry", QString::fromStdString(id)}).find("Geometry: 283x187") !=
+                std::string::npos)
+                return id;
+        return std::string();
     };
     xdotool(display, {"windowfocus", window});
     sleepMs(300);
     xdotool(display, {"key", "alt+h"});
     sleepMs(300);
     xdotool(display, {"key", "Down", "Return"});
-    for (int i = 0; i < 50 && !startWindowShown(); ++i) sleepMs(100);
-    ASSERT_TRUE(startWindowShown()) << "Version Info showed no start window";
-    sleepMs(300);
+    std::string start;
+    for (int i = 0; i < 50 && (start = startWindow()).empty(); ++i) sleepMs(100);
+    ASSERT_FALSE(start.empty()) << "Version Info showed no start window";
+    // It activates itself once mapped; the main window must take the focus after that, however slow the machine.
+    for (int i = 0; i < 50 && xdotool(display, {"getwindowfocus"}) != start; ++i) sleepMs(100);
+    ASSERT_EQ(xdotool(display, {"getwindowfocus"}), start) << "the start window did not take the focus";
     xdotool(display, {"windowfocus", window});
-    for (int i = 0; i < 50 && startWindowShown(); ++i) sleepMs(100);
-    EXPECT_FALSE(startWindowShown()) << "the start window stayed after the main window took the focus";
+    for (int i = 0; i < 50 && !startWindow().empty(); ++i) sleepMs(100);
+    EXPECT_TRUE(startWindow().empty()) << "the start window stayed after the main window took the focus";
 
     // File > Exit (mnemonic x); without the start window there is no question.
     xdotool(display, {"windowfocus", window});

@@ -215,7 +215,8 @@ TEST_F(UserMlsTest, HeaderClaimingMoreDataThanTheFileHoldsIsRefused) {
 TEST_F(UserMlsTest, StartOffsetMovesTheFilesPeriod) {
     struct Case { int channels, bits; bool calibrated; int wrap, shift; };
     for (const Case c : {Case{1, 16, true, 100, 100}, Case{2, 8, true, -5, 1018}, Case{1, 16, false, 100, 0}}) {
-        SCOPED_TRACE(c.wrap);
+        SCOPED_TRACE(testing::Message() << c.channels << " x " << c.bits << " bits, Wrap " << c.wrap
+                                        << (c.calibrated ? " calibrated" : " not calibrated"));
         SetOutput(c.channels, c.bits);
         LatencyTimeCalibManual = c.calibrated;
         Wrap = c.wrap;

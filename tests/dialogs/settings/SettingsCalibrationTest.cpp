@@ -407,26 +407,27 @@ TEST_F(CalibrationTest, CalibrationsEndInTheAsynchronousModeToo) {
     click(form_->BitBtn2);
 }
 
-// A test cycle stopped halfway (a device error or a guard of the engine
-// inside a returned block, the stop key or command) ends the calibration without a result, as Cancel
-// would. Its running flag stayed set: Detect Now! and the calibrate buttons
-// did nothing for the rest of the run, and every later measurement ended as
-// the calibration, with its proposal in the page or two level warnings.
+// A test cycle stopped halfway (a device error or a guard of the engine inside
+// a returned block, the stop key or command) ends the calibration without a
+// result, as Cancel would. Its running flag stayed set: Detect Now! and the
+// calibrate buttons did nothing for the rest of the run, and every later
+// measurement ended as the calibration, with its proposal in the page or two
+// level warnings.
 TEST_F(CalibrationTest, AStoppedCalibrationKeepsTheOldValuesAndCanRunAgain) {
     useCard("Loopback", 1.0, 145);
     Settings().WriteInteger("MLS", "Wrap", -7);
     Settings().WriteString("CalibComp", "CalSignalPFSLeft", "40");
     LoadSettings();
-    const std::function<void()> stops[] = {[] {
-                                               // The card fails as the engine queues a returned buffer again.
-                                               SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input,
-                                                                           MMSYSERR_ERROR);
-                                               for (int step = 0; step < 100 && Recording; ++step) {
-                                                   SimulatedCard::Advance(2048);
-                                                   ProcessPostedMessages();
-                                               }
-                                           },
-                                           [] { SampAndMLSCycle(); }};
+    // The card fails as the engine queues a returned buffer again.
+    const auto cardFailure = [] {
+        SimulatedCard::FailNextCall(WaveCall::Queue, WaveDirection::Input, MMSYSERR_ERROR);
+        for (int step = 0; step < 100 && Recording; ++step) {
+            SimulatedCard::Advance(2048);
+            ProcessPostedMessages();
+        }
+    };
+    const auto stopCommand = [] { SampAndMLSCycle(); };
+    const std::function<void()> stops[] = {cardFailure, stopCommand};
     const struct {
         QPushButton *TSettings::*calibrate, *TSettings::*go;
     } runs[] = {{&TSettings::Button3, &TSettings::Button18}, {&TSettings::Button10, &TSettings::Button14}};
