@@ -85,9 +85,12 @@ void ensureTimeWindow(int kind) {
 }
 
 void setChannels(int channels) {
+    const bool outputChanged = PcmOutChannels != channels;
     PcmInChannels = PcmOutChannels = channels;
     Settings().WriteInteger("PCM_IN", "Channels", channels);
     Settings().WriteInteger("PCM_OUT", "Channels", channels);
+    // A period of the old output's frames would be saved by "save generated signal" as one of the new.
+    if (outputChanged) rebuildStimulus();
 }
 
 void copyInto(const Samples& from, std::span<Extended> to) {

@@ -13,6 +13,8 @@
 #include "core/engine/WaveIO.h"
 #include "core/files/DataFileIo.h"
 #include "core/files/DataFileWriters.h"
+#include "core/signal/SignalBuffer.h"
+#include "core/signal/StimulusBuilder.h"
 #include "dialogs/LoadFileInformation.h"
 #include "dialogs/LoadOpen.h"
 #include "tests/dialogs/DialogsFixture.h"
@@ -205,6 +207,22 @@ TEST_F(LoadTest, WaveAsScopeOrAsImpulseResponse) {
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[49]), 1.0, 1e-9);  // NormWavIR1: the peak reads 1
     EXPECT_NEAR(static_cast<double>(ImpulseResponse1[21]), 1.0 / 29, 1e-4);
     EXPECT_EQ(StoredRate(), 48000);
+}
+
+// A mono file under a stereo output makes the output mono: the stimulus is
+// built again at once, so the generated signal holds mono frames, not the
+// stereo period read as a mono one of twice the length.
+TEST_F(LoadTest, AWaveFileOfAnotherOutputChannelCountBuildsTheStimulusForIt) {
+    PcmInChannels = 1;
+    PcmOutChannels = 2;
+    WritePcmOutFormat(2, PcmOutSamplingFrequency, 16, 8190);
+    BuildOutputSignal();
+    const int stereoBytes = SignalBytes;
+    std::vector<Extended> scope(600, 100.0L);
+    ASSERT_TRUE(SaveScopeWav(scope, PathOf("m.wav"), 600, PcmOutSamplingFrequency, "MONO", ""));
+    ASSERT_TRUE(Open("m.wav", ".wav"));
+    EXPECT_EQ(PcmOutChannels, 1);
+    EXPECT_EQ(SignalBytes * 2, stereoBytes);
 }
 
 TEST_F(LoadTest, WaveFilesThatDoNotFitTheInputAreRefused) {
