@@ -45,11 +45,13 @@ void clearInSamples() {
 
 enum Clears { Banks = 1, Impulses = 2, Scope = 4, InSamples = 8 };
 
-// The periods and filters of the old rate would play wrong (a 1 kHz sine built
-// at 48000 Hz sounds at 915 Hz at 44100 Hz). The output would rebuild it when
-// it opens; built now, "save generated signal" is right at once, and bank 4,
-// the builder's work space, keeps the plug-in spectrum this load may have read.
-void rebuildStimulus() {
+// The periods and filters of the old rate or channel count would play wrong
+// (a 1 kHz sine built at 48000 Hz sounds at 915 Hz at 44100 Hz). The output
+// would rebuild it when it opens; built now, "save generated signal" is right
+// at once, and bank 4, the builder's work space, keeps the plug-in spectrum
+// this load may have read.
+void rebuildStaleStimulus() {
+    if (!OutputSignalIsStale()) return;
     constexpr int builderBank = 4;
     const std::vector<ComplexValue> kept(DataBank[builderBank].begin(), DataBank[builderBank].end());
     BuildOutputSignal();
@@ -70,7 +72,7 @@ void adoptRate(int rate, int clears) {
     if (!changed) return;
     // The weighting and microphone tables hold one entry per bin of the old rate.
     BuildCompensationTables();
-    rebuildStimulus();
+    rebuildStaleStimulus();
 }
 
 // The window that shows the loaded data is the active one, so that the
@@ -85,12 +87,10 @@ void ensureTimeWindow(int kind) {
 }
 
 void setChannels(int channels) {
-    const bool outputChanged = PcmOutChannels != channels;
     PcmInChannels = PcmOutChannels = channels;
     Settings().WriteInteger("PCM_IN", "Channels", channels);
     Settings().WriteInteger("PCM_OUT", "Channels", channels);
-    // A period of the old output's frames would be saved by "save generated signal" as one of the new.
-    if (outputChanged) rebuildStimulus();
+    rebuildStaleStimulus();
 }
 
 void copyInto(const Samples& from, std::span<Extended> to) {

@@ -163,10 +163,13 @@ void BuildOutputSignal() {
         CopyUserMlsFile(CustomMLSFileName, format, SignalBytes, startOffset);
 }
 
-void RebuildOutputSignalIfFormatChanged() {
+bool OutputSignalIsStale() {
     const OutputFormat now = storedOutputFormat();
-    if (now.channels != builtFor.channels || now.rate != builtFor.rate || now.bits != builtFor.bits)
-        BuildOutputSignal();
+    return now.channels != builtFor.channels || now.rate != builtFor.rate || now.bits != builtFor.bits;
+}
+
+void RebuildOutputSignalIfFormatChanged() {
+    if (OutputSignalIsStale()) BuildOutputSignal();
 }
 
 }  // namespace velquor

@@ -18,10 +18,12 @@ extern int WrapFormatCorrection;
 
 void BuildOutputSignal();
 
-// Builds the signal again when the output format of PCM_OUT (channels, rate,
-// bits) is not the one it was last built for, as after a loaded WAV file set
-// its channel count without the settings being applied. Called before the
-// output is opened for a cycle or for playing.
+// Whether the output format of PCM_OUT (channels, rate, bits) is not the one
+// the signal was last built for: a loaded file sets its rate, and a WAV file
+// its channel count, without the settings being applied.
+bool OutputSignalIsStale();
+// Builds the signal again when it is stale. Called before the output is
+// opened for a cycle or for playing.
 void RebuildOutputSignalIfFormatChanged();
 
 }  // namespace velquor
