@@ -17,7 +17,6 @@
 #include "core/host/SettingsWindowHost.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/PrelithBinding.h"
-#include "core/signal/StimulusBuilder.h"
 #include "platform/ColourTable.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
@@ -69,9 +68,7 @@ CycleCommandResult startSynchronous() {
         ReleaseMeasureWindow();
         return CycleCommandResult::Failed;
     }
-    RebuildOutputSignalIfFormatChanged();
-    ReleaseOutput();
-    AllocateOutput();
+    PrepareOutput();
     if (!OpenOutput()) {
         // No device stays open after a failed start.
         CloseDevicesAfterFailedStart();

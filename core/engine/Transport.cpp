@@ -129,10 +129,14 @@ bool OpenOutput() {
     return true;
 }
 
-void StartPlaying() {
+void PrepareOutput() {
     RebuildOutputSignalIfFormatChanged();
     ReleaseOutput();
     AllocateOutput();
+}
+
+void StartPlaying() {
+    PrepareOutput();
     if (!OpenOutput()) return;
     PlayWaveOut(WaveOutHandle, WaveOutHeader);
     if (WaveIOStatus != "OK") {

@@ -29,6 +29,9 @@ void UpdateTransportIndicators();
 
 void ReleaseOutput();
 void AllocateOutput();
+// The stimulus, built again when its output format changed (a load sets the
+// rate or channels without the settings being applied), in fresh output memory.
+void PrepareOutput();
 bool OpenOutput();
 void StartPlaying();
 void StopPlaying();
