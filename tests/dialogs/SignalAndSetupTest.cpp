@@ -313,6 +313,26 @@ TEST_F(DialogsTest, SetupClosedWithEscapeReloadsTheSettings) {
     EXPECT_EQ(DistSpBarr_AC, 345);
 }
 
+// Enter after a typed distance presses no button: "Get Geometry from IR
+// Selections" would replace it from the selections.
+TEST_F(DialogsTest, SetupEnterInADistancePressesNoButton) {
+    IrWindowCount = 1;
+    IrSelectionA = {140, 419, true};
+    IrSelectionB = {420, 699, true};
+    TMSetup form;
+    form.show();
+    form.MeasType[1]->click();  // Reflection
+    QLineEdit* ab = form.Edit[1];
+    ab->setFocus();
+    ab->selectAll();
+    QTest::keyClicks(ab, "150");
+    QTest::keyClick(ab, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ab->text(), "150");
+    EXPECT_EQ(form.Edit[2]->text(), "200");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {
     TMSetup form;
     form.FormShow();
