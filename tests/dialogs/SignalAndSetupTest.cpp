@@ -64,6 +64,24 @@ TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
 // while the program still runs another signal type, and follow its choices:
 // sines are played over at most 2^13 samples, a square wave over the whole
 // input buffer. Grid = 48000 / min(FFT length, 2^order).
+// Enter after a typed frequency presses no button: not "Browse".
+TEST_F(CuSignTest, EnterInAFrequencyOpensNoFileChooser) {
+    int chosen = 0;
+    form_->chooseWav = [&chosen] {
+        ++chosen;
+        return std::string();
+    };
+    form_->show();
+    QLineEdit* edit = form_->FreqEdit[1];
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2000");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(edit->text(), "2000");
+}
+
 TEST_F(CuSignTest, ActualFrequenciesAreOnTheGridOfTheCustomSignal) {
     struct Case {
         int runningType, fftOrder, bufferOrder;
