@@ -103,6 +103,9 @@ TCuSign::TCuSign(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     grid->addWidget(Button2, 8, 4);
     Button1 = new QPushButton("Ok", this);
     grid->addWidget(Button1, 9, 6, 1, 2);
+    // No default button: Enter after a typed frequency presses nothing. Qt would
+    // make "Browse" the default and open the file chooser.
+    for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
     resize(426, 362);
 
     chooseWav = [this] {

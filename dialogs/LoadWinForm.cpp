@@ -46,6 +46,10 @@ TLoadWinForm::TLoadWinForm(QWidget* parent) : QDialog(parent) {
     LoadButton = new QPushButton("Open", this);
     FilterComboBox1 = new QComboBox(this);
     Cancel = new QPushButton("Cancel", this);
+    // No default button: Enter after a typed file name presses nothing. Qt would
+    // make the first button the default, and Enter stored the folder as the
+    // default data folder instead.
+    for (QPushButton* b : {Button1, LoadButton, Cancel}) b->setAutoDefault(false);
 
     auto* info = Info = new FileInfoGroup(this);
     Label4 = info->Kind;

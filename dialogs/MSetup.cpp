@@ -130,6 +130,10 @@ TMSetup::TMSetup(QWidget* parent) : QDialog(parent) {
     Button4 = new QPushButton("Save", this);
     OkButton = new QPushButton("Ok", this);
     CancelButton = new QPushButton("Cancel", this);
+    // No default button: Enter after a typed distance presses nothing. Qt would
+    // make "Get Geometry from IR Selections" the default, which overwrote the
+    // distances just typed.
+    for (QPushButton* b : {Button3, Button4, Button5, Button6, OkButton, CancelButton}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Button3, Button4}) buttons->addWidget(b);
     buttons->addStretch();

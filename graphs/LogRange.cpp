@@ -35,6 +35,10 @@ TLogRange::TLogRange(QWidget* parent)
     grid->addWidget(button3_, 3, 1);
     grid->addWidget(refresh_, 4, 0);
     grid->addWidget(button2_, 4, 1);
+    // No default button: Enter takes the typed number and presses nothing. Qt
+    // would make "Set (constant Top)" the default, so a Bottom typed and entered
+    // was replaced at once by Top - 10 x dB/div.
+    for (QPushButton* b : {button1_, button3_, refresh_, button2_}) b->setAutoDefault(false);
     connect(button1_, &QPushButton::clicked, this, &TLogRange::Button1Click);
     connect(button3_, &QPushButton::clicked, this, &TLogRange::Button3Click);
     connect(refresh_, &QPushButton::clicked, this, &TLogRange::RefreshClick);

@@ -42,6 +42,10 @@ TOverlayFreq::TOverlayFreq(QWidget* parent) : QDialog(parent) {
         r.Color = new QPushButton("Color", this);
         r.Set = new QPushButton("Set", this);
         r.File = new QPushButton("File", this);
+        // No default button: Enter in an offset or a file name presses nothing. Qt
+        // would make slot 1's "Color" the default, whose chooser sets a colour even
+        // when it is cancelled.
+        for (QPushButton* b : {r.Color, r.Set, r.File}) b->setAutoDefault(false);
         r.Edit = new QLineEdit(this);
         r.Edit->setFixedWidth(240);
         r.Mark = new QLabel("!", this);

@@ -61,6 +61,9 @@ TManualSetForm::TManualSetForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
     Button2->setObjectName("Button2");
     Button2->setGeometry(485, 200, 80, 28);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    // No default button: Enter on the focused icon or in the path presses nothing.
+    // Qt would make "Set Manual PDF File Path" the default and open the file chooser.
+    for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
     chooser_ = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(ExecutableFolder().string()),
                                             "PDF Files (*.pdf)", nullptr, QFileDialog::DontUseNativeDialog);

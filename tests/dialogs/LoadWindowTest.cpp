@@ -2,6 +2,7 @@
 // panel, the file types and the recent-file request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/files/DataFileWriters.h"
 #include "dialogs/DialogValues.h"
@@ -94,6 +96,21 @@ TEST_F(LoadWindowTest, RecentFileWaitsWithItsInformationWhenTheDialogIsWanted) {
     EXPECT_EQ(host_.recentFiles, std::vector<std::string>{PathOf("room.ire")});
     EXPECT_EQ(PcmInSamplingFrequency, 44100);
     EXPECT_FALSE(form_->isVisible());
+}
+
+// Enter after a typed file name presses no button: it neither loads nor stores
+// the folder shown as the default data folder.
+TEST_F(LoadWindowTest, EnterInTheFileNamePressesNoButton) {
+    const std::string other = PathOf("other");
+    std::filesystem::create_directory(other);
+    form_->show();
+    form_->Files->SetFolder(other);
+    form_->Edit1->setFocus();
+    QTest::keyClicks(form_->Edit1, "room.ire");
+    QTest::keyClick(form_->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(Settings().ReadString("CalibComp", "DefDataDir", ""), Folder());
+    EXPECT_TRUE(host_.children.empty());
 }
 
 }  // namespace

@@ -64,6 +64,24 @@ TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
 // while the program still runs another signal type, and follow its choices:
 // sines are played over at most 2^13 samples, a square wave over the whole
 // input buffer. Grid = 48000 / min(FFT length, 2^order).
+// Enter after a typed frequency presses no button: not "Browse".
+TEST_F(CuSignTest, EnterInAFrequencyOpensNoFileChooser) {
+    int chosen = 0;
+    form_->chooseWav = [&chosen] {
+        ++chosen;
+        return std::string();
+    };
+    form_->show();
+    QLineEdit* edit = form_->FreqEdit[1];
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2000");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(edit->text(), "2000");
+}
+
 TEST_F(CuSignTest, ActualFrequenciesAreOnTheGridOfTheCustomSignal) {
     struct Case {
         int runningType, fftOrder, bufferOrder;
@@ -311,6 +329,26 @@ TEST_F(DialogsTest, SetupClosedWithEscapeReloadsTheSettings) {
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(DistSpBarr_AC, 345);
+}
+
+// Enter after a typed distance presses no button: "Get Geometry from IR
+// Selections" would replace it from the selections.
+TEST_F(DialogsTest, SetupEnterInADistancePressesNoButton) {
+    IrWindowCount = 1;
+    IrSelectionA = {140, 419, true};
+    IrSelectionB = {420, 699, true};
+    TMSetup form;
+    form.show();
+    form.MeasType[1]->click();  // Reflection
+    QLineEdit* ab = form.Edit[1];
+    ab->setFocus();
+    ab->selectAll();
+    QTest::keyClicks(ab, "150");
+    QTest::keyClick(ab, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ab->text(), "150");
+    EXPECT_EQ(form.Edit[2]->text(), "200");
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DialogsTest, SetupGeometryFileRoundTrip) {

@@ -62,5 +62,29 @@ TEST_F(LogRangeTest, OkStoresTheThreeKeys) {
     EXPECT_EQ(Settings().ReadInteger("FreqOverlay", "UserLogdBDiv", 0), 6);
 }
 
+// Enter in a field takes the number and presses no button; Escape closes and
+// stores nothing.
+TEST_F(LogRangeTest, EnterPressesNoButtonAndEscapeStoresNothing) {
+    UserLogTop = 20;
+    UserLogBottom = -80;
+    UserLogdBDiv = 10;
+    TLogRange dialog;
+    dialog.show();
+    QSpinBox* bottom = dialog.BottomSpin();
+    bottom->setFocus();
+    bottom->selectAll();
+    QTest::keyClicks(bottom, "-60");
+    QTest::keyClick(bottom, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(bottom->value(), -60);  // not Top - 10 x dB/div = -80
+    EXPECT_EQ(UserLogBottom, -80);    // taken over by Refresh and Ok only
+    EXPECT_EQ(refreshes, 1);          // the show's
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(UserLogBottom, -80);
+    EXPECT_EQ(Settings().ReadString("FreqOverlay", "UserLogBottom", "unset"), "unset");
+}
+
 }  // namespace
 }  // namespace velquor

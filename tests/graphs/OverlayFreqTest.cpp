@@ -93,6 +93,24 @@ TEST_F(OverlayFreqTest, SwatchPressPicksAColourAndACancelAppliesTheLastOne) {
     EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(OverlayFreqTest, EnterInARowPressesNoButton) {
+    TOverlayFreq window;
+    int chosen = 0;
+    window.SetColourChooser([&chosen] {
+        ++chosen;
+        return 0x123456LL;
+    });
+    window.show();
+    const std::uint32_t colour = FreqOverlays[0].Color;
+    for (QWidget* field : {static_cast<QWidget*>(window.SlotRow(2).Offset), static_cast<QWidget*>(window.SlotRow(3).Edit)}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(FreqOverlays[0].Color, colour);
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(OverlayFreqTest, SetWithoutAnActivatedWindowShowsTheErrorOnly) {
     TOverlayFreq window;
     window.show();

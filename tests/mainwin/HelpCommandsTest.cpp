@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -143,6 +144,26 @@ TEST_F(HelpCommandsTest, HelpWithoutAManualAsksForItAndOpensTheChosenPdf) {
     // The extension in any case: a manual saved as .PDF opens.
     WriteFileBytes(temp_ / "MANUAL.PDF", "%PDF-1.4\n");
     EXPECT_TRUE(IsOpenablePdf((temp_ / "MANUAL.PDF").string()));
+}
+
+// Enter on the icon that has the focus, or in the path, presses no button: the
+// file chooser stays closed.
+TEST_F(HelpCommandsTest, EnterInTheManualPathDialogOpensNoFileChooser) {
+    startProgram();
+    int chosen = 0;
+    ManualSetForm->SetFileChooser([&chosen] {
+        ++chosen;
+        return QString();
+    });
+    ManualSetForm->show();
+    for (QWidget* field : {QApplication::focusWidget(), static_cast<QWidget*>(ManualSetForm->Edit1)}) {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(ManualSetForm->isVisible());
+    ManualSetForm->hide();
 }
 
 // A manual's name is handed over as a file URL: as a bare path, "#" and "?" would cut
