@@ -17,15 +17,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A release ends the press: the next press is a new one even when Qt builds
+        // it at the same address.
+        if (event->type() == QEvent::KeyRelease) lastEvent_ = nullptr;
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto* key = static_cast<QKeyEvent*>(event);
             auto* widget = static_cast<QWidget*>(watched);
-            // A key press the focus widget leaves travels up its parents: count it at the first one only.
-            const bool propagated = key == lastEvent_ && lastReceiver_ && widget != lastReceiver_ &&
-                                    widget->isAncestorOf(lastReceiver_);
+            // A key press the focus widget leaves travels up its parents one at a
+            // time, never past a window: count it at the first one only.
+            const bool propagated = key == lastEvent_ && lastHop_ && !lastHop_->isWindow() &&
+                                    widget == lastHop_->parentWidget();
             lastEvent_ = key;
+            lastHop_ = widget;
             if (!propagated) {
-                lastReceiver_ = widget;
                 const int code = knabble::VirtualKeyOf(key->key(), key->modifiers(), key->nativeVirtualKey());
                 if (code > 0 && !key->isAutoRepeat()) velquor::PostMessage(window_, KeyPressedMessage, code, 0);
             }
@@ -36,7 +40,7 @@ protected:
 private:
     velquor::WindowHandle window_;
     const QKeyEvent* lastEvent_ = nullptr;
-    QPointer<QWidget> lastReceiver_;
+    QPointer<QWidget> lastHop_;
 };
 
 KeyFilter* filter = nullptr;

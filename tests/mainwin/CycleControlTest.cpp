@@ -239,6 +239,24 @@ TEST_F(MainWindowTest, KeysArriveThroughTheKeyLibrary) {
     }
 }
 
+// Qt builds every key event on the stack, so two presses often share an address;
+// a press reaching a parent of the last press's widget is still a press of its own.
+TEST_F(MainWindowTest, APressOnAParentOfTheLastKeysWidgetIsCountedToo) {
+    startProgram();
+    QToolButton* button = main_->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(main_->isAncestorOf(button));
+    BlocksToBeAveraged = 1000;
+    for (QWidget* receiver : {static_cast<QWidget*>(button), button->parentWidget(), static_cast<QWidget*>(main_)}) {
+        main_->SampAndMLS();
+        advanceUntil([] { return false; }, 3);
+        ASSERT_TRUE(Recording && Playing);
+        QTest::keyClick(receiver, Qt::Key_Pause);
+        ProcessPostedMessages();
+        ASSERT_TRUE(idle()) << receiver->metaObject()->className();
+    }
+}
+
 // A loaded file adopts its sample rate without the settings being applied: the
 // next cycle plays the stimulus of that rate, not the one built for the old rate.
 TEST_F(MainWindowTest, ACycleAfterLoadingAFileOfAnotherRatePlaysTheSineOfThatRate) {
