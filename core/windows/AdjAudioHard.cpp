@@ -50,6 +50,11 @@ TAdjAudioHard::TAdjAudioHard(QWidget* parent)
     connect(saveButton_, &QPushButton::clicked, this, &TAdjAudioHard::SaveAHClick);
     connect(closeButton_, &QPushButton::clicked, this, &TAdjAudioHard::Button3Click);
 
+    // No default button: Enter in a cell presses nothing. Qt would make the
+    // page's "Set page values to zero" the default and clear the values typed.
+    for (QPushButton* b : {loadButton_, saveButton_, closeButton_}) b->setAutoDefault(false);
+    for (QPushButton* b : zeroButtons_) b->setAutoDefault(false);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(loadButton_);
     buttons->addWidget(saveButton_);

@@ -211,5 +211,19 @@ TEST_F(AdjAudioHardTest, ZeroingAPageKeepsTheOtherPagesEdits) {
     EXPECT_EQ(stored("AudioHardwareAdjust_24_2_MLS_MONO[12]"), 1);
 }
 
+// Enter in a cell presses no button: the page's zero button would clear the
+// values being edited, "Close" would store them.
+TEST_F(AdjAudioHardTest, EnterInACellPressesNoButton) {
+    window_->show();
+    QSpinBox* cell = window_->SpinEdit(2);
+    cell->setValue(3);
+    cell->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(cell, &enter);
+    EXPECT_EQ(cell->value(), 3);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(stored("AudioHardwareAdjust_16_MLS_MONO[13]"), 0);  // as shown, not yet stored
+}
+
 }  // namespace
 }  // namespace velquor
