@@ -54,6 +54,12 @@ void TMainForm::RemoteCommand(std::intptr_t code) {
 
 void TMainForm::runRemoteCommand(std::intptr_t code) {
     if (code == StartSyncRecPlay) {
+        // Closing handles the commands already read: the devices are closed for good by then, and a cycle started
+        // now would outlive the window. The remote program sees the socket gone.
+        if (closing_) {
+            std::fprintf(stderr, "Velquor: refused a remote start: the program is closing\n");
+            return;
+        }
         // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it
         // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
         if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();

@@ -18,6 +18,7 @@
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/FakeProgram.h"
@@ -298,4 +299,20 @@ TEST_F(RemoteCommandTest, EachExportIsAnsweredBeforeItsBox) {
     }
 }
 
+// Commands already read from the socket when the program closes are handled while it closes: a start then would
+// open the devices again after they were closed for good, and the program would end recording; an export still
+// writes its file, since the responses are all there.
+TEST_F(RemoteCommandTest, AStartArrivingAsTheProgramClosesOpensNoDeviceAndAnExportStillWrites) {
+    startProgram();
+    const auto text = temp_ / "at-exit.txt";
+    Settings().WriteString("Shared", "SaveFileName", text.string());
+    ASSERT_TRUE(PostMessage(main_->MessageHandle(), 0x0430, 0x0430, 10));
+    ASSERT_TRUE(PostMessage(main_->MessageHandle(), 0x0430, 0x0430, 11));
+    main_->FileExitItemClick();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(text));
+}
+
 }  // namespace velquor::test
+
