@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/engine/EngineValues.h"
 #include "core/engine/PassProcessing.h"
 #include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
@@ -58,6 +59,16 @@ void TMainForm::runRemoteCommand(std::intptr_t code) {
         // now would outlive the window. The remote program sees the socket gone.
         if (closing_) {
             std::fprintf(stderr, "Velquor: refused a remote start: the program is closing\n");
+            return;
+        }
+        // A calibration prepared in the Settings window holds the devices in its test format (its sine playing, for
+        // the internal level): a start would measure in that format, or stop the sine, and cancel the calibration.
+        // A running calibration is a cycle, which the start stops as any other.
+        const bool calibrationPrepared = (LatencyCalibrationPending && !LatencyCalibrationRunning) ||
+                                         (LevelCalibrationPending && !LevelCalibrationRunning);
+        if (calibrationPrepared) {
+            std::fprintf(stderr, "Velquor: refused a remote start: a calibration is prepared in the Settings window\n");
+            NotifyRemoteProgram(MeasurementNotStartedCode);
             return;
         }
         // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it

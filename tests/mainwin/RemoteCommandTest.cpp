@@ -5,14 +5,17 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "core/engine/EngineValues.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/windows/InfoWin.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "mainwin/ImpulseProcessing.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
@@ -312,6 +315,47 @@ TEST_F(RemoteCommandTest, AStartArrivingAsTheProgramClosesOpensNoDeviceAndAnExpo
     EXPECT_TRUE(idle());
     EXPECT_EQ(WaveOpenHandleCount(), 0u);
     EXPECT_TRUE(std::filesystem::exists(text));
+}
+
+// A calibration prepared in the Settings window holds the devices in its test format (the latency test: stereo,
+// 4096 frames, no wrap; the internal level test: its sine playing). A remote start then must not measure in that
+// format, end the sine or cancel the calibration: it is refused as not started, and the calibration runs on Go!.
+TEST_F(RemoteCommandTest, AStartWhileACalibrationIsPreparedIsRefusedAndTheCalibrationRuns) {
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    const struct {
+        const char* what;
+        QPushButton *TSettings::*prepare, *TSettings::*go;
+        bool *pending, *running;
+    } calibrations[] = {
+        {"latency", &TSettings::Button3, &TSettings::Button18, &LatencyCalibrationPending, &LatencyCalibrationRunning},
+        {"internal level", &TSettings::Button10, &TSettings::Button14, &LevelCalibrationPending,
+         &LevelCalibrationRunning},
+    };
+    std::size_t answers = 0;
+    for (const auto& c : calibrations) {
+        SettingsForm->show();
+        (SettingsForm->*c.prepare)->click();
+        ASSERT_TRUE(*c.pending) << c.what;
+        const bool sinePlaying = Playing;
+        deliver(MessageBytes(0x0430, 0x0430, 10));
+        EXPECT_FALSE(Recording) << c.what << ": measured in the test format";
+        EXPECT_EQ(Playing, sinePlaying) << c.what;
+        EXPECT_TRUE(*c.pending) << c.what;
+        const auto heard = telvoke.receivedAtLeast(++answers);
+        ASSERT_EQ(heard.size(), answers) << c.what;
+        EXPECT_EQ(heard.back(), (std::pair<long long, long long>{0x0440, MeasurementNotStartedCode})) << c.what;
+        ASSERT_TRUE((SettingsForm->*c.go)->isEnabled()) << c.what;
+        (SettingsForm->*c.go)->click();
+        EXPECT_TRUE(*c.running) << c.what;
+        ASSERT_TRUE(advanceUntil([&] { return !*c.running && !Recording; })) << c.what;
+        SettingsForm->BitBtn2->click();
+        ASSERT_TRUE(advanceUntil(idle)) << c.what;
+        answers = telvoke.received().size();
+    }
+    EXPECT_EQ(PcmInBytesInBuffer, 8192);
 }
 
 }  // namespace velquor::test
