@@ -358,5 +358,58 @@ TEST_F(RemoteCommandTest, AStartWhileACalibrationIsPreparedIsRefusedAndTheCalibr
     EXPECT_EQ(PcmInBytesInBuffer, 8192);
 }
 
+// In the blinded mode a start only opens the Sampling Info window, modal over the backdrop, and the user starts the
+// cycle from there. The remote program's commands must still be handled while that window is open: its export after
+// the finished notice, and a second start, which then acts as the window's start button does.
+TEST_F(RemoteCommandTest, WhileTheBlindedStartsWindowIsOpenRemoteCommandsAreHandled) {
+    startProgram(SimulatedClock::Fast);
+    BlindedMode = true;
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    const auto text = temp_ / "blinded.txt";
+    Settings().WriteString("Shared", "SaveFileName", text.string());
+    const auto send = [](long long code) {
+        return SendDatagram(ProgramSocketPath(::getpid()), MessageBytes(0x0430, 0x0430, code));
+    };
+    enum class Step { WindowOpen, Measuring, Exporting, Done } step = Step::WindowOpen;
+    bool startedFromRemote = false, writtenWhileOpen = false;
+    int ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (++ticks > 2000) step = Step::Done;  // ten seconds: give up, the window closes
+        switch (step) {
+        case Step::WindowOpen:
+            if (!InfoWin->isVisible()) return;
+            ASSERT_TRUE(send(10));  // the second start: the window's start button
+            step = Step::Measuring;
+            return;
+        case Step::Measuring:
+            if (Recording) startedFromRemote = true;
+            if (!startedFromRemote || Recording || Playing) return;
+            ASSERT_TRUE(send(11));
+            step = Step::Exporting;
+            return;
+        case Step::Exporting:
+            if (!std::filesystem::exists(text)) return;
+            writtenWhileOpen = InfoWin->isVisible();
+            step = Step::Done;
+            return;
+        case Step::Done:
+            if (InfoWin->isVisible()) static_cast<QDialog*>(InfoWin)->done(QDialog::Rejected);
+            return;
+        }
+    });
+    driver.start(5);
+    ASSERT_TRUE(send(10));
+    ASSERT_TRUE(pumpUntil([&] { return step == Step::Done && !InfoWin->isVisible(); }, std::chrono::seconds(20)));
+    pumpFor(std::chrono::milliseconds(100));  // a command held back would open the window again now
+    driver.stop();
+    EXPECT_TRUE(startedFromRemote);
+    EXPECT_TRUE(writtenWhileOpen);
+    using Received = std::vector<std::pair<long long, long long>>;
+    EXPECT_EQ(telvoke.receivedAtLeast(2), (Received{{0x0440, MeasurementFinishedCode}, {0x0440, ImpulseSavedCode}}));
+    EXPECT_TRUE(idle());
+}
+
 }  // namespace velquor::test
 
