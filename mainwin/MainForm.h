@@ -244,12 +244,15 @@ private:
     void showInfoWin(bool onlyWhenHidden);
     // MainFormCycle.cpp
     bool prelithReadyForStart();
+    // In the blinded mode with the Sampling Info window closed, a start only opens that window, modally.
+    bool startOpensBlindedWindow() const;
     void showPassesDone();
     void onMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     // MainFormRemote.cpp
     void openRemoteSocket();
     void closeRemoteSocket();
     void runRemoteCommand(std::intptr_t code);
+    void runRemoteStart();
 
     std::unique_ptr<MessageSink> sink_;
     std::unique_ptr<ProgramMessageReceiver> remoteSocket_;

@@ -64,9 +64,11 @@ bool TMainForm::prelithReadyForStart() {
     return false;
 }
 
+bool TMainForm::startOpensBlindedWindow() const { return BlindedMode && InfoWin && !InfoWin->isVisible(); }
+
 void TMainForm::SampAndMLS() {
     ResponseWantedByRemote = false;
-    if (BlindedMode && InfoWin && !InfoWin->isVisible()) {
+    if (startOpensBlindedWindow()) {
         InfoWin->ClearLog();
         logLines({"Waiting for Start..."});
         statusLines("Waiting for Start...");

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include <QTimer>
+
+#include "core/engine/EngineValues.h"
 #include "core/engine/PassProcessing.h"
 #include "core/engine/Transport.h"
 #include "core/files/DataFileWriters.h"
@@ -52,14 +55,43 @@ void TMainForm::RemoteCommand(std::intptr_t code) {
     remoteCommandRunning_ = false;
 }
 
+void TMainForm::runRemoteStart() {
+    // Closing handles the commands already read: the devices are closed for good by then, and a cycle started
+    // now would outlive the window. The remote program sees the socket gone.
+    if (closing_) {
+        std::fprintf(stderr, "Velquor: refused a remote start: the program is closing\n");
+        return;
+    }
+    // A calibration prepared in the Settings window holds the devices in its test format (its sine playing, for
+    // the internal level): a start would measure in that format, or stop the sine, and cancel the calibration.
+    // A running calibration is a cycle, which the start stops as any other.
+    const bool calibrationPrepared = (LatencyCalibrationPending && !LatencyCalibrationRunning) ||
+                                     (LevelCalibrationPending && !LevelCalibrationRunning);
+    if (calibrationPrepared) {
+        std::fprintf(stderr, "Velquor: refused a remote start: a calibration is prepared in the Settings window\n");
+        NotifyRemoteProgram(MeasurementNotStartedCode);
+        return;
+    }
+    // The window waits for the user, who starts the cycle there: opened after this command, so that the remote
+    // program's next commands (the export after the finished notice, a start that acts as the window's start
+    // button) are not held back until it closes.
+    if (startOpensBlindedWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!closing_) SampAndMLS();
+        });
+        return;
+    }
+    // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it
+    // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
+    if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();
+    SampAndMLS();
+    // The remote program will ask for this cycle's response, shown or not.
+    ResponseWantedByRemote = Recording;
+}
+
 void TMainForm::runRemoteCommand(std::intptr_t code) {
     if (code == StartSyncRecPlay) {
-        // The finished notice goes out while the cycle's output still plays its last periods: a start sent on it
-        // means the next cycle, and stopping that tail instead would leave the sender waiting for a notice.
-        if (!Recording && Playing && cycleOutputPlaying_) StopPlaying();
-        SampAndMLS();
-        // The remote program will ask for this cycle's response, shown or not.
-        ResponseWantedByRemote = Recording;
+        runRemoteStart();
         return;
     }
     if (code != SaveImpulseTxt && code != SaveImpulseWav) return;  // other codes are ignored

@@ -5,19 +5,23 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "core/engine/EngineValues.h"
 #include "core/engine/MeasurementState.h"
 #include "core/engine/Transport.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SharedTypes.h"
 #include "core/windows/InfoWin.h"
+#include "dialogs/settings/SettingsWin.h"
 #include "mainwin/ImpulseProcessing.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramMessages.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/SimulatedCard.h"
+#include "platform/wave/WaveApi.h"
 #include "tests/mainwin/MainWindowFixture.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/FakeProgram.h"
@@ -298,4 +302,114 @@ TEST_F(RemoteCommandTest, EachExportIsAnsweredBeforeItsBox) {
     }
 }
 
+// Commands already read from the socket when the program closes are handled while it closes: a start then would
+// open the devices again after they were closed for good, and the program would end recording; an export still
+// writes its file, since the responses are all there.
+TEST_F(RemoteCommandTest, AStartArrivingAsTheProgramClosesOpensNoDeviceAndAnExportStillWrites) {
+    startProgram();
+    const auto text = temp_ / "at-exit.txt";
+    Settings().WriteString("Shared", "SaveFileName", text.string());
+    ASSERT_TRUE(PostMessage(main_->MessageHandle(), 0x0430, 0x0430, 10));
+    ASSERT_TRUE(PostMessage(main_->MessageHandle(), 0x0430, 0x0430, 11));
+    main_->FileExitItemClick();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(WaveOpenHandleCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(text));
+}
+
+// A calibration prepared in the Settings window holds the devices in its test format (the latency test: stereo,
+// 4096 frames, no wrap; the internal level test: its sine playing). A remote start then must not measure in that
+// format, end the sine or cancel the calibration: it is refused as not started, and the calibration runs on Go!.
+TEST_F(RemoteCommandTest, AStartWhileACalibrationIsPreparedIsRefusedAndTheCalibrationRuns) {
+    startProgram();
+    ASSERT_NE(SettingsForm, nullptr);
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    const struct {
+        const char* what;
+        QPushButton *TSettings::*prepare, *TSettings::*go;
+        bool *pending, *running;
+    } calibrations[] = {
+        {"latency", &TSettings::Button3, &TSettings::Button18, &LatencyCalibrationPending, &LatencyCalibrationRunning},
+        {"internal level", &TSettings::Button10, &TSettings::Button14, &LevelCalibrationPending,
+         &LevelCalibrationRunning},
+    };
+    std::size_t answers = 0;
+    for (const auto& c : calibrations) {
+        SettingsForm->show();
+        (SettingsForm->*c.prepare)->click();
+        ASSERT_TRUE(*c.pending) << c.what;
+        const bool sinePlaying = Playing;
+        deliver(MessageBytes(0x0430, 0x0430, 10));
+        EXPECT_FALSE(Recording) << c.what << ": measured in the test format";
+        EXPECT_EQ(Playing, sinePlaying) << c.what;
+        EXPECT_TRUE(*c.pending) << c.what;
+        const auto heard = telvoke.receivedAtLeast(++answers);
+        ASSERT_EQ(heard.size(), answers) << c.what;
+        EXPECT_EQ(heard.back(), (std::pair<long long, long long>{0x0440, MeasurementNotStartedCode})) << c.what;
+        ASSERT_TRUE((SettingsForm->*c.go)->isEnabled()) << c.what;
+        (SettingsForm->*c.go)->click();
+        EXPECT_TRUE(*c.running) << c.what;
+        ASSERT_TRUE(advanceUntil([&] { return !*c.running && !Recording; })) << c.what;
+        SettingsForm->BitBtn2->click();
+        ASSERT_TRUE(advanceUntil(idle)) << c.what;
+        answers = telvoke.received().size();
+    }
+    EXPECT_EQ(PcmInBytesInBuffer, 8192);
+}
+
+// In the blinded mode a start only opens the Sampling Info window, modal over the backdrop, and the user starts the
+// cycle from there. The remote program's commands must still be handled while that window is open: its export after
+// the finished notice, and a second start, which then acts as the window's start button does.
+TEST_F(RemoteCommandTest, WhileTheBlindedStartsWindowIsOpenRemoteCommandsAreHandled) {
+    startProgram(SimulatedClock::Fast);
+    BlindedMode = true;
+    FakeProgram telvoke(temp_ / "telvoke.log");
+    Settings().WriteInteger("Shared", "RemoteHandle", static_cast<int>(telvoke.id()));
+    const auto text = temp_ / "blinded.txt";
+    Settings().WriteString("Shared", "SaveFileName", text.string());
+    const auto send = [](long long code) {
+        return SendDatagram(ProgramSocketPath(::getpid()), MessageBytes(0x0430, 0x0430, code));
+    };
+    enum class Step { WindowOpen, Measuring, Exporting, Done } step = Step::WindowOpen;
+    bool startedFromRemote = false, writtenWhileOpen = false;
+    int ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (++ticks > 2000) step = Step::Done;  // ten seconds: give up, the window closes
+        switch (step) {
+        case Step::WindowOpen:
+            if (!InfoWin->isVisible()) return;
+            ASSERT_TRUE(send(10));  // the second start: the window's start button
+            step = Step::Measuring;
+            return;
+        case Step::Measuring:
+            if (Recording) startedFromRemote = true;
+            if (!startedFromRemote || Recording || Playing) return;
+            ASSERT_TRUE(send(11));
+            step = Step::Exporting;
+            return;
+        case Step::Exporting:
+            if (!std::filesystem::exists(text)) return;
+            writtenWhileOpen = InfoWin->isVisible();
+            step = Step::Done;
+            return;
+        case Step::Done:
+            if (InfoWin->isVisible()) static_cast<QDialog*>(InfoWin)->done(QDialog::Rejected);
+            return;
+        }
+    });
+    driver.start(5);
+    ASSERT_TRUE(send(10));
+    ASSERT_TRUE(pumpUntil([&] { return step == Step::Done && !InfoWin->isVisible(); }, std::chrono::seconds(20)));
+    pumpFor(std::chrono::milliseconds(100));  // a command held back would open the window again now
+    driver.stop();
+    EXPECT_TRUE(startedFromRemote);
+    EXPECT_TRUE(writtenWhileOpen);
+    using Received = std::vector<std::pair<long long, long long>>;
+    EXPECT_EQ(telvoke.receivedAtLeast(2), (Received{{0x0440, MeasurementFinishedCode}, {0x0440, ImpulseSavedCode}}));
+    EXPECT_TRUE(idle());
+}
+
 }  // namespace velquor::test
+
