@@ -26,11 +26,16 @@ struct WriteFile {
 };
 WriteFile dataOut;
 
-// A fresh name beside the target; O_EXCL so that no existing file is reused.
+// A fresh name in the target's folder (the rename over the target must not cross
+// file systems); O_EXCL so that no existing file is reused. The name is short and
+// not made from the target's, so a target of the longest name a folder allows
+// can be written too.
 std::FILE* CreateTemporaryBeside(const std::string& target, std::string& name) {
     static unsigned counter = 0;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".part" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        const std::string file = ".velquor-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
+        name = (folder / file).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             std::FILE* f = ::fdopen(fd, "wb");

@@ -1,4 +1,6 @@
 // The RIFF/WAVE header reader and writer, and the .tim header reader.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "core/files/DataFileHeader.h"
@@ -118,6 +120,24 @@ TEST_F(WavHeaderTest, WriterLaysOutTheFortyFourBytes) {
                   static_cast<unsigned char>(bytes[30]) << 16,
               960000);
     EXPECT_EQ(bytes.substr(4, 4), std::string("\x88\x00\x00\x00", 4));  // 100 + 36
+}
+
+// The temporary file beside the target must not need a longer name than the
+// target: a name of the longest length a folder allows is saved too, and the
+// folder holds nothing else afterwards.
+TEST_F(WavHeaderTest, TheLongestFileNameIsSavedAndNoTemporaryStays) {
+    const std::filesystem::path folder = temp_ / "long";
+    std::filesystem::create_directory(folder);
+    for (std::size_t length : {5u, 240u, 255u}) {
+        const std::string path = (folder / (std::string(length - 4, 'n') + ".wav")).string();
+        ASSERT_TRUE(WriteWavHeader(path, 0, 44100, 2, 16, "MONO")) << length;
+        ASSERT_TRUE(CloseWriteFile()) << length;
+        EXPECT_EQ(ReadFileBytes(path).size(), 44u) << length;
+        int entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+        EXPECT_EQ(entries, 1) << length;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(WavHeaderTest, OnlyTheFirstSixCharactersOfTheChannelTextCount) {
