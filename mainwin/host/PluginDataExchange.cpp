@@ -115,35 +115,41 @@ void SendMainToPlugParam(const std::string& fileName, int slot) {
     const int signalType = MLSType;
     const int fftLength = FFTLength();  // derived from OrdineFFT on every call
     const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
-    f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
-      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat,
-      &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1],
-      &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType,
-      &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,
-      &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists), Flag(IrSelectionB.Exists),
-      &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight, &window, &reserved, &pluginSlot);
+    CallExport(fileName, "MainToPlugParam", [&] {
+        f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
+          &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec,
+          &averageRepeat, &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3],
+          &enab[0], &enab[1], &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks,
+          &signalType, &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End,
+          &IrSelectionB.Start, &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists),
+          Flag(IrSelectionB.Exists), &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight,
+          &window, &reserved, &pluginSlot);
+    });
 }
 
-void PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
+bool PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
     PluginCall call(fileName);
-    if (auto f = call.BindReported<VqExchangeFunction>("ShareMainToPlugin")) f(&n, &bank);
+    auto f = call.BindReported<VqExchangeFunction>("ShareMainToPlugin");
+    return !f || CallExport(fileName, "ShareMainToPlugin", [&] { f(&n, &bank); });
 }
 
-void PluginSharePluginToMain(const std::string& fileName, int n, int bank) {
+bool PluginSharePluginToMain(const std::string& fileName, int n, int bank) {
     PluginCall call(fileName);
-    if (auto f = call.BindReported<VqExchangeFunction>("SharePluginToMain")) f(&n, &bank);
+    auto f = call.BindReported<VqExchangeFunction>("SharePluginToMain");
+    return !f || CallExport(fileName, "SharePluginToMain", [&] { f(&n, &bank); });
 }
 
 void RunPluginAction(const std::string& fileName, int slot) {
     if (!KeptLoad(slot)) return;
     const std::string dataType = PluginTable[static_cast<std::size_t>(slot)].DataType;
+    // A plug-in whose export failed on the way gets no action, and nothing is taken from it.
     SchemeBytes toPlug{255, 255, 255, 255, 255}, toMain{255, 255, 255, 255, 255};
-    PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
+    if (!PluginGetSharedMemoryScheme(fileName, toPlug, toMain)) return;
     CheckSharedMemoryScheme(fileName, dataType, toPlug, toMain);
     SendMainToPlugParam(fileName, slot);
     const int n = ExchangeLength(fileName, dataType);
     PluginWindowInfo info;
-    PluginSetWindowInfoMode(fileName, info);
+    if (!PluginSetWindowInfoMode(fileName, info)) return;
 
     const bool frequency = dataType == "Frequency";
     for (int p = 0; p < 5; ++p) {
@@ -157,14 +163,14 @@ void RunPluginAction(const std::string& fileName, int slot) {
         } else if (p == 3 && dataType == "Scope") {
             SendTime(ScopeData.data(), ScopeData.size(), n);
         }
-        PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
+        if (!PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)])) return;
     }
 
     // The kept load may have gone inside the calls above (a close request is queued, but be safe).
     if (const PluginLibrary* kept = KeptLoad(slot)) {
         if (auto action = kept->Function<VqActionFunction>("ActionNow")) {
             const VqInteger count = n;
-            action(&count);
+            if (!CallExport(fileName, "ActionNow", [&] { action(&count); })) return;
         } else {
             MessageDlg(fileName + " ActionNow?", MsgType::Error);
         }
@@ -178,14 +184,12 @@ void RunPluginAction(const std::string& fileName, int slot) {
             // (no such bank, no export) leaves it as it was instead of taking the last source sent.
             if (frequency) {
                 SendBank(destination, n);
-                PluginSharePluginToMain(fileName, n, b);
-                ReceiveBank(destination, n);
+                if (PluginSharePluginToMain(fileName, n, b)) ReceiveBank(destination, n);
             } else {
                 std::size_t elements = 0;
                 Extended* values = TimeArray(destination, elements);
                 if (values) SendTime(values, elements, MLSLength);
-                PluginSharePluginToMain(fileName, n, b);
-                if (values) ReceiveTime(values, elements, MLSLength);
+                if (PluginSharePluginToMain(fileName, n, b) && values) ReceiveTime(values, elements, MLSLength);
             }
         }
     }
@@ -210,7 +214,8 @@ void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thir
         SendBank(p, n);
         PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
     }
-    if (auto f = call.BindReported<VqOctaveFunction>("GetOctaveValues")) f(thirdOctaveBands, octaveBands);
+    if (auto f = call.BindReported<VqOctaveFunction>("GetOctaveValues"))
+        CallExport(fileName, "GetOctaveValues", [&] { f(thirdOctaveBands, octaveBands); });
 }
 
 bool TestPluginDataExchange(const std::string& fileName) {
@@ -241,9 +246,10 @@ bool TestPluginDataExchange(const std::string& fileName) {
     SendBank(TestBank, N);
     PluginShareMainToPlugin(fileName, N, 0);
     for (int i = 0; i < 3; ++i) bank[static_cast<std::size_t>(positions[i])] = {0, 0};
+    bool acted = true;
     if (testAction) {
         const VqInteger n = N, b = 0;
-        testAction(&n, &b);
+        acted = CallExport(fileName, "TestActionNow", [&] { testAction(&n, &b); });
     } else {
         MessageDlg(fileName + "TestActionNow?", MsgType::Error);
     }
@@ -262,7 +268,7 @@ bool TestPluginDataExchange(const std::string& fileName) {
         std::memcpy(SharedMemoryView(), savedPluginBank.data(), savedPluginBank.size());
         PluginShareMainToPlugin(fileName, N, 0);
     }
-    return errorRe < 1e-10 && errorIm < 1e-10;
+    return acted && errorRe < 1e-10 && errorIm < 1e-10;
 }
 
 }  // namespace velquor
