@@ -26,8 +26,6 @@ static_assert(sizeof(ComplexValue) == 2 * sizeof(double), "a bin is two doubles"
 
 namespace {
 
-const VqBoolean* Flag(const bool& b) { return reinterpret_cast<const VqBoolean*>(&b); }
-
 std::size_t Elements(int n, std::size_t arrayElements, std::size_t elementBytes) {
     if (n < 0) return 0;
     return std::min({static_cast<std::size_t>(n) + 1, arrayElements, SharedMemorySize() / elementBytes});
@@ -98,32 +96,39 @@ void SendMainToPlugParam(const std::string& fileName, int slot) {
     PluginCall call(fileName);
     auto f = call.BindReported<VqMainToPlugParamFunction>("MainToPlugParam");
     if (!f) return;
-    // Copies: a plug-in's writes to them are lost.
-    const std::string windowName = CurrentWindowName;
+    // Copies, also of the values the host's own variables would do for: every parameter is the plug-in's to read
+    // only, and a write through one must not reach the host (a sample rate, a selection bound or an Exists flag
+    // that is no value of its type). Not const: a plug-in that writes anyway must find writable memory.
+    int geometry[7] = {DistSpMic1_AB, DistSpBarr_AC, WidthBarr_CD, DistBarrMic2_DE,
+                       HeightSp_FG,   HeightBarr_FH, DistAxis_IL};
+    int temperature = Temperature, sampleRate = PcmInSamplingFrequency;
+    int bounds[6] = {ScopeSelection.Start, ScopeSelection.End, IrSelectionA.Start,
+                     IrSelectionA.End,     IrSelectionB.Start, IrSelectionB.End};
+    VqBoolean exists[3] = {ScopeSelection.Exists, IrSelectionA.Exists, IrSelectionB.Exists};
+    Extended power[4] = {TotPowerPeakLeft, TotPowerPeakRight, TotPowerRmsLeft, TotPowerRmsRight};
+    std::string windowName = CurrentWindowName;
     const char* windowText = windowName.c_str();
-    const Extended leftScope = AmpliCalibration.ConstantMoltLeftScope;
-    const Extended rightScope = AmpliCalibration.ConstantMoltRightScope;
-    const Extended spec = AmpliCalibration.ConstantMoltSpec;
-    const VqBoolean averageRepeat = AverageRepeat;
-    const int blocks = BlocksPerCycle;
-    const int fr[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
-    const int perc[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
-    const VqBoolean enab[6] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3,
-                               EnabCustomSignFr4, EnabCustomSignFr5, EnabCustomSignFr6};
-    const VqBoolean enabWav = EnabCustomSignWAV;
-    const int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
-    const int signalType = MLSType;
-    const int fftLength = FFTLength();  // derived from OrdineFFT on every call
-    const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
+    Extended leftScope = AmpliCalibration.ConstantMoltLeftScope;
+    Extended rightScope = AmpliCalibration.ConstantMoltRightScope;
+    Extended spec = AmpliCalibration.ConstantMoltSpec;
+    VqBoolean averageRepeat = AverageRepeat;
+    int blocks = BlocksPerCycle;
+    int fr[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
+    int perc[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
+    VqBoolean enab[6] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3,
+                         EnabCustomSignFr4, EnabCustomSignFr5, EnabCustomSignFr6};
+    VqBoolean enabWav = EnabCustomSignWAV;
+    int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
+    int signalType = MLSType;
+    int fftLength = FFTLength();  // derived from OrdineFFT on every call
+    int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
     CallExport(fileName, "MainToPlugParam", [&] {
-        f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
-          &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec,
-          &averageRepeat, &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3],
-          &enab[0], &enab[1], &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks,
-          &signalType, &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End,
-          &IrSelectionB.Start, &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists),
-          Flag(IrSelectionB.Exists), &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight,
-          &window, &reserved, &pluginSlot);
+        f(&geometry[0], &geometry[1], &geometry[2], &geometry[3], &geometry[4], &geometry[5], &geometry[6],
+          &temperature, &sampleRate, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat, &blocks,
+          &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1], &enab[2],
+          &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType, &bounds[0],
+          &bounds[1], &bounds[2], &bounds[3], &bounds[4], &bounds[5], &exists[0], &exists[1], &exists[2], &power[0],
+          &power[1], &power[2], &power[3], &window, &reserved, &pluginSlot);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,33 @@ TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
     }
     EXPECT_EQ(Ask("TestPlugin.so", TestCommand::Parameter, 50).c, static_cast<int>(hostWindow_->handle()));
     EXPECT_EQ(Ask("TestPlugin.so", TestCommand::WindowName, 0).c, 'H');
+}
+
+// Every parameter is the plug-in's to read only: one that writes through them changes nothing of the host's (a
+// selection bound of -123456789, an Exists flag holding 0x5A, no bool at all, a sample rate that is no rate).
+TEST_F(ExchangeTest, ParametersWrittenByAPluginStayTheHosts) {
+    int* integers[] = {
+        &DistSpMic1_AB,      &DistSpBarr_AC,      &WidthBarr_CD,     &DistBarrMic2_DE,        &HeightSp_FG,
+        &HeightBarr_FH,      &DistAxis_IL,        &Temperature,      &PcmInSamplingFrequency, &ScopeSelection.Start,
+        &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,     &IrSelectionB.End};
+    for (int i = 0; i < 15; ++i) *integers[i] = 100 + i;
+    ScopeSelection.Exists = IrSelectionB.Exists = true;
+    IrSelectionA.Exists = false;
+    Extended* numbers[] = {&TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight};
+    for (int i = 0; i < 4; ++i) *numbers[i] = -20.5L - i;
+    CurrentWindowName = "Hanning";
+
+    Install("PlainCPluginWritesParameters");
+    SendMainToPlugParam("PlainCPluginWritesParameters.so", 77);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(*integers[i], 100 + i) << i;
+    for (const bool* flag : {&ScopeSelection.Exists, &IrSelectionA.Exists, &IrSelectionB.Exists}) {
+        unsigned char byte = 0;
+        std::memcpy(&byte, flag, 1);
+        EXPECT_LE(byte, 1u);
+    }
+    EXPECT_TRUE(ScopeSelection.Exists && IrSelectionB.Exists && !IrSelectionA.Exists);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(*numbers[i], -20.5L - i) << i;
+    EXPECT_EQ(CurrentWindowName, "Hanning");
 }
 
 TEST_F(ExchangeTest, WindowRequestsGetTheHostsOutputsAndForcedSelectionsOnlyWhenAllowed) {
