@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/shared/SharedTypes.h"
 #include "mainwin/host/PluginDataExchange.h"
@@ -222,6 +225,32 @@ TEST_F(ScanTest, TheProbeEndsWithTheProgramThatStartedIt) {
     prctl(PR_SET_CHILD_SUBREAPER, 0);
     ASSERT_TRUE(named);
     EXPECT_TRUE(ended) << "the probe outlived its program";
+}
+
+// Ctrl+C in a terminal or a logout reaches the probe too; a probe ended so is no verdict on the plug-in, which the
+// results kept for the session would otherwise leave out as crashed at every later start.
+TEST_F(ScanTest, AnEndSignalToTheProbeIsNoCrashOfThePlugin) {
+    ClearProbeResults();
+    std::atomic<bool> probing{true};
+    std::thread signaller([&] {
+        while (probing) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+                std::ifstream stat(entry.path() / "stat");
+                std::string pid, name, state;
+                long long parent = 0;
+                if (stat >> pid >> name >> state >> parent && parent == getpid() &&
+                    name.find("VelquorPlugin") != std::string::npos)
+                    kill(static_cast<pid_t>(std::stoll(pid)), SIGTERM);
+            }
+            usleep(20000);
+        }
+    });
+    const ProbeOutcome outcome = ProbePluginFile(VariantPath("TestPluginHang"), {VQ_TEST_PROBE, 1500});
+    probing = false;
+    signaller.join();
+    EXPECT_EQ(outcome, ProbeOutcome::Hung);  // the time limit ended it, as without the signal
+    ClearProbeResults();
 }
 
 TEST(PluginLibraryName, EndsInSoOrHoldsSoDotInAnyCase) {
