@@ -174,12 +174,17 @@ void RunPluginAction(const std::string& fileName, int slot) {
     // The kept load may have gone inside the calls above (a close request is queued, but be safe).
     if (const PluginLibrary* kept = KeptLoad(slot)) {
         if (auto action = kept->Function<VqActionFunction>("ActionNow")) {
+            // A load for the call's length: the plug-in's own box or progress window runs an event loop in which
+            // the host may close the plug-in, and the library must stay until the action returns.
+            const PluginCall during(fileName);
             const VqInteger count = n;
             if (!CallExport(fileName, "ActionNow", [&] { action(&count); })) return;
         } else {
             MessageDlg(fileName + " ActionNow?", MsgType::Error);
         }
     }
+    // Closed during the action: a fresh load of the library holds empty banks, nothing to take back.
+    if (!KeptLoad(slot)) return;
 
     if (dataType != "Scope") {
         for (int b = 0; b < 5; ++b) {

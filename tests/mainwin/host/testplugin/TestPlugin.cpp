@@ -4,6 +4,7 @@
 // Its window requests are the shared plug-in frame's.
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <unistd.h>
@@ -169,6 +170,12 @@ void Answer(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
 
 // Counts the call; with a gain set, scales both banks up to the count.
 void Act(QWidget*, int n) {
+#ifdef TP_CLOSED_DURING_ACTION
+    // The user closes the window while the action runs an event loop of its own (a box, a progress window):
+    // the host handles the close request before the action returns.
+    PostCloseRequest();
+    QCoreApplication::processEvents();
+#endif
     ++record.actionCalls;
     record.lastActionN = n;
     if (record.actionGain == 1) return;
