@@ -50,6 +50,8 @@ StartValues ReadStartValues() {
 }
 
 int RunProgram(int argc, char** argv) {
+    // An end signal during the start waits for its handler, which closes the program normally.
+    HoldTerminationSignals();
     // Held until the process ends; the kernel frees it even after a crash.
     static NamedMutex oneCopy("OneCopyMutex");
     const bool firstCopy = oneCopy.tryAcquire();

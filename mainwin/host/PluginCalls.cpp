@@ -21,13 +21,19 @@ std::set<std::pair<std::string, std::string>>& Reported() {
     return reported;
 }
 
-// Calls a text export when present; missing leaves the target alone.
+// Calls a text export when present; missing or failed leaves the target alone.
 void ReadText(const PluginCall& call, const char* exportName, std::string& target) {
-    if (auto f = call.Bind<VqTextFunction>(exportName)) target = Text(f());
+    if (auto f = call.Bind<VqTextFunction>(exportName)) {
+        std::string text;
+        if (CallExport(call.FileName(), exportName, [&] { text = Text(f()); })) target = text;
+    }
 }
 
 void ReadInteger(const PluginCall& call, const char* exportName, int& target) {
-    if (auto f = call.Bind<VqIntegerFunction>(exportName)) target = f();
+    if (auto f = call.Bind<VqIntegerFunction>(exportName)) {
+        int value = target;
+        if (CallExport(call.FileName(), exportName, [&] { value = f(); })) target = value;
+    }
 }
 
 void TakePeakIndex(int written, int& peakIndex) {
@@ -36,7 +42,7 @@ void TakePeakIndex(int written, int& peakIndex) {
 
 void CallWindowExport(const std::string& fileName, const char* exportName) {
     PluginCall call(fileName);
-    if (auto f = call.Bind<VqIntegerFunction>(exportName)) (void)f();
+    if (auto f = call.Bind<VqIntegerFunction>(exportName)) CallExport(fileName, exportName, [&] { (void)f(); });
 }
 
 }  // namespace
@@ -126,14 +132,15 @@ void PluginGetYScale(const std::string& fileName, int& minY, int& maxY, int& off
     ReadInteger(call, "GetOffsetYScale", offsetY);
 }
 
-void PluginGetSharedMemoryScheme(const std::string& fileName, SchemeBytes& toPlug, SchemeBytes& toMain) {
+bool PluginGetSharedMemoryScheme(const std::string& fileName, SchemeBytes& toPlug, SchemeBytes& toMain) {
     PluginCall call(fileName);
     if (auto f = call.BindReported<VqSchemeFunction>("GetSharedMemoryScheme")) {
         SchemeBytes plug = toPlug, main = toMain;
-        f(plug.data(), main.data());
+        if (!CallExport(fileName, "GetSharedMemoryScheme", [&] { f(plug.data(), main.data()); })) return false;
         toPlug = plug;
         toMain = main;
     }
+    return true;
 }
 
 void PluginOpenLocalForm(const std::string& fileName) { CallWindowExport(fileName, "OpenLocalForm"); }
@@ -143,24 +150,31 @@ void PluginRestoreLocalForm(const std::string& fileName) { CallWindowExport(file
 
 void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, int& d) {
     PluginCall call(fileName);
-    if (auto f = call.BindReported<VqCommandFunction>("CommandToPlug")) f(&a, &b, &c, &d);
+    if (auto f = call.BindReported<VqCommandFunction>("CommandToPlug"))
+        CallExport(fileName, "CommandToPlug", [&] { f(&a, &b, &c, &d); });
 }
 
-void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info) {
+bool PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info) {
     info.S13 = MicPosition;
     PluginCall call(fileName);
     auto f = call.BindReported<VqSetWindowInfoModeFunction>("SetWindowInfoMode");
-    if (!f) return;
-    VqBoolean s7 = info.S7, s9 = info.S9, s10 = info.S10;
+    if (!f) return true;
+    // The outputs land in a copy: a call that fails takes none of them.
+    PluginWindowInfo out = info;
+    VqBoolean s7 = out.S7, s9 = out.S9, s10 = out.S10;
     const char* s8 = nullptr;
     int peak1 = IrPeakIndex1, peak2 = IrPeakIndex2;
-    f(&info.S1, &info.S2, &info.S3, &info.S4, &info.S5, &info.S6, &s7, &s8, &s9, &s10, &peak1, &peak2, &info.S13,
-      &info.S14, &info.S15, &info.S16, &info.S17, &info.S18, &info.S19);
+    if (!CallExport(fileName, "SetWindowInfoMode", [&] {
+            f(&out.S1, &out.S2, &out.S3, &out.S4, &out.S5, &out.S6, &s7, &s8, &s9, &s10, &peak1, &peak2, &out.S13,
+              &out.S14, &out.S15, &out.S16, &out.S17, &out.S18, &out.S19);
+            out.S8 = Text(s8);  // copied while the library is still loaded
+        }))
+        return false;
+    info = out;
     // The host's own peak indices: a value written back counts only when it names an element of the responses.
     TakePeakIndex(peak1, IrPeakIndex1);
     TakePeakIndex(peak2, IrPeakIndex2);
     info.S7 = s7 != 0;
-    info.S8 = Text(s8);  // copied while the library is still loaded
     info.S9 = s9 != 0;
     info.S10 = s10 != 0;
     info.S11 = IrPeakIndex1;
@@ -184,6 +198,7 @@ void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info
         }
     }
     PluginSetsSelections = info.S7;
+    return true;
 }
 
 void CheckSharedMemoryScheme(const std::string& fileName, const std::string& dataType, SchemeBytes& toPlug,
@@ -207,6 +222,11 @@ void CheckSharedMemoryScheme(const std::string& fileName, const std::string& dat
         MessageDlg("Plugin " + fileName + ": exchange scheme entries that name no " + dataType +
                        " bank are taken as 255 (none)",
                    MsgType::Error);
+}
+
+void ReportFailedExport(const std::string& fileName, const char* exportName, const std::string& reason) {
+    if (FirstReport(fileName, std::string("failed ") + exportName))
+        MessageDlg("Plugin " + fileName + ": " + exportName + " failed (" + reason + ")", MsgType::Error);
 }
 
 void ClearReportedOnce() { Reported().clear(); }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -34,12 +35,32 @@ std::string PluginLibraryPath(const std::string& fileName);
 // is probed afresh. A library already loaded needs no probe.
 bool PluginSurvivesProbe(const std::string& fileName);
 
+// Says once per file and export: "Plugin <file>: <export> failed (<reason>)".
+void ReportFailedExport(const std::string& fileName, const char* exportName, const std::string& reason);
+
+// Runs one call of a plug-in's export. An exception that the export lets out
+// ends here instead of unwinding through the host's event loop: it is
+// reported and the result is false.
+template <typename Call>
+bool CallExport(const std::string& fileName, const char* exportName, Call&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        ReportFailedExport(fileName, exportName, e.what());
+    } catch (...) {
+        ReportFailedExport(fileName, exportName, "an exception of unknown type");
+    }
+    return false;
+}
+
 // A per-call load of a plug-in, after PluginSurvivesProbe; shows "Plugin
 // <file> not found" when the load fails.
 class PluginCall {
 public:
     explicit PluginCall(const std::string& fileName);
     bool Loaded() const { return library_.Loaded(); }
+    const std::string& FileName() const { return fileName_; }
     template <typename F>
     F Bind(const char* exportName) const {
         return library_.Function<F>(exportName);
@@ -71,7 +92,8 @@ int PluginGetMemoryAllocation(const std::string& fileName);  // -1 missing or no
 void PluginGetItemsYAxis(const std::string& fileName, std::string& text);
 void PluginGetItemsYScale(const std::string& fileName, std::string& text);
 void PluginGetYScale(const std::string& fileName, int& minY, int& maxY, int& offsetY);
-void PluginGetSharedMemoryScheme(const std::string& fileName, SchemeBytes& toPlug, SchemeBytes& toMain);
+// False when the export failed (the arrays are unchanged then).
+bool PluginGetSharedMemoryScheme(const std::string& fileName, SchemeBytes& toPlug, SchemeBytes& toMain);
 void PluginOpenLocalForm(const std::string& fileName);
 void PluginCloseLocalForm(const std::string& fileName);
 void PluginMinimizeLocalForm(const std::string& fileName);
@@ -82,8 +104,9 @@ void PluginCommandToPlug(const std::string& fileName, int& a, int& b, int& c, in
 // and IrPeakIndex2 (copied into info afterwards); a value the plug-in writes
 // into them is taken only when it names an element of the impulse responses.
 // A forced selection (S7) applies each pair without -1 when
-// PluginSelectionsAllowed; PluginSetsSelections := S7.
-void PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info);
+// PluginSelectionsAllowed; PluginSetsSelections := S7. False when the export
+// failed: then nothing of its outputs is taken.
+bool PluginSetWindowInfoMode(const std::string& fileName, PluginWindowInfo& info);
 
 // Scheme entries that are no bank of the data type count as 255; reported
 // once per file. Sources (toPlug) are plug-in banks 0..4; destinations

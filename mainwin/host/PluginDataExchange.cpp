@@ -26,8 +26,6 @@ static_assert(sizeof(ComplexValue) == 2 * sizeof(double), "a bin is two doubles"
 
 namespace {
 
-const VqBoolean* Flag(const bool& b) { return reinterpret_cast<const VqBoolean*>(&b); }
-
 std::size_t Elements(int n, std::size_t arrayElements, std::size_t elementBytes) {
     if (n < 0) return 0;
     return std::min({static_cast<std::size_t>(n) + 1, arrayElements, SharedMemorySize() / elementBytes});
@@ -98,52 +96,65 @@ void SendMainToPlugParam(const std::string& fileName, int slot) {
     PluginCall call(fileName);
     auto f = call.BindReported<VqMainToPlugParamFunction>("MainToPlugParam");
     if (!f) return;
-    // Copies: a plug-in's writes to them are lost.
-    const std::string windowName = CurrentWindowName;
+    // Copies, also of the values the host's own variables would do for: every parameter is the plug-in's to read
+    // only, and a write through one must not reach the host (a sample rate, a selection bound or an Exists flag
+    // that is no value of its type). Not const: a plug-in that writes anyway must find writable memory.
+    int geometry[7] = {DistSpMic1_AB, DistSpBarr_AC, WidthBarr_CD, DistBarrMic2_DE,
+                       HeightSp_FG,   HeightBarr_FH, DistAxis_IL};
+    int temperature = Temperature, sampleRate = PcmInSamplingFrequency;
+    int bounds[6] = {ScopeSelection.Start, ScopeSelection.End, IrSelectionA.Start,
+                     IrSelectionA.End,     IrSelectionB.Start, IrSelectionB.End};
+    VqBoolean exists[3] = {ScopeSelection.Exists, IrSelectionA.Exists, IrSelectionB.Exists};
+    Extended power[4] = {TotPowerPeakLeft, TotPowerPeakRight, TotPowerRmsLeft, TotPowerRmsRight};
+    std::string windowName = CurrentWindowName;
     const char* windowText = windowName.c_str();
-    const Extended leftScope = AmpliCalibration.ConstantMoltLeftScope;
-    const Extended rightScope = AmpliCalibration.ConstantMoltRightScope;
-    const Extended spec = AmpliCalibration.ConstantMoltSpec;
-    const VqBoolean averageRepeat = AverageRepeat;
-    const int blocks = BlocksPerCycle;
-    const int fr[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
-    const int perc[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
-    const VqBoolean enab[6] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3,
-                               EnabCustomSignFr4, EnabCustomSignFr5, EnabCustomSignFr6};
-    const VqBoolean enabWav = EnabCustomSignWAV;
-    const int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
-    const int signalType = MLSType;
-    const int fftLength = FFTLength();  // derived from OrdineFFT on every call
-    const int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
-    f(&DistSpMic1_AB, &DistSpBarr_AC, &WidthBarr_CD, &DistBarrMic2_DE, &HeightSp_FG, &HeightBarr_FH, &DistAxis_IL,
-      &Temperature, &PcmInSamplingFrequency, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat,
-      &blocks, &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1],
-      &enab[2], &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType,
-      &ScopeSelection.Start, &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,
-      &IrSelectionB.End, Flag(ScopeSelection.Exists), Flag(IrSelectionA.Exists), Flag(IrSelectionB.Exists),
-      &TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight, &window, &reserved, &pluginSlot);
+    Extended leftScope = AmpliCalibration.ConstantMoltLeftScope;
+    Extended rightScope = AmpliCalibration.ConstantMoltRightScope;
+    Extended spec = AmpliCalibration.ConstantMoltSpec;
+    VqBoolean averageRepeat = AverageRepeat;
+    int blocks = BlocksPerCycle;
+    int fr[5] = {CustomSignFr1, CustomSignFr2, CustomSignFr3, CustomSignFr4, CustomSignFr5};
+    int perc[4] = {PercCustomSignFr1, PercCustomSignFr2, PercCustomSignFr3, PercCustomSignFr4};
+    VqBoolean enab[6] = {EnabCustomSignFr1, EnabCustomSignFr2, EnabCustomSignFr3,
+                         EnabCustomSignFr4, EnabCustomSignFr5, EnabCustomSignFr6};
+    VqBoolean enabWav = EnabCustomSignWAV;
+    int bytesInBuffer = PcmInBytesInBuffer, channels = PcmInChannels, stepBlocks = StepBlocks;
+    int signalType = MLSType;
+    int fftLength = FFTLength();  // derived from OrdineFFT on every call
+    int window = static_cast<int>(PluginHostWindow()), reserved = 0, pluginSlot = slot;
+    CallExport(fileName, "MainToPlugParam", [&] {
+        f(&geometry[0], &geometry[1], &geometry[2], &geometry[3], &geometry[4], &geometry[5], &geometry[6],
+          &temperature, &sampleRate, &fftLength, &windowText, &leftScope, &rightScope, &spec, &averageRepeat, &blocks,
+          &fr[0], &fr[1], &fr[2], &fr[3], &fr[4], &perc[0], &perc[1], &perc[2], &perc[3], &enab[0], &enab[1], &enab[2],
+          &enab[3], &enab[4], &enab[5], &enabWav, &bytesInBuffer, &channels, &stepBlocks, &signalType, &bounds[0],
+          &bounds[1], &bounds[2], &bounds[3], &bounds[4], &bounds[5], &exists[0], &exists[1], &exists[2], &power[0],
+          &power[1], &power[2], &power[3], &window, &reserved, &pluginSlot);
+    });
 }
 
-void PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
+bool PluginShareMainToPlugin(const std::string& fileName, int n, int bank) {
     PluginCall call(fileName);
-    if (auto f = call.BindReported<VqExchangeFunction>("ShareMainToPlugin")) f(&n, &bank);
+    auto f = call.BindReported<VqExchangeFunction>("ShareMainToPlugin");
+    return !f || CallExport(fileName, "ShareMainToPlugin", [&] { f(&n, &bank); });
 }
 
-void PluginSharePluginToMain(const std::string& fileName, int n, int bank) {
+bool PluginSharePluginToMain(const std::string& fileName, int n, int bank) {
     PluginCall call(fileName);
-    if (auto f = call.BindReported<VqExchangeFunction>("SharePluginToMain")) f(&n, &bank);
+    auto f = call.BindReported<VqExchangeFunction>("SharePluginToMain");
+    return !f || CallExport(fileName, "SharePluginToMain", [&] { f(&n, &bank); });
 }
 
 void RunPluginAction(const std::string& fileName, int slot) {
     if (!KeptLoad(slot)) return;
     const std::string dataType = PluginTable[static_cast<std::size_t>(slot)].DataType;
+    // A plug-in whose export failed on the way gets no action, and nothing is taken from it.
     SchemeBytes toPlug{255, 255, 255, 255, 255}, toMain{255, 255, 255, 255, 255};
-    PluginGetSharedMemoryScheme(fileName, toPlug, toMain);
+    if (!PluginGetSharedMemoryScheme(fileName, toPlug, toMain)) return;
     CheckSharedMemoryScheme(fileName, dataType, toPlug, toMain);
     SendMainToPlugParam(fileName, slot);
     const int n = ExchangeLength(fileName, dataType);
     PluginWindowInfo info;
-    PluginSetWindowInfoMode(fileName, info);
+    if (!PluginSetWindowInfoMode(fileName, info)) return;
 
     const bool frequency = dataType == "Frequency";
     for (int p = 0; p < 5; ++p) {
@@ -157,18 +168,23 @@ void RunPluginAction(const std::string& fileName, int slot) {
         } else if (p == 3 && dataType == "Scope") {
             SendTime(ScopeData.data(), ScopeData.size(), n);
         }
-        PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
+        if (!PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)])) return;
     }
 
     // The kept load may have gone inside the calls above (a close request is queued, but be safe).
     if (const PluginLibrary* kept = KeptLoad(slot)) {
         if (auto action = kept->Function<VqActionFunction>("ActionNow")) {
+            // A load for the call's length: the plug-in's own box or progress window runs an event loop in which
+            // the host may close the plug-in, and the library must stay until the action returns.
+            const PluginCall during(fileName);
             const VqInteger count = n;
-            action(&count);
+            if (!CallExport(fileName, "ActionNow", [&] { action(&count); })) return;
         } else {
             MessageDlg(fileName + " ActionNow?", MsgType::Error);
         }
     }
+    // Closed during the action: a fresh load of the library holds empty banks, nothing to take back.
+    if (!KeptLoad(slot)) return;
 
     if (dataType != "Scope") {
         for (int b = 0; b < 5; ++b) {
@@ -178,14 +194,12 @@ void RunPluginAction(const std::string& fileName, int slot) {
             // (no such bank, no export) leaves it as it was instead of taking the last source sent.
             if (frequency) {
                 SendBank(destination, n);
-                PluginSharePluginToMain(fileName, n, b);
-                ReceiveBank(destination, n);
+                if (PluginSharePluginToMain(fileName, n, b)) ReceiveBank(destination, n);
             } else {
                 std::size_t elements = 0;
                 Extended* values = TimeArray(destination, elements);
                 if (values) SendTime(values, elements, MLSLength);
-                PluginSharePluginToMain(fileName, n, b);
-                if (values) ReceiveTime(values, elements, MLSLength);
+                if (PluginSharePluginToMain(fileName, n, b) && values) ReceiveTime(values, elements, MLSLength);
             }
         }
     }
@@ -210,7 +224,8 @@ void PluginGetOctaveValues(const std::string& fileName, int slot, Extended* thir
         SendBank(p, n);
         PluginShareMainToPlugin(fileName, n, toPlug[static_cast<std::size_t>(p)]);
     }
-    if (auto f = call.BindReported<VqOctaveFunction>("GetOctaveValues")) f(thirdOctaveBands, octaveBands);
+    if (auto f = call.BindReported<VqOctaveFunction>("GetOctaveValues"))
+        CallExport(fileName, "GetOctaveValues", [&] { f(thirdOctaveBands, octaveBands); });
 }
 
 bool TestPluginDataExchange(const std::string& fileName) {
@@ -241,9 +256,10 @@ bool TestPluginDataExchange(const std::string& fileName) {
     SendBank(TestBank, N);
     PluginShareMainToPlugin(fileName, N, 0);
     for (int i = 0; i < 3; ++i) bank[static_cast<std::size_t>(positions[i])] = {0, 0};
+    bool acted = true;
     if (testAction) {
         const VqInteger n = N, b = 0;
-        testAction(&n, &b);
+        acted = CallExport(fileName, "TestActionNow", [&] { testAction(&n, &b); });
     } else {
         MessageDlg(fileName + "TestActionNow?", MsgType::Error);
     }
@@ -262,7 +278,7 @@ bool TestPluginDataExchange(const std::string& fileName) {
         std::memcpy(SharedMemoryView(), savedPluginBank.data(), savedPluginBank.size());
         PluginShareMainToPlugin(fileName, N, 0);
     }
-    return errorRe < 1e-10 && errorIm < 1e-10;
+    return acted && errorRe < 1e-10 && errorIm < 1e-10;
 }
 
 }  // namespace velquor

@@ -11,13 +11,15 @@
 namespace velquor {
 
 void SendMainToPlugParam(const std::string& fileName, int slot);
-void PluginShareMainToPlugin(const std::string& fileName, int n, int bank);
-void PluginSharePluginToMain(const std::string& fileName, int n, int bank);
+// False only when the export failed (an exception came out of it).
+bool PluginShareMainToPlugin(const std::string& fileName, int n, int bank);
+bool PluginSharePluginToMain(const std::string& fileName, int n, int bank);
 
 // Sends the sources of the plug-in's scheme, runs its ActionNow through the
 // kept load and takes its banks back; a "Time" plug-in's action is followed
 // by a new search of both responses' peak values (the indices stay) and a
-// repaint of the time windows.
+// repaint of the time windows. An export that fails on the way ends the
+// action there: the host's data stay as they were.
 // Does nothing for a slot that is not open.
 void RunPluginAction(const std::string& fileName, int slot);
 

@@ -156,13 +156,15 @@ const PluginLibrary* KeptLoad(int slot) {
     return kept ? &*kept : nullptr;
 }
 
-Extended PluginGetPlugViewValue(const std::string&, ComplexValue bin, int slot) {
+Extended PluginGetPlugViewValue(const std::string& fileName, ComplexValue bin, int slot) {
     const PluginLibrary* library = KeptLoad(slot);
     if (!library) return 0;
     auto f = library->Function<VqViewValueFunction>("GetPlugViewValue");
     if (!f) return 0;
     VqComplexBin copy{bin.Re, bin.Im};
-    return f(&copy);
+    Extended value = 0;
+    if (!CallExport(fileName, "GetPlugViewValue", [&] { value = f(&copy); })) return 0;
+    return value;
 }
 
 void SetPluginHostWindow(WindowHandle handle) { hostWindow = handle; }

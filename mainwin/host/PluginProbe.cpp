@@ -91,8 +91,19 @@ ProbeOutcome RunChild(const std::filesystem::path& library, const ProbeOptions& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The end signals of a terminal or a logout are the program's to handle; one that ended the probe would count
+    // as a crash of the plug-in and keep it out for the rest of the session. The probe ends by itself, by the time
+    // limit or with the program (it dies with its parent).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endSignals, s);
+    posix_spawnattr_setsigmask(&attributes, &endSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int rc = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return ProbeOutcome::NoProbe;
     ++runs;

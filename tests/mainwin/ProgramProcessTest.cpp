@@ -1,7 +1,11 @@
-// The program as a process: one copy per user, the abnormal-end mark, the run
-// script without a display, and the key library's exports.
+// The program as a process: one copy per user, the abnormal-end mark, an end
+// signal while it starts, the run script without a display, and the key
+// library's exports.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -74,6 +78,41 @@ TEST_F(ProgramProcessTest, ASecondCopyEndsAtOnceAndAKilledRunIsNoticedAtTheNextS
     const StartValues next = ReadStartValues();
     EXPECT_TRUE(next.previousRunInterrupted);
     EXPECT_GT(next.mainHandle, 0);
+}
+
+// A logout or a script's time limit may send SIGTERM while the program starts, before its handler exists: the signal
+// waits for it, and the program ends through its close instead of where the signal found it, which left its exchange
+// block (4 MB of shared memory) and a half-written settings file behind.
+TEST_F(ProgramProcessTest, AnEndSignalWhileStartingClosesTheProgramNormally) {
+    {
+        IniFile ini(ConfigFolder() / "Velquor.ini");
+        ini.WriteBool("Private", "DoSplash", false);
+    }
+    const auto lockFile = RuntimeFolder() / "OneCopyMutex.lock";
+    std::filesystem::remove(lockFile);
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment());
+    p.start(programPath(), {});
+    ASSERT_TRUE(p.waitForStarted());
+    // The lock is the program's first step: once it is held, the start has begun.
+    const auto held = [&] {
+        const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (!locked) ::flock(fd, LOCK_UN);
+        ::close(fd);
+        return locked;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!held() && p.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline)
+        ::usleep(500);
+    ASSERT_TRUE(held());
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm" + SharedBlockName()));
+    EXPECT_EQ(storedMainHandle(), -1);
 }
 
 // A runtime folder that cannot hold the one-copy lock is not another copy: the start says why.

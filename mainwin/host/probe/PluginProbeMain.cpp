@@ -2,8 +2,13 @@
 // learns in a child process whether loading it crashes or hangs.
 // Exit status 0: loaded and answered; 3: the loader refused the file (the
 // host reports that itself); 2: bad command line. A crash ends by a signal.
+// The probe dies with the program that started it: a plug-in that hangs at
+// load would otherwise keep it asleep for ever once that program is killed.
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
         return 2;
     }
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) return 2;  // the program died before the line above
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();

@@ -1,8 +1,12 @@
 // What travels between the host and a plug-in: the 52 parameters, the window
-// requests, the exchange of each data type, band values and the self-test.
+// requests, the exchange of each data type, band values, the self-test and
+// plug-ins whose exports fail.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/engine/MeasurementState.h"
@@ -80,6 +84,33 @@ TEST_F(ExchangeTest, FiftyTwoParametersArriveInTheirOrder) {
     }
     EXPECT_EQ(Ask("TestPlugin.so", TestCommand::Parameter, 50).c, static_cast<int>(hostWindow_->handle()));
     EXPECT_EQ(Ask("TestPlugin.so", TestCommand::WindowName, 0).c, 'H');
+}
+
+// Every parameter is the plug-in's to read only: one that writes through them changes nothing of the host's (a
+// selection bound of -123456789, an Exists flag holding 0x5A, no bool at all, a sample rate that is no rate).
+TEST_F(ExchangeTest, ParametersWrittenByAPluginStayTheHosts) {
+    int* integers[] = {
+        &DistSpMic1_AB,      &DistSpBarr_AC,      &WidthBarr_CD,     &DistBarrMic2_DE,        &HeightSp_FG,
+        &HeightBarr_FH,      &DistAxis_IL,        &Temperature,      &PcmInSamplingFrequency, &ScopeSelection.Start,
+        &ScopeSelection.End, &IrSelectionA.Start, &IrSelectionA.End, &IrSelectionB.Start,     &IrSelectionB.End};
+    for (int i = 0; i < 15; ++i) *integers[i] = 100 + i;
+    ScopeSelection.Exists = IrSelectionB.Exists = true;
+    IrSelectionA.Exists = false;
+    Extended* numbers[] = {&TotPowerPeakLeft, &TotPowerPeakRight, &TotPowerRmsLeft, &TotPowerRmsRight};
+    for (int i = 0; i < 4; ++i) *numbers[i] = -20.5L - i;
+    CurrentWindowName = "Hanning";
+
+    Install("PlainCPluginWritesParameters");
+    SendMainToPlugParam("PlainCPluginWritesParameters.so", 77);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(*integers[i], 100 + i) << i;
+    for (const bool* flag : {&ScopeSelection.Exists, &IrSelectionA.Exists, &IrSelectionB.Exists}) {
+        unsigned char byte = 0;
+        std::memcpy(&byte, flag, 1);
+        EXPECT_LE(byte, 1u);
+    }
+    EXPECT_TRUE(ScopeSelection.Exists && IrSelectionB.Exists && !IrSelectionA.Exists);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(*numbers[i], -20.5L - i) << i;
+    EXPECT_EQ(CurrentWindowName, "Hanning");
 }
 
 TEST_F(ExchangeTest, WindowRequestsGetTheHostsOutputsAndForcedSelectionsOnlyWhenAllowed) {
@@ -162,7 +193,7 @@ TEST_F(ExchangeTest, TimeActionSendsBothChannelsTakesThemBackAndFindsThePeaksAga
     RunPluginAction("TestPlugin.so", 200);
     for (int k = 0; k <= MLSLength; ++k)
         ASSERT_EQ(ImpulseResponse1[static_cast<std::size_t>(k)], before1[static_cast<std::size_t>(k)]) << k;
-    EXPECT_EQ(IrPeak2, 0.75L);  // the peak is a magnitude
+    EXPECT_EQ(IrPeak2, 0.75L);   // the peak is a magnitude
     EXPECT_EQ(IrPeakIndex1, 7);  // the values are found again, the indices are kept
     EXPECT_EQ(IrPeakIndex2, 9);
     EXPECT_EQ(IrNormPeak2, IrPeak2);
@@ -313,6 +344,71 @@ TEST_F(ExchangeTest, OctaveValuesReachTheHostsRows) {
     EXPECT_EQ(ThirdOctaveBandValues[0][43], 9999.0L);
     EXPECT_EQ(OctaveBandValues[0][0], -9999.0L);
     EXPECT_EQ(OctaveBandValues[0][15], 1.0L);
+}
+
+constexpr const char* ThrowingFile = "TestPluginThrows.so";
+constexpr int ThrowingSlot = 211;
+
+// A plug-in whose export lets an exception out: the host goes on with its own
+// data as they were, says which export failed, and takes nothing from a
+// plug-in whose data or action did not go through.
+class FailureTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        Open("TestPluginThrows");
+        Ask(ThrowingFile, TestCommand::SetActionGain, 2);  // an action that goes through doubles both channels
+        for (int k = 0; k <= MLSLength; ++k) {
+            ImpulseResponse1[static_cast<std::size_t>(k)] = 0.25L + k;
+            ImpulseResponse2[static_cast<std::size_t>(k)] = -0.5L * k;
+        }
+        TakeMessages();
+    }
+    void TearDown() override {
+        unsetenv("TP_THROW_IN");
+        ExchangeTest::TearDown();
+    }
+    static void ThrowIn(const char* exportName) { setenv("TP_THROW_IN", exportName, 1); }
+    static bool ResponsesAsBefore() {
+        for (int k = 0; k <= MLSLength; ++k) {
+            if (ImpulseResponse1[static_cast<std::size_t>(k)] != 0.25L + k) return false;
+            if (ImpulseResponse2[static_cast<std::size_t>(k)] != -0.5L * k) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(FailureTest, AnActionThatThrowsLeavesTheResponsesAndIsReportedOnce) {
+    // The plug-in's banks were doubled when ActionNow threw; a send that threw left a bank unfilled.
+    for (const char* name :
+         {"ActionNow", "ShareMainToPlugin", "SharePluginToMain", "GetSharedMemoryScheme", "SetWindowInfoMode"}) {
+        SCOPED_TRACE(name);
+        ThrowIn(name);
+        for (int run = 0; run < 2; ++run) EXPECT_NO_THROW(RunPluginAction(ThrowingFile, ThrowingSlot));
+        EXPECT_TRUE(ResponsesAsBefore());
+        const auto messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], std::string("Plugin ") + ThrowingFile + ": " + name + " failed (" + name + " gave up)");
+    }
+    unsetenv("TP_THROW_IN");
+    RunPluginAction(ThrowingFile, ThrowingSlot);  // the same plug-in, working again
+    EXPECT_EQ(ImpulseResponse1[10], 2 * 10.25L);
+}
+
+TEST_F(FailureTest, OtherExportsThatThrowGiveTheirDefaults) {
+    ThrowIn("TestActionNow");
+    EXPECT_NO_THROW(EXPECT_FALSE(TestPluginDataExchange(ThrowingFile)));
+
+    ThrowIn("GetPlugViewValue");
+    Extended value = 1;
+    EXPECT_NO_THROW(value = PluginGetPlugViewValue(ThrowingFile, ComplexValue{5, 0}, ThrowingSlot));
+    EXPECT_EQ(value, 0.0L);
+
+    ThrowIn("GetOctaveValues");
+    EXPECT_NO_THROW(PluginGetOctaveValues(ThrowingFile, ThrowingSlot, ThirdOctaveBandValues[0], OctaveBandValues[0]));
+    const auto messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[2].find("GetOctaveValues failed"), std::string::npos) << messages[2];
 }
 
 }  // namespace

@@ -92,6 +92,24 @@ TEST_F(LifecycleTest, CloseRequestsForClosedOrForeignSlotsAreIgnored) {
     EXPECT_EQ(Row(200).OpenCount, 0);
 }
 
+// The user closes the plug-in while its action runs an event loop of its own (a box, a progress window): the host
+// closes it then, but the library stays until the action has returned, and the closed plug-in hands nothing back (a
+// fresh load of it holds empty banks).
+TEST_F(LifecycleTest, ACloseDuringTheActionWaitsForItsReturnAndTakesNothingBack) {
+    const int before = TopLevelWindows();
+    Install("TestPluginClosedDuringAction");
+    ScanPlugins();
+    ASSERT_TRUE(OpenPlugin("TestPluginClosedDuringAction.so"));
+    MLSLength = 4096;
+    for (int k = 0; k <= MLSLength; ++k) ImpulseResponse1[static_cast<std::size_t>(k)] = 1 + k;
+    RunPluginAction("TestPluginClosedDuringAction.so", 212);
+    EXPECT_EQ(Row(212).OpenCount, 0);
+    EXPECT_FALSE(PluginLibraryResident(PluginLibraryPath("TestPluginClosedDuringAction.so")));
+    EXPECT_EQ(TopLevelWindows(), before);
+    EXPECT_EQ(ImpulseResponse1[1], 2.0L);
+    EXPECT_EQ(ImpulseResponse1[4096], 4097.0L);
+}
+
 TEST_F(LifecycleTest, UnloadWithAWindowOpenLeavesNoWidget) {
     Install("TestPlugin");
     ScanPlugins();

@@ -2,10 +2,18 @@
 // the host up with the table untouched and, where it is a fault, a message.
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/shared/SharedTypes.h"
 #include "mainwin/host/PluginDataExchange.h"
@@ -13,6 +21,8 @@
 #include "mainwin/host/PluginManager.h"
 #include "mainwin/host/PluginProbe.h"
 #include "tests/mainwin/host/PluginHostFixture.h"
+
+extern char** environ;
 
 namespace velquor::test {
 namespace {
@@ -180,6 +190,67 @@ TEST_F(ScanTest, ProbeResultIsKeptUntilTheFileChanges) {
     ScanPlugins();
     EXPECT_EQ(ProbeRuns(), 1);
     EXPECT_EQ(PluginTable[201].FileName, "TestPlugin.so");
+}
+
+// A program killed while it probes a plug-in that hangs at load must not leave the probe behind, asleep for ever.
+TEST_F(ScanTest, TheProbeEndsWithTheProgramThatStartedIt) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned probe comes back to this process
+    std::string program = VQ_TEST_PROBE, library = VariantPath("TestPluginHang").string();
+    char* argv[] = {program.data(), library.data(), nullptr};
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t host = fork();
+    if (host == 0) {  // the program: starts the probe, names it and waits
+        pid_t probe = 0;
+        if (posix_spawn(&probe, program.c_str(), nullptr, nullptr, argv, environ) != 0) _exit(1);
+        if (write(ends[1], &probe, sizeof probe) != sizeof probe) _exit(1);
+        for (;;) pause();
+    }
+    close(ends[1]);
+    pid_t probe = 0;
+    const bool named = read(ends[0], &probe, sizeof probe) == sizeof probe;
+    close(ends[0]);
+    usleep(300000);  // the probe is inside the plug-in's load by now
+    kill(host, SIGKILL);
+    waitpid(host, nullptr, 0);
+    bool ended = false;
+    for (int i = 0; named && i < 500 && !ended; ++i) {
+        ended = waitpid(probe, nullptr, WNOHANG) == probe;
+        if (!ended) usleep(10000);
+    }
+    if (named && !ended) {
+        kill(probe, SIGKILL);
+        waitpid(probe, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(ended) << "the probe outlived its program";
+}
+
+// Ctrl+C in a terminal or a logout reaches the probe too; a probe ended so is no verdict on the plug-in, which the
+// results kept for the session would otherwise leave out as crashed at every later start.
+TEST_F(ScanTest, AnEndSignalToTheProbeIsNoCrashOfThePlugin) {
+    ClearProbeResults();
+    std::atomic<bool> probing{true};
+    std::thread signaller([&] {
+        while (probing) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+                std::ifstream stat(entry.path() / "stat");
+                std::string pid, name, state;
+                long long parent = 0;
+                if (stat >> pid >> name >> state >> parent && parent == getpid() &&
+                    name.find("VelquorPlugin") != std::string::npos)
+                    kill(static_cast<pid_t>(std::stoll(pid)), SIGTERM);
+            }
+            usleep(20000);
+        }
+    });
+    const ProbeOutcome outcome = ProbePluginFile(VariantPath("TestPluginHang"), {VQ_TEST_PROBE, 1500});
+    probing = false;
+    signaller.join();
+    EXPECT_EQ(outcome, ProbeOutcome::Hung);  // the time limit ended it, as without the signal
+    ClearProbeResults();
 }
 
 TEST(PluginLibraryName, EndsInSoOrHoldsSoDotInAnyCase) {

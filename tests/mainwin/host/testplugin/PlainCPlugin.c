@@ -1,5 +1,7 @@
 /* A plug-in written in C from the interface header alone: a "Time" plug-in
-   with two banks that gives back what it received. */
+   with two banks that gives back what it received. With PC_WRITES_PARAMETERS
+   its MainToPlugParam writes nonsense through every parameter it was handed,
+   although all of them are the host's to read only. */
 #include <string.h>
 
 #include "plugins/common/VelquorPlugin.h"
@@ -101,6 +103,19 @@ VqInteger MainToPlugParam(const VqInteger* p1, const VqInteger* p2, const VqInte
     (void)p51;
     hostWindow = *p50;
     slot = *p52;
+#ifdef PC_WRITES_PARAMETERS
+    {
+        const VqInteger* integers[] = {p1,  p2,  p3,  p4,  p5,  p6,  p7,  p8,  p9,  p10, p16, p17, p18, p19, p20, p21,
+                                       p22, p23, p24, p25, p33, p34, p35, p36, p37, p38, p39, p40, p41, p42, p51};
+        const VqBoolean* flags[] = {p15, p26, p27, p28, p29, p30, p31, p32, p43, p44, p45};
+        const VqExtended* numbers[] = {p12, p13, p14, p46, p47, p48, p49};
+        size_t i;
+        for (i = 0; i < sizeof integers / sizeof integers[0]; ++i) *(VqInteger*)integers[i] = -123456789;
+        for (i = 0; i < sizeof flags / sizeof flags[0]; ++i) *(VqBoolean*)flags[i] = 0x5A;
+        for (i = 0; i < sizeof numbers / sizeof numbers[0]; ++i) *(VqExtended*)numbers[i] = -1e4000L;
+        *(const char**)p11 = "Not the host's";
+    }
+#endif
     return 0;
 }
 

@@ -4,13 +4,17 @@
 // Its window requests are the shared plug-in frame's.
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <unistd.h>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "plugins/common/ExportGuard.h"
 #include "plugins/common/PluginExchange.h"
@@ -48,6 +52,16 @@ __attribute__((constructor)) void CrashAtLoad() { std::raise(SIGSEGV); }
 __attribute__((constructor)) void HangAtLoad() {
     for (;;) pause();
 }
+#endif
+
+#ifdef TP_THROWS
+// Lets an exception out of the export that TP_THROW_IN names, past every guard of the plug-in.
+void ThrowIfAsked(const char* exportName) {
+    const char* chosen = std::getenv("TP_THROW_IN");
+    if (chosen && std::strcmp(chosen, exportName) == 0) throw std::runtime_error(std::string(exportName) + " gave up");
+}
+#else
+void ThrowIfAsked(const char*) {}
 #endif
 
 // What the plug-in saw since this load; zero at every fresh load.
@@ -156,6 +170,12 @@ void Answer(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
 
 // Counts the call; with a gain set, scales both banks up to the count.
 void Act(QWidget*, int n) {
+#ifdef TP_CLOSED_DURING_ACTION
+    // The user closes the window while the action runs an event loop of its own (a box, a progress window):
+    // the host handles the close request before the action returns.
+    PostCloseRequest();
+    QCoreApplication::processEvents();
+#endif
     ++record.actionCalls;
     record.lastActionN = n;
     if (record.actionGain == 1) return;
@@ -209,6 +229,7 @@ void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s
                        VqBoolean* s7, const char** s8, VqBoolean* s9, VqBoolean* s10, VqInteger* s11, VqInteger* s12,
                        VqInteger* s13, VqInteger* s14, VqInteger* s15, VqInteger* s16, VqInteger* s17, VqInteger* s18,
                        VqInteger* s19) {
+    ThrowIfAsked("SetWindowInfoMode");
     Guarded([&] {
         record.seenS11 = s11 ? *s11 : 0;
         record.seenS12 = s12 ? *s12 : 0;
@@ -232,6 +253,7 @@ void SetWindowInfoMode(VqInteger* s1, VqInteger* s2, VqInteger* s3, VqInteger* s
 }
 
 void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
+    ThrowIfAsked("GetSharedMemoryScheme");
 #if defined(TP_SCHEME_ALL_NONE)
     const uint8_t plug[5] = {255, 255, 255, 255, 255}, main[5] = {255, 255, 255, 255, 255};
 #elif defined(TP_SCHEME_GARBAGE)
@@ -252,18 +274,22 @@ void GetSharedMemoryScheme(uint8_t toPlug[5], uint8_t toMain[5]) {
 }
 
 void ShareMainToPlugin(const VqInteger* n, const VqInteger* bank) {
+    ThrowIfAsked("ShareMainToPlugin");
     Guarded([&] { velquor::plugin::ShareMainToPlugin(Kind, *n, *bank); });
 }
 
 void SharePluginToMain(const VqInteger* n, const VqInteger* bank) {
+    ThrowIfAsked("SharePluginToMain");
     Guarded([&] { velquor::plugin::SharePluginToMain(Kind, *n, *bank); });
 }
 
 void ActionNow(const VqInteger* n) {
     Guarded([&] { ThisPlugin.action(PluginWindow(), *n); });
+    ThrowIfAsked("ActionNow");  // after the banks have changed
 }
 
 void TestActionNow(const VqInteger* n, const VqInteger* bank) {
+    ThrowIfAsked("TestActionNow");
 #if defined(TP_APPLY_TEST_FACTORS) && defined(TP_FREQUENCY)
     Guarded([&] {
         if (*bank < 0 || *bank > 1) return;
@@ -284,9 +310,13 @@ void CommandToPlug(VqInteger* a, VqInteger* b, VqInteger* c, VqInteger* d) {
     Guarded([&] { Answer(a, b, c, d); });
 }
 
-VqExtended GetPlugViewValue(const VqComplexBin* bin) { return bin ? bin->re : 0; }
+VqExtended GetPlugViewValue(const VqComplexBin* bin) {
+    ThrowIfAsked("GetPlugViewValue");
+    return bin ? bin->re : 0;
+}
 
 void GetOctaveValues(VqExtended* thirdOctaveBands, VqExtended* octaveBands) {
+    ThrowIfAsked("GetOctaveValues");
     WriteNoBandValues(thirdOctaveBands, octaveBands);
 }
 
