@@ -366,6 +366,13 @@ bool OpenLoadFile(const LoadRequest& request) {
         MessageDlg("No File Selected", MsgType::Error);
         return false;
     }
+    // The recording's next pass would overwrite the loaded data, and the
+    // measurement would carry the file's rate instead of the card's. Playing
+    // alone records nothing.
+    if (Recording) {
+        MessageDlg("Stop the measurement cycle before loading a file", MsgType::Warning);
+        return false;
+    }
     const std::string& ext = request.extension;
     if (ext != ".txt" && ext != ".ire" && ext != ".wav" && ext != ".spe" && ext != ".tim") return false;
     const std::string path = JoinFolder(request.folder, request.name);

@@ -441,5 +441,22 @@ TEST_F(LoadTest, AllFilesNoNameAndHostileFilesChangeNothing) {
     EXPECT_EQ(DataBank[1][3].Re, 0);
 }
 
+// A load while the card records is refused: the next pass would overwrite the
+// loaded response, and the measurement would carry the file's rate instead of
+// the one the card runs at.
+TEST_F(LoadTest, ALoadWhileRecordingIsRefusedAndChangesNothing) {
+    const auto ir = Ramp(300, 1);
+    ASSERT_TRUE(ExportImpulseText(ir, {}, PathOf("room.txt"), 300, 44100, 10, 80, "MONO", "t"));
+    Recording = true;
+    EXPECT_FALSE(Open("room.txt", ".txt"));
+    Recording = false;
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(PcmInSamplingFrequency, 48000);
+    EXPECT_EQ(ImpulseResponse1[7], 0);
+    EXPECT_TRUE(host_.recentFiles.empty());
+    EXPECT_TRUE(Open("room.txt", ".txt"));
+    EXPECT_EQ(PcmInSamplingFrequency, 44100);
+}
+
 }  // namespace
 }  // namespace velquor::test
