@@ -286,8 +286,11 @@ TEST_F(RemoteLongCycleTest, AnEndSignalClosesTelvokeAsItsCloseBoxDoes) {
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.what << ": " << log;
         if (c.reason) {
             EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
-            command(10);  // Telvoke's start toggles the long cycle: stop it for the next case
-            usleep(200000);
+            // The long cycle Telvoke started runs on; a fresh Velquor for the next case. Stopping it by a
+            // second start instead raced with a start still queued under load.
+            velquor_.terminate();
+            ASSERT_TRUE(velquor_.waitForFinished(10000)) << c.what;
+            startVelquor();
         }
         EXPECT_EQ(sharedInteger("RemoteHandle"), -1) << c.what;
         EXPECT_FALSE(std::filesystem::exists(ProgramSocketPath(pid))) << c.what;
