@@ -74,6 +74,8 @@ DeviceLists& Lists() {
     return lists;
 }
 
+unsigned scanCount = 0;
+
 // Initialises PortAudio afresh (its device list is fixed between an
 // initialisation and the next) and reads the devices.
 void ScanDevices() {
@@ -81,6 +83,7 @@ void ScanDevices() {
     if (l.ok) Pa_Terminate();
     l = DeviceLists{};
     l.scanned = true;
+    ++scanCount;
     if (Pa_Initialize() != paNoError) return;
     l.ok = true;
     const PaDeviceIndex count = Pa_GetDeviceCount();
@@ -425,6 +428,7 @@ std::uint32_t PortAudioDriverVersion() {
 
 namespace testing_hooks {
 void HoldPortAudioPump(bool hold) { pumpHeld = hold; }
+unsigned PortAudioScanCount() { return scanCount; }
 }  // namespace testing_hooks
 
 }  // namespace velquor

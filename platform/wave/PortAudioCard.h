@@ -55,6 +55,8 @@ namespace testing_hooks {
 // ring, as a thread stalled by the system would: the stream's output runs
 // short (underruns) and its input ring fills (overruns).
 void HoldPortAudioPump(bool hold);
+// How often PortAudio was initialised to read its devices.
+unsigned PortAudioScanCount();
 }  // namespace testing_hooks
 
 }  // namespace velquor

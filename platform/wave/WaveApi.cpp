@@ -189,12 +189,14 @@ unsigned waveInGetNumDevs() {
     return 1 + PortAudioInputCount();
 }
 
+// From the list of the last count: a rescan per entry would restart PortAudio
+// once for every device listed, and could renumber the devices mid-list.
 MMResult waveOutGetDevCaps(unsigned device, WaveOutCaps* caps, unsigned size) {
-    return GetCaps(caps, size, device, waveOutGetNumDevs(), PortAudioOutputName, PortAudioOutputChannels);
+    return GetCaps(caps, size, device, 1 + PortAudioOutputCount(), PortAudioOutputName, PortAudioOutputChannels);
 }
 
 MMResult waveInGetDevCaps(unsigned device, WaveInCaps* caps, unsigned size) {
-    return GetCaps(caps, size, device, waveInGetNumDevs(), PortAudioInputName, PortAudioInputChannels);
+    return GetCaps(caps, size, device, 1 + PortAudioInputCount(), PortAudioInputName, PortAudioInputChannels);
 }
 
 MMResult waveOutOpen(HWaveOut* handle, unsigned device, const WaveFormat* format, WindowHandle callback,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wave/PortAudioCard.h"
 #include "platform/wave/SimulatedCard.h"
 #include "platform/wave/WaveApi.h"
 #include "platform/wave/WaveCard.h"
@@ -394,6 +395,22 @@ TEST(WaveDevices, TheSimulatedCardIsDeviceZeroOfBothLists) {
     EXPECT_EQ(in.Channels, 2);
     EXPECT_EQ(waveOutGetDevCaps(waveOutGetNumDevs(), &out, sizeof(out)), MMSYSERR_BADDEVICEID);
     EXPECT_EQ(waveInGetDevCaps(0, &in, sizeof(in) - 1), MMSYSERR_INVALPARAM);
+}
+
+// Each start of PortAudio keeps some kilobytes it never gives back (and probes
+// every card): a device list read entry by entry, as the Settings window and
+// the device-info button do each time, starts it once per count, not per entry.
+TEST(WaveDevices, ReadingTheDeviceListsStartsPortAudioOncePerCount) {
+    const unsigned before = testing_hooks::PortAudioScanCount();
+    constexpr unsigned Listings = 5;
+    for (unsigned listing = 0; listing < Listings; ++listing) {
+        const unsigned outputs = waveOutGetNumDevs(), inputs = waveInGetNumDevs();
+        WaveOutCaps out;
+        WaveInCaps in;
+        for (unsigned d = 0; d < outputs; ++d) EXPECT_EQ(waveOutGetDevCaps(d, &out, sizeof(out)), MMSYSERR_NOERROR);
+        for (unsigned d = 0; d < inputs; ++d) EXPECT_EQ(waveInGetDevCaps(d, &in, sizeof(in)), MMSYSERR_NOERROR);
+    }
+    EXPECT_EQ(testing_hooks::PortAudioScanCount() - before, 2 * Listings);
 }
 
 }  // namespace
