@@ -22,6 +22,7 @@
 #include "graphs/FreqWindowForms.h"
 #include "graphs/KnobSliderPanel.h"
 #include "graphs/OverlayFreq.h"
+#include "graphs/PointerPixel.h"
 #include "graphs/ViewOptions.h"
 #include "platform/Canvas.h"
 
@@ -39,9 +40,9 @@ protected:
         QPainter p(this);
         p.drawImage(0, 0, owner_->Picture());
     }
-    void mousePressEvent(QMouseEvent* e) override { owner_->PaintBox1MouseDown(e->position().toPoint().x()); }
+    void mousePressEvent(QMouseEvent* e) override { owner_->PaintBox1MouseDown(PixelXUnder(*e)); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (owner_->FreqCursorActive == 1) owner_->PaintBox1MouseMove(e->position().toPoint().x());
+        if (owner_->FreqCursorActive == 1) owner_->PaintBox1MouseMove(PixelXUnder(*e));
     }
     void mouseReleaseEvent(QMouseEvent*) override { owner_->PaintBox1MouseUp(); }
 

@@ -16,6 +16,7 @@
 #include "graphs/FreqGraphValues.h"
 #include "graphs/FreqPlotExport.h"
 #include "graphs/GraphForms.h"
+#include "graphs/PointerPixel.h"
 #include "graphs/TimeInputForm.h"
 #include "graphs/TimePaintBox.h"
 #include "graphs/TimePlotRenderer.h"
@@ -33,8 +34,8 @@ void TimePaintBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, owner_.image_);
 }
 
-void TimePaintBox::mousePressEvent(QMouseEvent* event) { owner_.PaintBox1MouseDown(event->position().toPoint().x()); }
-void TimePaintBox::mouseMoveEvent(QMouseEvent* event) { owner_.PaintBox1MouseMove(event->position().toPoint().x()); }
+void TimePaintBox::mousePressEvent(QMouseEvent* event) { owner_.PaintBox1MouseDown(PixelXUnder(*event)); }
+void TimePaintBox::mouseMoveEvent(QMouseEvent* event) { owner_.PaintBox1MouseMove(PixelXUnder(*event)); }
 void TimePaintBox::mouseReleaseEvent(QMouseEvent*) { owner_.PaintBox1MouseUp(); }
 
 TTimeChild::TTimeChild(int kind, QWidget* parent) : QWidget(parent), kind_(kind) {

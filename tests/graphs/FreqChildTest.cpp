@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -322,6 +323,26 @@ TEST_F(SpecChildTest, CursorReadoutMarksTheColumnOfTheBinAndGoesWithTheRelease) 
     EXPECT_EQ(changedAtBin, 1);
     QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(pressed, g.T + 5));
     EXPECT_EQ(w->Picture(), before);
+}
+
+// A screen scaled by 1.25, 1.5 or 2 gives the pointer in fractions of a
+// logical pixel (x + 0.5 is the right half of column x at 2x).
+TEST_F(SpecChildTest, OnAScaledScreenThePressReadsTheColumnUnderThePointer) {
+    TSpecChild* w = Open(SelectionA);  // logarithmic axis: neighbouring columns near the top hold other bins
+    const FreqPlotGeometry& g = w->Model().Geometry;
+    const int x = g.L + 4 * g.W / 5;
+    ASSERT_NE(FreqToBin(AxisPosToFreq(w->ViewState, x, g.W)), FreqToBin(AxisPosToFreq(w->ViewState, x + 1, g.W)));
+    QTest::mousePress(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, g.T + 5));
+    const QImage atColumn = w->Picture();
+    QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, g.T + 5));
+    for (const double within : {0.25, 0.5, 0.75}) {
+        const QPointF at(x + within, g.T + 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->PaintBox1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w->PaintBox1, &press);
+        EXPECT_TRUE(w->Picture() == atColumn) << "the readout of another column at +" << within;
+        QTest::mouseRelease(w->PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, g.T + 5));
+    }
 }
 
 TEST_F(SpecChildTest, KnobPanelsPageByDistanceAndTheOffsetKnobSnapsToTheCentre) {

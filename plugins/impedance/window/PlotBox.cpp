@@ -1,5 +1,7 @@
 #include "plugins/impedance/window/PlotBox.h"
 
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,7 +33,9 @@ void PlotBox::paintEvent(QPaintEvent*) {
 }
 
 void PlotBox::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove) OnMouseMove(event->position().toPoint().x());
+    // The pixel under the pointer: on a scaled screen positions come in
+    // fractions of a logical pixel, and rounding would read the next column.
+    if (OnMouseMove) OnMouseMove(static_cast<int>(std::floor(event->position().x())));
 }
 
 }  // namespace velquor::ombrix

@@ -66,6 +66,26 @@ TEST_F(TimeWindowTest, DraggedSelectionsByTable) {
     }
 }
 
+// A screen scaled by 1.25, 1.5 or 2 gives the pointer in fractions of a
+// logical pixel (x + 0.5 is the right half of column x at 2x).
+TEST_F(TimeWindowTest, OnAScaledScreenTheSelectionTakesTheSamplesUnderThePointer) {
+    for (const double within : {0.25, 0.5, 0.75}) {
+        ResetSharedState();
+        TTimeChild& w = Open(1);  // one sample a column
+        Click(w.SpeedButton9);
+        const auto send = [&](QEvent::Type type, int s, Qt::MouseButton button, Qt::MouseButtons held) {
+            const QPointF at(X(s) + within, 50);
+            QMouseEvent e(type, at, w.PaintBox1->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(w.PaintBox1, &e);
+        };
+        send(QEvent::MouseButtonPress, 100, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, 300, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, 300, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(IrSelectionA.Start, 100) << within;
+        EXPECT_EQ(IrSelectionA.End, 300) << within;
+    }
+}
+
 TEST_F(TimeWindowTest, TenPointsAskElevenDoNot) {
     TTimeChild& w = Open(1);
     for (const auto& [last, asked] : {std::pair{109, 1u}, std::pair{110, 0u}}) {

@@ -8,6 +8,7 @@
 #include <complex>
 #include <fstream>
 
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,14 @@ TEST_F(ImpedanceWindowTest, TheImpedanceViewDrawsItsGridAndReadsOutUnderThePoint
     EXPECT_EQ(w->StatusPanels[0]->text(), "F (Hz): 997");
     EXPECT_TRUE(w->StatusPanels[1]->text().startsWith("Z (Ohm): "));
     EXPECT_TRUE(w->StatusPanels[3]->text().startsWith("L (mH): "));
+    // On a screen scaled by 2 the pointer on the right half of that pixel
+    // comes as x + 0.5: still 997 Hz, not the next pixel's 1012 Hz.
+    for (const double within : {0.25, 0.5, 0.75}) {
+        const QPointF at(l.Left + 266 + within, l.Top + 5);
+        QMouseEvent move(QEvent::MouseMove, at, w->Image1->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(w->Image1, &move);
+        EXPECT_EQ(w->StatusPanels[0]->text().toStdString(), "F (Hz): 997") << within;
+    }
     w->MouseMoveOnPlot(l.Left - 10);  // 17 Hz, below the axis
     for (QLabel* panel : w->StatusPanels) EXPECT_TRUE(panel->text().isEmpty());
 }
