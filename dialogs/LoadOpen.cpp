@@ -14,6 +14,7 @@
 #include "core/files/DataFileReaders.h"
 #include "core/files/ScopeSampleUnits.h"
 #include "core/scales/MeasurementKinds.h"
+#include "core/shared/DeviceState.h"
 #include "core/shared/SettingsStore.h"
 #include "core/signal/StimulusBuilder.h"
 #include "dialogs/DialogHost.h"
