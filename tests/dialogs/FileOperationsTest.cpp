@@ -216,7 +216,7 @@ TEST_F(FileOperationsTest, WindowCollectsFilesAndLogs) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"No files were found!"});
 }
 
-// In a Turkish locale the C library's toupper("ire") is "iRE" and tolower("IRE") "IRe".
+// In a Turkish locale the C library's toupper("ire") is "iRE" and tolower("IRE") "Ire".
 TEST_F(FileOperationsTest, ImpulseFilesAreKnownInATurkishLocale) {
     TurkishLocale turkish;
     if (!turkish.active()) GTEST_SKIP() << "no Turkish locale";

@@ -119,7 +119,7 @@ TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     EXPECT_LT(p.restDb, -70);
 }
 
-// In a Turkish locale the C library lower-cases "IRE" to "IRe".
+// In a Turkish locale the C library lower-cases "IRE" to "Ire".
 TEST_F(ImpulseFileDeviceTest, AnUpperCaseExtensionIsKnownInATurkishLocale) {
     TurkishLocale turkish;
     if (!turkish.active()) GTEST_SKIP() << "no Turkish locale";
