@@ -20,6 +20,7 @@
 #include "core/shared/SettingsStore.h"
 #include "dialogs/FileOperations.h"
 #include "dialogs/FolderFileView.h"
+#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -148,9 +149,7 @@ void TFileOpForm::SpeedButton3Click() {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        std::string e = entry.path().extension().string();
-        std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (e == ext) found.push_back(entry.path().string());
+        if (AsciiLower(entry.path().extension().string()) == ext) found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());
     for (const std::string& path : found) add(path);

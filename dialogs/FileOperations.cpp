@@ -1,7 +1,6 @@
 #include "dialogs/FileOperations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/files/DataFileHeader.h"
@@ -11,6 +10,7 @@
 #include "core/files/ExtraInfoTrailer.h"
 #include "core/shared/SharedTypes.h"
 #include "dialogs/LocaleNumbers.h"
+#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -28,11 +28,6 @@ struct SourceSize {
     int channels = 1;
     WavHeaderFields header;
 };
-
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
 
 bool warn(const std::string& text) {
     MessageDlg(text, MsgType::Warning);
@@ -156,7 +151,7 @@ std::optional<double> CommentWeight(const std::string& comment, bool customWeigh
 
 std::string ResultFileName(const std::string& chosen, FileOpType type) {
     const std::string ext = type == FileOpType::Spectra ? ".spe" : ".ire";
-    if (chosen.size() >= 4 && upper(chosen.substr(chosen.size() - 4)) == upper(ext)) return chosen;
+    if (chosen.size() >= 4 && AsciiUpper(chosen.substr(chosen.size() - 4)) == AsciiUpper(ext)) return chosen;
     return chosen + ext;
 }
 
@@ -168,7 +163,7 @@ bool RunFileOperation(const FileOperation& op, std::vector<std::string>& log) {
     for (const std::string& path : op.files) {
         std::string folder, name, ext;
         SplitFilePath(path, folder, name, ext);
-        if (upper(ext) != (spectra ? "SPE" : "IRE"))
+        if (AsciiUpper(ext) != (spectra ? "SPE" : "IRE"))
             return warn(spectra ? "Please select only SPE files!" : "Please select only IRE files!");
         listText += name + "\r";
     }

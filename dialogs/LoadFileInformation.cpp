@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/files/DataFileHeader.h"
 #include "core/files/DataFileIo.h"
 #include "core/scales/MeasurementKinds.h"
+#include "platform/AsciiCase.h"
 #include "platform/NumberFormat.h"
 
 namespace velquor {
@@ -16,11 +16,6 @@ namespace velquor {
 LoadFileInfoRecord LoadFileInfo;
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 std::string channelsText(int channels) {
     return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
@@ -160,13 +155,13 @@ const std::vector<FileTypeEntry>& LoadFileTypes() {
 }
 
 FileTypeEntry LoadFileTypeOfExtension(const std::string& extension) {
-    const std::string mask = "*." + lower(extension);
+    const std::string mask = "*." + AsciiLower(extension);
     for (const FileTypeEntry& e : LoadFileTypes())
         if (e.mask == mask) return e;
     return LoadFileTypes().back();
 }
 
-std::string MaskExtension(const std::string& mask) { return mask.empty() ? std::string() : lower(mask.substr(1)); }
+std::string MaskExtension(const std::string& mask) { return mask.empty() ? std::string() : AsciiLower(mask.substr(1)); }
 
 FileInfoView ReadFileInformation(const std::string& path, const std::string& extension) {
     FileInfoView view;

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "core/files/DataFileReaders.h"
@@ -20,6 +19,7 @@
 #include "dialogs/FolderFileView.h"
 #include "dialogs/LoadFileInformation.h"
 #include "dialogs/LoadOpen.h"
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 
 namespace velquor {
@@ -28,11 +28,6 @@ TLoadWinForm* LoadWinForm = nullptr;
 
 namespace {
 constexpr const char* MruPrefix = "MRU+++";
-
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
 
 std::string defaultDataFolder() { return (ExecutableFolder() / "Data").string() + "/"; }
 }  // namespace
@@ -111,7 +106,7 @@ void TLoadWinForm::Prepare() {
     if (MRUFileName.size() <= 6 || MRUFileName.rfind(MruPrefix, 0) != 0) return;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) missingRecentFolder_ = folder;
-    setFileTypes(false, upper(MRUFileExt));
+    setFileTypes(false, AsciiUpper(MRUFileExt));
     MRUFileName.erase(0, 6);
     Edit1->setText(QString::fromStdString(MRUFileName));
     Files->SelectFile(MRUFileName);
@@ -146,9 +141,7 @@ std::string TLoadWinForm::chosenExtension() const {
 
 std::string TLoadWinForm::extension() const {
     if (fromRecentList()) {
-        std::string ext = "." + MRUFileExt;
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        return ext;
+        return "." + AsciiLower(MRUFileExt);
     }
     return chosenExtension();
 }

@@ -1,11 +1,11 @@
 #include "core/engine/ImpulseFileDevice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
 #include "core/files/DataFileReaders.h"
+#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 
 namespace velquor {
@@ -17,9 +17,7 @@ constexpr std::size_t MaxResponseSamples = std::size_t{1} << 20;
 constexpr double WavFullScale = 32768.0;
 
 std::string LowerExtension(const std::string& fileName) {
-    std::string ext = std::filesystem::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
+    return AsciiLower(std::filesystem::path(fileName).extension().string());
 }
 
 struct ChannelResponse {

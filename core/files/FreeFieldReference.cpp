@@ -1,7 +1,6 @@
 #include "core/files/FreeFieldReference.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/files/DataFileHeader.h"
@@ -10,6 +9,7 @@
 #include "core/files/ExtraInfoTrailer.h"
 #include "core/files/ReaderChecks.h"
 #include "core/shared/SharedTypes.h"
+#include "platform/AsciiCase.h"
 
 namespace velquor {
 
@@ -18,9 +18,7 @@ namespace {
 void ClearRecord() { FreeFieldIr = FreeFieldIrRec{}; }
 
 std::string UpperExtension(const std::string& fileName) {
-    std::string ext = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
+    return AsciiUpper(fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName);
 }
 
 // The values of channel 1 of a stereo .ire that the reader stored: its header's

@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "platform/AsciiCase.h"
 
 namespace velquor {
 
@@ -42,9 +42,7 @@ bool PluginLibraryResident(const std::string& path) {
 }
 
 bool IsPluginLibraryName(const std::string& fileName) {
-    std::string lower = fileName;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = AsciiLower(fileName);
     const bool endsInSo = lower.size() > 3 && lower.compare(lower.size() - 3, 3, ".so") == 0;
     return endsInSo || lower.find(".so.") != std::string::npos;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 
 #include "mainwin/host/PluginCalls.h"
 #include "mainwin/host/PluginDataExchange.h"
+#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 #include "plugins/common/VelquorPlugin.h"
 
@@ -19,11 +19,6 @@ std::array<std::optional<PluginLibrary>, LastPluginSlot + 1> keptLoads;
 WindowHandle hostWindow = NoWindow;
 
 bool IsSlot(long long value) { return value >= FirstPluginSlot && value <= LastPluginSlot; }
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 void FillRow(int slot, const std::string& fileName, const PluginIdentity& id) {
     PlugInfo& row = PluginTable[static_cast<std::size_t>(slot)];
@@ -56,7 +51,7 @@ void FindPluginFiles(const std::string& folder, const std::string& pattern, std:
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.' || it->is_directory(ec)) continue;
         const bool matches =
-            pattern == ".so" ? IsPluginLibraryName(name) : Upper(name).find(Upper(pattern)) != std::string::npos;
+            pattern == ".so" ? IsPluginLibraryName(name) : AsciiUpper(name).find(AsciiUpper(pattern)) != std::string::npos;
         if (matches) names.push_back(name);
     }
     std::sort(names.begin(), names.end());  // the same order on every file system

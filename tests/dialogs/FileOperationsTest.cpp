@@ -16,6 +16,7 @@
 #include "dialogs/FolderFileView.h"
 #include "tests/dialogs/DialogsFixture.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/TurkishLocale.h"
 
 namespace velquor::test {
 namespace {
@@ -213,6 +214,24 @@ TEST_F(FileOperationsTest, WindowCollectsFilesAndLogs) {
     form.FormActivate();
     form.SpeedButton3Click();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"No files were found!"});
+}
+
+// In a Turkish locale the C library's toupper("ire") is "iRE" and tolower("IRE") "Ire".
+TEST_F(FileOperationsTest, ImpulseFilesAreKnownInATurkishLocale) {
+    TurkishLocale turkish;
+    if (!turkish.active()) GTEST_SKIP() << "no Turkish locale";
+    const std::string a = Impulse("a.ire", 1024, "MONO", 1, ""), b = Impulse("B.IRE", 1024, "MONO", 2, "");
+    TakeMessages();
+    EXPECT_TRUE(Run({a, b}, FileOpType::ImpulseResponses, PathOf("sum.ire"), FileOpKind::Sum));
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_TRUE(std::filesystem::exists(temp_ / "sum.ire"));
+
+    TFileOpForm form;
+    form.FileTypeIre->setChecked(true);
+    form.Files->SetFolder(Folder());
+    form.FormActivate();
+    form.SpeedButton3Click();
+    EXPECT_EQ(form.RzListBox1->count(), 3);  // a.ire, B.IRE and the sum
 }
 
 }  // namespace

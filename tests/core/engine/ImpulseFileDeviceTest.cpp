@@ -9,6 +9,7 @@
 #include "core/engine/ImpulseFileDevice.h"
 #include "core/files/DataFileWriters.h"
 #include "tests/core/engine/MeasurementFixture.h"
+#include "tests/support/TurkishLocale.h"
 
 namespace velquor::test {
 namespace {
@@ -116,6 +117,17 @@ TEST_F(ImpulseFileDeviceTest, AFileThatDoesNotLoadKeepsTheCardClosed) {
     const Peak p = peakOf(ImpulseResponse1, MLSLength);
     EXPECT_NEAR(static_cast<double>(p.value), 0.25 * (1 - 1.0 / MLSLength), 2e-5);  // offset removed
     EXPECT_LT(p.restDb, -70);
+}
+
+// In a Turkish locale the C library lower-cases "IRE" to "Ire".
+TEST_F(ImpulseFileDeviceTest, AnUpperCaseExtensionIsKnownInATurkishLocale) {
+    TurkishLocale turkish;
+    if (!turkish.active()) GTEST_SKIP() << "no Turkish locale";
+    std::vector<double> response;
+    int rate = 0;
+    std::string error;
+    EXPECT_TRUE(LoadDeviceResponse(writeIre("LEFT.IRE", {0.5, -0.25}, 48000), response, rate, error)) << error;
+    EXPECT_EQ(response, (std::vector<double>{0.5, -0.25}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/files/DataFileWriters.h"
 #include "core/files/FreeFieldReference.h"
 #include "tests/core/files/DataFileTestSupport.h"
+#include "tests/support/TurkishLocale.h"
 
 namespace velquor::test {
 namespace {
@@ -126,6 +127,18 @@ TEST_F(FreeFieldReferenceTest, ScopeKindTimGoesIntoTheReferenceNotTheRecording) 
     EXPECT_EQ(FreeFieldIrData[5], -2.0L);
     EXPECT_EQ(ScopeData[5], 123);
     EXPECT_EQ(FreeFieldIr.PeakIndex, 5);
+}
+
+// In a Turkish locale the C library upper-cases "ire" to "iRE" and "tim" to "TiM".
+TEST_F(FreeFieldReferenceTest, ExtensionsAreKnownInATurkishLocale) {
+    TurkishLocale turkish;
+    if (!turkish.active()) GTEST_SKIP() << "no Turkish locale";
+    for (int i = 0; i < 64; ++i) ImpulseResponse1[i] = i == 9 ? 2.0L : 0.0L;
+    ASSERT_TRUE(SaveImpulseFile(ImpulseResponse1, ImpulseResponse2, PathOf("ref.ire"), 64, 48000, "MONO", ""));
+    for (const std::string& path : {PathOf("ref.ire"), TimFile("ref.tim", 1, 100, 5, -2.0f)}) {
+        LoadFreeFieldReference(path);
+        EXPECT_TRUE(FreeFieldIr.Loaded) << path;
+    }
 }
 
 }  // namespace
