@@ -9,8 +9,8 @@
 #include "core/engine/WaveIO.h"
 #include "core/shared/SettingsStore.h"
 #include "core/shared/SignalOrder.h"
+#include "graphs/TimeMapping.h"
 #include "mainwin/MainStartup.h"
-#include "platform/NumberFormat.h"
 
 namespace velquor {
 
@@ -41,10 +41,10 @@ void ClearMeasurementData() {
 }
 
 void FitSelections() {
-    // Frames per channel of the recording, with the real bytes per sample.
-    const int bytesPerSample = std::max(1, PcmInBits / 8);
-    const int n = static_cast<int>(Round(static_cast<Extended>(PcmInBytesInBuffer) /
-                                         (std::max(1, PcmInChannels) * bytesPerSample)));
+    // Frames per channel of the recording, with the real bytes per sample, of the
+    // format as the time windows read it: a damaged store may hold any width,
+    // channel count or length, and their product or n - 1 overflowed.
+    const int n = CurrentTimeFormat().DataLength();
     for (TimeSelection* s : {&ScopeSelection, &IrSelectionA, &IrSelectionB}) {
         if (s->End > n - 1) s->End = n - 1;
         if (s->End - s->Start > FFTLength()) s->End = s->Start + FFTLength() - 1;

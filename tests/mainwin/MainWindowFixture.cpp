@@ -12,26 +12,17 @@
 #include "core/windows/InfoWin.h"
 #include "mainwin/FormTable.h"
 #include "mainwin/MainValues.h"
-#include "platform/FormFont.h"
 #include "platform/WindowMessages.h"
 #include "platform/wave/WaveApi.h"
+#include "tests/support/QtTestApp.h"
 
 namespace velquor::test {
 
-namespace {
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "mainwin_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    new QApplication(argc, argv);
-    UseFormFont();
-}
-}  // namespace
-
 void MainWindowTest::SetUp() {
     IsolatedEnvironment::SetUp();
-    ensureApplication();
+    // The one application object of the program, also that of the tests without
+    // the main window: a second one took over Qt's lists of the first.
+    TestApp();
     ResetSharedState();
     ResetMainValues();
     SimulatedCard::ClearFaults();

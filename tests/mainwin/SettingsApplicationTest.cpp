@@ -131,6 +131,38 @@ TEST_F(SettingsTest, ALargeFormatChangeStaysInsideTheArrays) {
     EXPECT_EQ(IrSelectionA.End, 262144 - 1);
 }
 
+// A damaged store read back after the dialog (Cancel reloads it too): the
+// frames of the recording come from the format as the time windows read it
+// (one or two channels of 8 to 32 bits, 2^12 to 2^18 frames). The raw numbers
+// overflowed (channels x bytes, n - 1), and the selections ended before their start.
+TEST_F(SettingsTest, AbsurdStoredFormatsStillFitTheSelections) {
+    startProgram();
+    struct Case {
+        int channels, bits, bytes;
+        int frames;  // of the clamped format
+    } cases[] = {
+        {INT_MAX, INT_MAX, 65536, 65536 / (2 * 4)},  // 2 x 32 bits; the raw product overflowed to 1879048193
+        {1, 16, INT_MIN, 4096},                     // the shortest buffer
+        {-5, 0, INT_MAX, 262144},                   // 1 x 8 bits, the longest buffer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        OrdineFFT = 18;
+        IrSelectionA = {0, 100, true, 0, 0};
+        IrSelectionB = {0, 300000, true, 0, 0};
+        useSettingsDialog([c] {
+            Settings().WriteInteger("PCM_IN", "Channels", c.channels);
+            Settings().WriteInteger("PCM_IN", "Bits", c.bits);
+            Settings().WriteInteger("PCM_IN", "Bytes in Buffer", c.bytes);
+            Settings().WriteInteger("FFTFHT", "OrdineFFT", 18);
+            LoadSettings();
+        });
+        main_->ClickSettings();
+        EXPECT_EQ(IrSelectionA.End, 100);
+        EXPECT_EQ(IrSelectionB.End, c.frames - 1);
+    }
+}
+
 TEST_F(SettingsTest, OpenPluginsOrABusyCardStopTheCommand) {
     startProgram();
     useSettingsDialog({});
