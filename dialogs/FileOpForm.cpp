@@ -1,5 +1,6 @@
 #include "dialogs/FileOpForm.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QApplication>

@@ -22,9 +22,9 @@
 #include "graphs/FreqWindowForms.h"
 #include "graphs/KnobSliderPanel.h"
 #include "graphs/OverlayFreq.h"
-#include "graphs/PointerPixel.h"
 #include "graphs/ViewOptions.h"
 #include "platform/Canvas.h"
+#include "platform/PointerPixel.h"
 
 namespace velquor {
 

@@ -16,12 +16,12 @@
 #include "graphs/FreqGraphValues.h"
 #include "graphs/FreqPlotExport.h"
 #include "graphs/GraphForms.h"
-#include "graphs/PointerPixel.h"
 #include "graphs/TimeInputForm.h"
 #include "graphs/TimePaintBox.h"
 #include "graphs/TimePlotRenderer.h"
 #include "graphs/TimeTotalPower.h"
 #include "graphs/TimeViewVal.h"
+#include "platform/PointerPixel.h"
 
 namespace velquor {
 

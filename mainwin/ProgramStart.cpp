@@ -63,6 +63,7 @@ int RunProgram(int argc, char** argv) {
     if (!firstCopy) {
         // Without the lock no copy could be kept single: say why instead of ending unseen.
         std::cerr << oneCopy.error() << std::endl;
+        ReleaseTerminationSignals();  // no close to wait for: a logout must not wait for the box
         MessageDlg(oneCopy.error(), MsgType::Error);
         return 1;
     }

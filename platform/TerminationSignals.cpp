@@ -44,6 +44,7 @@ void setAction(void (*handler)(int)) {
 }  // namespace
 
 void HoldTerminationSignals() { setMask(SIG_BLOCK); }
+void ReleaseTerminationSignals() { setMask(SIG_UNBLOCK); }
 
 TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {

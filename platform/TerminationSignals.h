@@ -22,6 +22,9 @@ class QSocketNotifier;
 namespace velquor {
 
 void HoldTerminationSignals();
+// Ends the hold for a program that ends before the object exists (a box about
+// a failed start): a signal then ends it at once, as by default.
+void ReleaseTerminationSignals();
 
 class TerminationSignals {
 public:

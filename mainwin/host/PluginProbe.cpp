@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -84,7 +85,8 @@ bool KeyOf(const std::filesystem::path& library, FileKey& key) {
 ProbeOutcome RunChild(const std::filesystem::path& library, const ProbeOptions& options) {
     const std::string program = options.program.string();
     const std::string file = library.string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
+    std::string self = std::to_string(getpid());
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), self.data(), nullptr};
 
     // The child's output is of no use to the user: it goes nowhere.
     posix_spawn_file_actions_t actions;

@@ -60,10 +60,6 @@ TEST_F(CuSignTest, FrequenciesShowTheirNearestGridFrequencyAndStayInRange) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
-// The actual frequencies are those of the custom signal being defined, also
-// while the program still runs another signal type, and follow its choices:
-// sines are played over at most 2^13 samples, a square wave over the whole
-// input buffer. Grid = 48000 / min(FFT length, 2^order).
 // Enter after a typed frequency presses no button: not "Browse".
 TEST_F(CuSignTest, EnterInAFrequencyOpensNoFileChooser) {
     int chosen = 0;
@@ -82,6 +78,10 @@ TEST_F(CuSignTest, EnterInAFrequencyOpensNoFileChooser) {
     EXPECT_EQ(edit->text(), "2000");
 }
 
+// The actual frequencies are those of the custom signal being defined, also
+// while the program still runs another signal type, and follow its choices:
+// sines are played over at most 2^13 samples, a square wave over the whole
+// input buffer. Grid = 48000 / min(FFT length, 2^order).
 TEST_F(CuSignTest, ActualFrequenciesAreOnTheGridOfTheCustomSignal) {
     struct Case {
         int runningType, fftOrder, bufferOrder;

@@ -1,12 +1,12 @@
 // Help, about, the manual, the maker's pages, the QuickHelp box and the mixer command.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>

@@ -134,9 +134,15 @@ TEST_F(ProgramProcessTest, AnUnusableRuntimeFolderIsNamedInsteadOfEndingUnseen) 
     }
     err += p.readAllStandardError();
     const bool endedAsIfFine = p.state() == QProcess::NotRunning && p.exitCode() == 0;
-    p.kill();  // the error box waits for a user
-    p.waitForFinished(5000);
+    // The error box waits for a user; a logout's SIGTERM still ends the program, which has no close to run.
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    const bool endedBySignal = p.waitForFinished(5000);
+    if (!endedBySignal) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
     EXPECT_FALSE(endedAsIfFine);
+    EXPECT_TRUE(endedBySignal);
     EXPECT_TRUE(err.contains((runtime / "velquor").string().c_str())) << err.toStdString();
     EXPECT_TRUE(err.contains("it is not a folder")) << err.toStdString();
 }

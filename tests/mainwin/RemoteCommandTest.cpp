@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/engine/EngineValues.h"
@@ -412,4 +412,3 @@ TEST_F(RemoteCommandTest, WhileTheBlindedStartsWindowIsOpenRemoteCommandsAreHand
 }
 
 }  // namespace velquor::test
-

@@ -1,7 +1,9 @@
 // Loads one plug-in library and calls its identity exports, so that the host
 // learns in a child process whether loading it crashes or hangs.
+// Command line: LIBRARY PROGRAM_PID, the process id of the program that starts it.
 // Exit status 0: loaded and answered; 3: the loader refused the file (the
-// host reports that itself); 2: bad command line. A crash ends by a signal.
+// host reports that itself); 2: bad command line; 4: that program had ended
+// already. A crash ends by a signal.
 // The probe dies with the program that started it: a plug-in that hangs at
 // load would otherwise keep it asleep for ever once that program is killed.
 
@@ -12,18 +14,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "plugins/common/VelquorPlugin.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s LIBRARY PROGRAM_PID\n", argv[0]);
         return 2;
     }
-    const pid_t parent = getppid();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) return 2;  // the program died before the line above
+    // A program that died before the line above sends no signal: the probe has another parent by now. The pid
+    // comes from the program, since the probe's own first look may already be too late.
+    if (getppid() != static_cast<pid_t>(std::strtol(argv[2], nullptr, 10))) return 4;
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();

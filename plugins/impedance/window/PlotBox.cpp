@@ -1,10 +1,9 @@
 #include "plugins/impedance/window/PlotBox.h"
 
-#include <cmath>
-
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/PointerPixel.h"
 #include "plugins/impedance/ImpedancePlot.h"
 
 namespace velquor::ombrix {
@@ -33,9 +32,7 @@ void PlotBox::paintEvent(QPaintEvent*) {
 }
 
 void PlotBox::mouseMoveEvent(QMouseEvent* event) {
-    // The pixel under the pointer: on a scaled screen positions come in
-    // fractions of a logical pixel, and rounding would read the next column.
-    if (OnMouseMove) OnMouseMove(static_cast<int>(std::floor(event->position().x())));
+    if (OnMouseMove) OnMouseMove(PixelXUnder(*event));
 }
 
 }  // namespace velquor::ombrix

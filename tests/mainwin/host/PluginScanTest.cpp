@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "core/shared/SharedTypes.h"
@@ -192,39 +195,84 @@ TEST_F(ScanTest, ProbeResultIsKeptUntilTheFileChanges) {
     EXPECT_EQ(PluginTable[201].FileName, "TestPlugin.so");
 }
 
+// A stand-in for the program, forked: `start` starts the probe on the library (with the command line the host
+// uses) and returns its id, which comes back here; then the stand-in waits to be killed, or
+// with `dieAtOnce` ends. This process adopts the orphaned probe. The probe's id is 0 when none was named.
+struct ProbeOfAProgram {
+    pid_t host = 0, probe = 0;
+    ProbeOfAProgram(std::string library, bool dieAtOnce, const std::function<pid_t(char** argv)>& start) {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        std::string program = VQ_TEST_PROBE;
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        host = fork();
+        if (host == 0) {
+            std::string self = std::to_string(getpid());
+            char* argv[] = {program.data(), library.data(), self.data(), nullptr};
+            const pid_t started = start(argv);
+            if (started <= 0 || write(ends[1], &started, sizeof started) != sizeof started) _exit(1);
+            if (dieAtOnce) _exit(0);
+            for (;;) pause();
+        }
+        close(ends[1]);
+        if (read(ends[0], &probe, sizeof probe) != sizeof probe) probe = 0;
+        close(ends[0]);
+    }
+    ~ProbeOfAProgram() {
+        EndProgram();
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    // Kills the stand-in unless it has ended by itself, and reaps it.
+    void EndProgram() {
+        if (host <= 0) return;
+        kill(host, SIGKILL);
+        waitpid(host, nullptr, 0);
+        host = 0;
+    }
+    // The probe's wait status when it ends within the limit; otherwise it is killed.
+    std::optional<int> End(std::chrono::milliseconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(probe, &status, WNOHANG) != probe) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(probe, SIGKILL);
+                waitpid(probe, nullptr, 0);
+                return std::nullopt;
+            }
+            usleep(10000);
+        }
+        return status;
+    }
+};
+
 // A program killed while it probes a plug-in that hangs at load must not leave the probe behind, asleep for ever.
 TEST_F(ScanTest, TheProbeEndsWithTheProgramThatStartedIt) {
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned probe comes back to this process
-    std::string program = VQ_TEST_PROBE, library = VariantPath("TestPluginHang").string();
-    char* argv[] = {program.data(), library.data(), nullptr};
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t host = fork();
-    if (host == 0) {  // the program: starts the probe, names it and waits
+    ProbeOfAProgram run(VariantPath("TestPluginHang"), false, [](char** argv) {
         pid_t probe = 0;
-        if (posix_spawn(&probe, program.c_str(), nullptr, nullptr, argv, environ) != 0) _exit(1);
-        if (write(ends[1], &probe, sizeof probe) != sizeof probe) _exit(1);
-        for (;;) pause();
-    }
-    close(ends[1]);
-    pid_t probe = 0;
-    const bool named = read(ends[0], &probe, sizeof probe) == sizeof probe;
-    close(ends[0]);
+        return posix_spawn(&probe, argv[0], nullptr, nullptr, argv, environ) == 0 ? probe : 0;
+    });
+    ASSERT_GT(run.probe, 0);
     usleep(300000);  // the probe is inside the plug-in's load by now
-    kill(host, SIGKILL);
-    waitpid(host, nullptr, 0);
-    bool ended = false;
-    for (int i = 0; named && i < 500 && !ended; ++i) {
-        ended = waitpid(probe, nullptr, WNOHANG) == probe;
-        if (!ended) usleep(10000);
-    }
-    if (named && !ended) {
-        kill(probe, SIGKILL);
-        waitpid(probe, nullptr, 0);
-    }
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
-    ASSERT_TRUE(named);
-    EXPECT_TRUE(ended) << "the probe outlived its program";
+    run.EndProgram();
+    EXPECT_TRUE(run.End(std::chrono::seconds(5))) << "the probe outlived its program";
+}
+
+// A program killed before its probe got as far as asking to die with it: the probe, an orphan already, ends at once
+// instead of loading the plug-in.
+TEST_F(ScanTest, AProbeWhoseProgramHasEndedLoadsNothing) {
+    ProbeOfAProgram run(VariantPath("TestPluginHang"), true, [](char** argv) {
+        const pid_t parent = getpid(), probe = fork();
+        if (probe == 0) {
+            while (getppid() == parent) usleep(1000);
+            execv(argv[0], argv);
+            _exit(127);
+        }
+        return probe;
+    });
+    ASSERT_GT(run.probe, 0);
+    const std::optional<int> status = run.End(std::chrono::seconds(3));  // the plug-in would hang for ever
+    ASSERT_TRUE(status) << "the orphaned probe loaded the plug-in";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 4) << *status;
 }
 
 // Ctrl+C in a terminal or a logout reaches the probe too; a probe ended so is no verdict on the plug-in, which the
