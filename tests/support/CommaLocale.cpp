@@ -1,8 +1,6 @@
 #include "tests/support/CommaLocale.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
 namespace velquor::test {
 
@@ -23,23 +21,14 @@ CommaLocale::CommaLocale(const std::string& decimalPoint)
                 active_ = true;
                 return;
             }
-    const std::string source = (dir_ / "comma").string();
+    const std::string source = (made_.Folder() / "comma").string();
     WriteFileBytes(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
                                "\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
-    const std::string command =
-        "localedef -c -i '" + source + "' -f UTF-8 '" + (dir_ / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1 || !std::filesystem::exists(dir_ / "xx_XX.UTF-8" / "LC_NUMERIC")) return;
-    if (const char* p = std::getenv("LOCPATH")) oldLocPath_ = p;
-    setenv("LOCPATH", dir_.path().c_str(), 1);
-    active_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    active_ = made_.Make(source, "xx_XX.UTF-8", "LC_NUMERIC") && std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
 }
 
 CommaLocale::~CommaLocale() {
     std::setlocale(LC_NUMERIC, old_.c_str());
-    if (oldLocPath_)
-        setenv("LOCPATH", oldLocPath_->c_str(), 1);
-    else
-        unsetenv("LOCPATH");
     std::locale::global(oldGlobal_);
 }
 

@@ -6,10 +6,9 @@
 // locale made with that one.
 
 #include <locale>
-#include <optional>
 #include <string>
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/MadeLocales.h"
 
 namespace velquor::test {
 
@@ -23,9 +22,8 @@ public:
     bool active() const { return active_; }
 
 private:
-    TempDir dir_;
+    MadeLocales made_;
     std::string old_;
-    std::optional<std::string> oldLocPath_;
     std::locale oldGlobal_;
     bool active_ = false;
 };

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
 namespace velquor::test {
 
@@ -17,19 +15,12 @@ TurkishLocale::TurkishLocale() : old_(std::setlocale(LC_CTYPE, nullptr)) {
             active_ = TurkishCaseMapping();
             return;
         }
-    const std::string command = "localedef -c -i tr_TR -f UTF-8 '" + (dir_ / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1 || !std::filesystem::exists(dir_ / "tr_TR.UTF-8" / "LC_CTYPE")) return;
-    if (const char* p = std::getenv("LOCPATH")) oldLocPath_ = p;
-    setenv("LOCPATH", dir_.path().c_str(), 1);
-    active_ = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr && TurkishCaseMapping();
+    active_ = made_.Make("tr_TR", "tr_TR.UTF-8", "LC_CTYPE") && std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr &&
+              TurkishCaseMapping();
 }
 
 TurkishLocale::~TurkishLocale() {
     std::setlocale(LC_CTYPE, old_.c_str());
-    if (oldLocPath_)
-        setenv("LOCPATH", oldLocPath_->c_str(), 1);
-    else
-        unsetenv("LOCPATH");
 }
 
 }  // namespace velquor::test

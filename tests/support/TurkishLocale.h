@@ -3,10 +3,9 @@
 // and tolower('I') no 'i' (dotted and dotless i): an installed tr_TR locale or
 // one made for the test with localedef. Restores the old LC_CTYPE.
 
-#include <optional>
 #include <string>
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/MadeLocales.h"
 
 namespace velquor::test {
 
@@ -20,9 +19,8 @@ public:
     bool active() const { return active_; }
 
 private:
-    TempDir dir_;
+    MadeLocales made_;
     std::string old_;
-    std::optional<std::string> oldLocPath_;
     bool active_ = false;
 };
 
